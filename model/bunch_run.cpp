@@ -1,0 +1,89 @@
+// Bunch run. The step pumps events at its end, after the injection.
+#include "bunch_run.h"
+
+#include "line.h"
+#include "particles.h"
+#include "run_state.h"
+#include "run_step.h"
+#include "species.h"
+
+namespace velantor {
+
+int32_t InjectionCounter = 0;
+TBunchTally BunchTally = {};
+
+void StartBunchRun() {
+    SingleMode = false;
+    StopRequested = false;
+    ResetRequested = false;
+    RunHooks.SetFinalSpeedField("      ");
+    RunHooks.SetFlightTimeField("      ");
+    RunHooks.RestartSweep();
+    RunHooks.ResetViewBuffer();
+    ClearParticles();
+    InjectInitialBunch();
+    RunBunches();
+}
+
+void RunBunches() {
+    int32_t polaritySign = +1;
+    BeginRun();
+    InjectionCounter = 0;
+    RfClock = 0;
+    double sweepStart = 0;
+    double runTime = 0;
+    double traceValue = 0;
+    BunchTally = {};
+
+    const long double entrance = 2.0L * TubeLength[1];
+    for (;;) {
+        FlipPolarityIfDue(polaritySign);
+
+        // The pass leaves the newest entry, at ParticleCount, waiting at the entrance; an entry
+        // that moves down into a freed slot is not moved again in this step.
+        int32_t i = 1;
+        int32_t visitedCount = 0;
+        RunHooks.SetNotXorPen();
+        const int voltagePosition = RunHooks.VoltagePosition();
+        do {
+            ++visitedCount;
+            TParticle& p = Particles[i];
+            EvaluateGapField(p.X, runTime, voltagePosition);
+            Integrate(p);
+            MoveMarker(p, 1);
+            if (!(0 < p.X && p.X <= 2.8L)) {
+                ++(p.X > 0 ? BunchTally.LeftFarEnd : BunchTally.TurnedBack);
+                RemoveParticle(i);
+            }
+            ++i;
+        } while (i < ParticleCount);
+
+        RunHooks.BlitView();
+        if (!(Particles[1].X > entrance))
+            RfClock = 0;
+        const int32_t tx = PlotTrace(sweepStart, traceValue);
+        RestartSweepIfFull(tx, sweepStart);
+        ++InjectionCounter;
+        AdvanceClocks(runTime);
+
+        if (InjectionCounter >= StepsPerInjection && visitedCount < 2000 &&
+            GeneratorPhaseCos(runTime) > 0.99L) {
+            ComputeInjectionSpeed(RunHooks.VoltagePosition());
+            MakeFreshParticle();
+            AppendParticle(NewParticle.X, NewParticle.Y, NewParticle.VX, NewParticle.VY, -1, -1);
+            InjectionCounter = 0;
+            ++BunchTally.Injected;
+        }
+
+        PumpEvents();
+        if (SingleMode)
+            StopRequested = true;
+        if (StopRequested)
+            break;
+    }
+
+    if (ResetRequested)
+        RunHooks.ResetView();
+}
+
+} // namespace velantor

@@ -1,0 +1,71 @@
+// Shared step operations of both runs.
+#include "run_step.h"
+
+#include "line.h"
+#include "species.h"
+
+namespace velantor {
+
+long double GeneratorPhaseCos(long double t) { return std::cos((TwoPi * Frequency) * t); }
+
+void FlipPolarityIfDue(int32_t& polaritySign) {
+    if (GeneratorPhaseCos(RfClock) * polaritySign > 0) {
+        polaritySign = polaritySign == -1 ? 1 : -1;
+        RunHooks.ShowPolarity(polaritySign);
+    }
+}
+
+void PumpEvents() {
+    do
+        RunHooks.ProcessEvents();
+    while (Paused);
+}
+
+void Integrate(TParticle& p) {
+    p.VX = p.VX + Acceleration * StepTime;
+    p.X = p.X + p.VX * StepTime;
+    p.Y = p.Y + p.VY * StepTime;
+}
+
+void MoveMarker(TParticle& p, int width) {
+    const int32_t px = RoundToPixel(366.0L * p.X);
+    const int32_t py = RoundToPixel(366.0L * p.Y);
+    if (px != p.PixelX || py != p.PixelY) {
+        RunHooks.DrawParticleMarker(p.PixelX, p.PixelY, width);
+        RunHooks.DrawParticleMarker(px, py, width);
+        p.PixelX = px;
+        p.PixelY = py;
+    }
+}
+
+int32_t PlotTrace(double sweepStart, double& traceValue) {
+    if (RunHooks.TraceConstant())
+        traceValue = static_cast<double>(GeneratorPhaseCos(RfClock) * 1000.0L);
+    if (RunHooks.TraceVariable())
+        traceValue = static_cast<double>(GeneratorPhaseCos(RfClock) *
+                                         ((RunHooks.VoltagePosition() * 0.7L) * 10.0L));
+    const int32_t tx = RoundToPixel((RfClock - sweepStart) * 2.5e8L) + 8;
+    RunHooks.PlotTracePoint(tx, traceValue);
+    return tx;
+}
+
+void RestartSweepIfFull(int32_t tx, double& sweepStart) {
+    if (tx >= 999) {
+        RunHooks.RestartSweep();
+        sweepStart = static_cast<double>(RfClock);
+    }
+}
+
+void AdvanceClocks(double& runTime) {
+    RfClock = RfClock + StepTime;
+    runTime = static_cast<double>(runTime + StepTime);
+    StepTime = TimeStep;
+}
+
+void BeginRun() {
+    UpdateTimeStep(RunHooks.SpeedPosition());
+    GapWidth = 0.01;
+    StepTime = TimeStep;
+}
+
+} // namespace velantor
