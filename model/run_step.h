@@ -9,8 +9,9 @@
 
 namespace velantor {
 
-/// Nearest integer, halves to even (the default rounding mode).
-inline int32_t RoundToPixel(long double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+/// Nearest integer, halves to even (the default rounding mode; rint, unlike nearbyint, does not
+/// save and restore the floating-point environment on every call).
+inline int32_t RoundToPixel(long double v) { return static_cast<int32_t>(std::rint(v)); }
 
 /// cos(2 pi x Frequency x t) in extended precision.
 long double GeneratorPhaseCos(long double t);

@@ -1,0 +1,431 @@
+// velantor-cli as a process: design point results, outcomes, gap rows, the resonance scan, the
+// bunch tallies, the German locale's CSV, and every kind of bad argument.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TCliRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TCliRun RunCli(const std::vector<std::string>& args, const char* locale = "C") {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", locale);
+    env.insert("LANG", locale);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    QStringList arguments;
+    for (const std::string& arg : args)
+        arguments << QString::fromStdString(arg);
+    process.start(VELANTOR_CLI, arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+using TRow = std::vector<std::string>;
+
+// RFC 4180 fields of one line: quoted fields may hold commas, "" stands for a quote.
+TRow SplitCsv(const std::string& line) {
+    TRow fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+            fields.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+// The CSV tables of an output, split at empty lines; each table's first row is its header.
+std::vector<std::vector<TRow>> Tables(const std::string& out) {
+    std::vector<std::vector<TRow>> tables(1);
+    size_t start = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = out.substr(start, end - start);
+        if (line.empty())
+            tables.emplace_back();
+        else
+            tables.back().push_back(SplitCsv(line));
+    }
+    return tables;
+}
+
+double Number(const std::string& text) {
+    return std::stod(text);
+}
+
+const TRow kSingleHeader = {"species",     "voltage", "frequency", "speed", "final_speed",
+                            "flight_time", "steps",   "outcome",   "vx",    "run_time"};
+
+TRow SingleCsvRow(std::vector<std::string> args) {
+    args.insert(args.begin(), "single");
+    args.push_back("--csv");
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const auto tables = Tables(run.Out);
+    EXPECT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].size(), 2u);
+    EXPECT_EQ(tables[0][0], kSingleHeader);
+    return tables[0].at(1);
+}
+
+TEST(CliSingle, DesignPointMatchesTheWindowsResults) {
+    const TRow row = SingleCsvRow({});
+    EXPECT_EQ(row, SingleCsvRow({"--species", "proton", "--voltage", "100", "--frequency", "2000",
+                                 "--speed", "120"}));
+    EXPECT_EQ(TRow(row.begin(), row.begin() + 4), (TRow{"proton", "100", "2000", "120"}));
+    EXPECT_EQ(row[4], "13.8326");
+    EXPECT_EQ(row[5], "0.308");
+    EXPECT_EQ(row[7], "end");
+
+    // The exact columns agree with the texts and with the step count at 3e-10 s per step.
+    const double steps = Number(row[6]);
+    const double vx = Number(row[8]);
+    const double runTime = Number(row[9]);
+    EXPECT_NEAR(vx / 100000, 13.8326, 0.00005);
+    EXPECT_NEAR(runTime * 100000, 0.308, 0.0005);
+    EXPECT_NEAR(runTime, steps * 3e-10, 1e-15);
+    EXPECT_GE(row[8].size(), 20u) << "vx has 21 significant digits";
+}
+
+TEST(CliSingle, PlainOutputIsLabelled) {
+    const TCliRun run = RunCli({"single"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("final_speed: 13.8326\nflight_time: 0.308\nsteps: ", 0), 0u);
+    EXPECT_NE(run.Out.find("\noutcome: end\n"), std::string::npos);
+}
+
+struct TOutcomeCase {
+    std::vector<std::string> Args;
+    const char* FinalSpeed;
+    const char* FlightTime;
+    const char* Steps; // nullptr: not fixed by the case
+    const char* Outcome;
+};
+
+// Readable test names: the arguments joined, anything but letters and digits dropped.
+std::string CaseName(const std::vector<std::string>& args) {
+    std::string name;
+    for (const std::string& arg : args) {
+        name += name.empty() ? "" : "_";
+        for (char c : arg)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+    }
+    return name.empty() ? "none" : name;
+}
+
+void PrintTo(const TOutcomeCase& c, std::ostream* os) {
+    *os << CaseName(c.Args);
+}
+
+class CliSingleOutcome : public testing::TestWithParam<TOutcomeCase> {};
+
+TEST_P(CliSingleOutcome, EndsAsTheParticleDoes) {
+    const TOutcomeCase& c = GetParam();
+    const TRow row = SingleCsvRow(c.Args);
+    EXPECT_EQ(row[4], c.FinalSpeed);
+    EXPECT_EQ(row[5], c.FlightTime);
+    if (c.Steps) {
+        EXPECT_EQ(row[6], c.Steps);
+    }
+    EXPECT_EQ(row[7], c.Outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSingleOutcome,
+    testing::Values(
+        // Off resonance the particle is braked in a gap and leaves through the entrance.
+        TOutcomeCase{{"--frequency", "2140"}, "", "1.558", nullptr, "backwards"},
+        // Stopped after 100 steps of 3e-10 s: the time is shown, the speed is not.
+        TOutcomeCase{{"--max-steps", "100"}, "", "0.003", "100", "stopped"},
+        // The limit falling on the last step still counts as reaching the end.
+        TOutcomeCase{{"--max-steps", "10275"}, "13.8326", "0.308", "10275", "end"},
+        TOutcomeCase{
+            {"--species", "deuteron", "--frequency", "1415"}, "9.7953", "0.435", nullptr, "end"}),
+    [](const auto& info) { return CaseName(info.param.Args); });
+
+TEST(CliSingle, GapRowsFollowTheParticleThroughAllNineGaps) {
+    const TCliRun run = RunCli({"single", "--csv", "--gaps"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto tables = Tables(run.Out);
+    ASSERT_EQ(tables.size(), 2u);
+    const std::vector<TRow>& gaps = tables[1];
+    ASSERT_EQ(gaps.size(), 10u);
+    EXPECT_EQ(gaps[0], (TRow{"gap", "run_time", "phase_deg", "gain_kev"}));
+
+    // The particle enters gap 1 at (G1 - 5 mm) / v0, before the crest at 1.5 periods.
+    const double v0 = 437694.72752591426;
+    const double entry1 = (0.32827103999999996 - 0.005) / v0;
+    EXPECT_NEAR(Number(gaps[1][1]), entry1, 3e-10);
+    EXPECT_NEAR(Number(gaps[1][2]), (entry1 * 2e6 - 1.5) * 360, 0.25);
+
+    double previous = 0;
+    double gained = 0;
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_EQ(gaps[k][0], std::to_string(k));
+        const double t = Number(gaps[k][1]);
+        EXPECT_GT(t, previous);
+        previous = t;
+        // Near the crest every gap gives close to its 100.1 to 100.2 kV.
+        EXPECT_LT(Number(gaps[k][2]), 0) << "gap " << k << " is crossed just before its crest";
+        EXPECT_GT(Number(gaps[k][2]), -10);
+        EXPECT_NEAR(Number(gaps[k][3]), 100, 3);
+        gained += Number(gaps[k][3]);
+    }
+    // 100 keV at the entrance plus the gains give the final kinetic energy.
+    const double vx = Number(tables[0][1][8]);
+    const double finalKeV = 0.5 * 1.67262158e-27 * vx * vx / 1.6021764e-19 * 100 / 1000;
+    EXPECT_NEAR(100 + gained, finalKeV, 0.01);
+}
+
+TEST(CliSingle, GapPhaseFarFromTheCrestBrakes) {
+    // Off resonance the crossings drift through all phases; at these frequencies the particle
+    // still crosses the nine gaps forward, once each, so the sign of the gain follows the phase.
+    int braking = 0;
+    for (const char* frequency : {"1500", "1700", "2050", "2100"}) {
+        const TCliRun run = RunCli({"single", "--csv", "--gaps", "--frequency", frequency});
+        ASSERT_EQ(run.Status, 0);
+        const auto tables = Tables(run.Out);
+        ASSERT_EQ(tables.size(), 2u);
+        ASSERT_EQ(tables[1].size(), 10u) << frequency;
+        for (size_t r = 1; r < tables[1].size(); ++r) {
+            EXPECT_EQ(tables[1][r][0], std::to_string(r));
+            const double phase = Number(tables[1][r][2]);
+            const double gain = Number(tables[1][r][3]);
+            EXPECT_GT(phase, -180);
+            EXPECT_LE(phase, 180);
+            if (std::fabs(phase) < 60) {
+                EXPECT_GT(gain, 0) << frequency << " gap " << r;
+            }
+            if (std::fabs(phase) > 120) {
+                EXPECT_LT(gain, 0) << frequency << " gap " << r;
+                ++braking;
+            }
+        }
+    }
+    EXPECT_GE(braking, 5);
+}
+
+struct TPresetCase {
+    const char* Species;
+    int Preset;
+};
+
+class CliScan : public testing::TestWithParam<TPresetCase> {};
+
+// Positions one apart differ by the step's discretisation more than by the resonance, so the
+// curve is sampled every 10 positions (0.1 MHz).
+TEST_P(CliScan, PresetFrequencyIsTheTopOfTheResonanceCurve) {
+    const TPresetCase& c = GetParam();
+    const TCliRun run =
+        RunCli({"scan", "--species", c.Species, "--from", std::to_string(c.Preset - 100), "--to",
+                std::to_string(c.Preset + 100), "--step", "10"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto tables = Tables(run.Out);
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<TRow>& rows = tables[0];
+    ASSERT_EQ(rows.size(), 22u);
+    EXPECT_EQ(rows[0], (TRow{"frequency", "mhz", "final_speed", "flight_time", "outcome"}));
+
+    int top = 0;
+    double best = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r][0], std::to_string(c.Preset - 100 + 10 * int(r - 1)));
+        if (rows[r][4] == "end" && Number(rows[r][2]) > best) {
+            best = Number(rows[r][2]);
+            top = std::stoi(rows[r][0]);
+        }
+    }
+    EXPECT_EQ(top, c.Preset);
+
+    // The scan's row is the single run's result at that position.
+    const TRow single = SingleCsvRow({"--species", c.Species, "--frequency", std::to_string(top)});
+    const TRow& scanned = rows[11];
+    EXPECT_EQ(TRow(scanned.begin() + 2, scanned.end()), (TRow{single[4], single[5], single[7]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Species, CliScan,
+                         testing::Values(TPresetCase{"proton", 2000}, TPresetCase{"deuteron", 1415},
+                                         TPresetCase{"triton", 1156}),
+                         [](const auto& info) { return std::string(info.param.Species); });
+
+TEST(CliScan, ShowsTheFrequencyText) {
+    const TCliRun run = RunCli({"scan", "--from", "500", "--to", "500"});
+    ASSERT_EQ(run.Status, 0);
+    EXPECT_EQ(Tables(run.Out)[0].at(1).at(1), "5.00");
+}
+
+std::vector<TRow> BunchRows(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"bunch", "--seed", "11"};
+    args.insert(args.end(), options.begin(), options.end());
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const auto tables = Tables(run.Out);
+    EXPECT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].at(0),
+              (TRow{"step", "particle_count", "injected", "left_far_end", "turned_back"}));
+    return std::vector<TRow>(tables[0].begin() + 1, tables[0].end());
+}
+
+TEST(CliBunch, FirstStepsFollowTheFixedCourse) {
+    // Step 1 removes the all-zero entry and injects once (the window is open at RunTime 0);
+    // entry 101 of the first bunch lies beyond the count, so the count starts at 100.
+    const std::vector<TRow> rows = BunchRows({"--steps", "3", "--every", "1"});
+    EXPECT_EQ(rows, (std::vector<TRow>{{"1", "100", "1", "0", "1"},
+                                       {"2", "101", "2", "0", "1"},
+                                       {"3", "102", "3", "0", "1"}}));
+}
+
+TEST(CliBunch, RowsAfterEveryMStepsAndAfterTheLast) {
+    const std::vector<TRow> rows = BunchRows({"--steps", "7", "--every", "3"});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], "3");
+    EXPECT_EQ(rows[1][0], "6");
+    EXPECT_EQ(rows[2][0], "7");
+    EXPECT_EQ(BunchRows({"--steps", "5"}).size(), 1u);
+}
+
+TEST(CliBunch, TalliesAccountForEveryParticle) {
+    // At 40 MHz and the fastest speed setting particles both pass the far end and turn back.
+    const std::vector<TRow> rows =
+        BunchRows({"--frequency", "4000", "--speed", "400", "--steps", "12000", "--every", "500"});
+    ASSERT_EQ(rows.size(), 24u);
+    int64_t lastInjected = 0;
+    for (const TRow& row : rows) {
+        const int64_t step = std::stoll(row[0]);
+        const int64_t count = std::stoll(row[1]);
+        const int64_t injected = std::stoll(row[2]);
+        const int64_t left = std::stoll(row[3]);
+        const int64_t turnedBack = std::stoll(row[4]);
+        EXPECT_EQ(count, 100 + injected - left - turnedBack) << "step " << step;
+        EXPECT_GE(turnedBack, 1);
+        EXPECT_GE(injected, lastInjected);
+        EXPECT_LE(injected, step);
+        lastInjected = injected;
+    }
+    EXPECT_GT(std::stoll(rows.back()[3]), 0);
+    EXPECT_GT(std::stoll(rows.back()[4]), 1);
+}
+
+// The seed draws only the transverse positions, which no tally depends on; a seeded run must
+// still come out the same every time.
+TEST(CliBunch, SeedReproducesTheRun) {
+    const std::vector<std::string> args = {"bunch",   "--seed", "42",      "--speed", "400",
+                                           "--steps", "3000",   "--every", "1000"};
+    const TCliRun first = RunCli(args);
+    const TCliRun second = RunCli(args);
+    EXPECT_EQ(first.Status, 0);
+    EXPECT_EQ(first.Out, second.Out);
+    EXPECT_EQ(std::count(first.Out.begin(), first.Out.end(), '\n'), 4);
+}
+
+TEST(CliLocale, GermanTextsUseCommasInQuotedFields) {
+    const TCliRun run = RunCli({"single", "--csv", "--gaps"}, "de_DE.UTF-8");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string row = run.Out.substr(run.Out.find('\n') + 1);
+    EXPECT_EQ(row.rfind("proton,100,2000,120,\"13,8326\",\"0,308\",", 0), 0u) << row;
+    const auto tables = Tables(run.Out);
+    const TRow fields = tables[0].at(1);
+    EXPECT_EQ(fields.size(), kSingleHeader.size());
+    // The exact columns keep their point.
+    EXPECT_EQ(fields[8].find(','), std::string::npos);
+    EXPECT_NE(fields[8].find('.'), std::string::npos);
+    EXPECT_NE(fields[9].find('.'), std::string::npos);
+    EXPECT_NE(tables.at(1).at(1).at(2).find(','), std::string::npos);
+
+    const TCliRun scan = RunCli({"scan", "--from", "2000", "--to", "2000"}, "de_DE.UTF-8");
+    EXPECT_EQ(scan.Out, "frequency,mhz,final_speed,flight_time,outcome\n"
+                        "2000,\"20,00\",\"13,8326\",\"0,308\",end\n");
+}
+
+TEST(CliHelp, PrintsUsage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"bunch", "--help"}}) {
+        const TCliRun run = RunCli(args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out.rfind("Usage: velantor-cli single", 0), 0u);
+        EXPECT_NE(run.Out.find("--max-steps"), std::string::npos);
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+struct TBadCase {
+    std::vector<std::string> Args;
+    const char* Names; // part of the accepted values the message must name
+};
+
+void PrintTo(const TBadCase& c, std::ostream* os) {
+    *os << CaseName(c.Args);
+}
+
+class CliBadArguments : public testing::TestWithParam<TBadCase> {};
+
+TEST_P(CliBadArguments, ExitWithStatus2AndOneLineOnStderr) {
+    const TCliRun run = RunCli(GetParam().Args);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    ASSERT_FALSE(run.Err.empty());
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+    EXPECT_NE(run.Err.find(GetParam().Names), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBadArguments,
+    testing::Values(TBadCase{{}, "single, scan or bunch"},
+                    TBadCase{{"launch"}, "single, scan or bunch"},
+                    TBadCase{{"single", "--colour", "red"}, "--species, --voltage"},
+                    TBadCase{{"single", "extra"}, "--csv, --gaps"},
+                    TBadCase{{"single", "--steps", "10"}, "--max-steps"},
+                    TBadCase{{"single", "--species", "helium"}, "proton, deuteron or triton"},
+                    TBadCase{{"single", "--species"}, "proton, deuteron or triton"},
+                    TBadCase{{"single", "--voltage", "9"}, "10 to 200"},
+                    TBadCase{{"single", "--voltage", "201"}, "10 to 200"},
+                    TBadCase{{"single", "--voltage", "1e2"}, "10 to 200"},
+                    TBadCase{{"single", "--voltage"}, "10 to 200"},
+                    TBadCase{{"single", "--frequency", "4001"}, "500 to 4000"},
+                    TBadCase{{"single", "--frequency", "20,00"}, "500 to 4000"},
+                    TBadCase{{"single", "--speed", "0"}, "1 to 400"},
+                    TBadCase{{"single", "--speed", "1.5"}, "1 to 400"},
+                    TBadCase{{"single", "--speed", "+5"}, "1 to 400"},
+                    TBadCase{{"single", "--max-steps", "0"}, "from 1 to"},
+                    TBadCase{{"scan", "--from", "1000"}, "--from and --to"},
+                    TBadCase{{"scan", "--from", "2000", "--to", "1000"}, "500 to 4000"},
+                    TBadCase{{"scan", "--from", "499", "--to", "1000"}, "500 to 4000"},
+                    TBadCase{{"scan", "--from", "1000", "--to", "1100", "--step", "0"},
+                             "1 to 3500"},
+                    TBadCase{{"scan", "--gaps"}, "--from, --to"}, TBadCase{{"bunch"}, "--steps"},
+                    TBadCase{{"bunch", "--steps", "0"}, "from 1 to"},
+                    TBadCase{{"bunch", "--steps", "10", "--every", "x"}, "from 1 to"},
+                    TBadCase{{"bunch", "--steps", "10", "--seed", "-1"}, "0 to 4294967295"},
+                    TBadCase{{"bunch", "--steps", "10", "--seed", "4294967296"}, "0 to 4294967295"},
+                    TBadCase{{"bunch", "--steps", "10", "--csv"}, "--every, --seed"}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

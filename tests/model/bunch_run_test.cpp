@@ -1,0 +1,208 @@
+// The bunch run: the fixed first step, the pass over the table, removal and injection.
+#include "script.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velantor::test {
+namespace {
+
+class BunchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { Install(script); }
+
+    // Injections per step (pump k closes step k), and whether step k's time lay in the window.
+    struct TStepLog {
+        std::vector<int64_t> Injected;
+        std::vector<bool> InWindow;
+    };
+    TStepLog RunSteps(int steps) {
+        TStepLog log;
+        script.OnEveryPump = [&, last = int64_t{0}, t = 0.0]() mutable {
+            log.Injected.push_back(BunchTally.Injected - last);
+            last = BunchTally.Injected;
+            t = static_cast<double>(t + TimeStep);
+            log.InWindow.push_back(std::cos((TwoPi * Frequency) * t) > 0.99L);
+            if (script.Pumps == steps)
+                StopRequested = true;
+        };
+        PressBunchStart();
+        return log;
+    }
+    TScript script;
+};
+
+TEST_F(BunchRunTest, FirstStepFollowsItsFixedCourse) {
+    script.AtPump[1] = [] { StopRequested = true; };
+    PressBunchStart();
+
+    ASSERT_EQ(script.Count("polarity"), 1);
+    EXPECT_EQ(script.Only("polarity")[0].A, -1) << "labels at once, no position condition";
+    EXPECT_EQ(BunchTally.TurnedBack, 1) << "the all-zero entry 1 is removed";
+
+    // Entries 2..98 moved and were drawn; entry 1 moved down into the freed slot and waits like
+    // entry 99 at the count.
+    const auto markers = script.Only("marker");
+    EXPECT_EQ(markers.size(), 2u * 97);
+    for (size_t i = 0; i < markers.size(); i += 2) {
+        EXPECT_EQ(markers[i].A, -1);
+        EXPECT_EQ(markers[i].C, 1) << "width 1 in the bunch run";
+        EXPECT_EQ(markers[i + 1].A, 0);
+    }
+    EXPECT_EQ(Particles[1].X, 0);
+    EXPECT_EQ(Particles[1].PixelX, -1);
+    for (int i = 2; i <= 98; ++i)
+        EXPECT_GT(Particles[i].X, 0) << i;
+    EXPECT_EQ(Particles[99].X, 0);
+    EXPECT_EQ(Particles[99].PixelX, -1);
+
+    EXPECT_EQ(BunchTally.Injected, 1) << "the window is open at the start";
+    EXPECT_EQ(ParticleCount, 100);
+    EXPECT_EQ(Particles[100].PixelX, -1);
+    EXPECT_EQ(script.Only("plot")[0].A, 8) << "display clock held: entry 1 at the entrance";
+}
+
+TEST_F(BunchRunTest, PumpClosesTheStep) {
+    bool movedBeforePump = false;
+    script.AtPump[1] = [&] {
+        movedBeforePump = Particles[2].X > 0;
+        StopRequested = true;
+    };
+    PressBunchStart();
+    EXPECT_TRUE(movedBeforePump);
+    EXPECT_EQ(script.Calls.back().Op, "pump") << "the stop ends the run right after the pump";
+}
+
+TEST_F(BunchRunTest, InjectionOnlyInsideTheWindowAtTheSpacingOfTheSpeed) {
+    const struct {
+        int Speed;
+        int Spacing;
+    } cases[] = {{120, 1}, {64, 2}, {320, 0}, {30, 5}};
+    for (const auto& c : cases) {
+        Install(script);
+        script.Speed = c.Speed;
+        const int steps = static_cast<int>(1.6e-6 / (c.Speed * 2.5e-12)); // 3.2 periods
+        const TStepLog log = RunSteps(steps);
+        int last = -1000, windows = 0;
+        for (size_t k = 0; k < log.Injected.size(); ++k) {
+            ASSERT_LE(log.Injected[k], 1) << "at most one per step";
+            if (log.Injected[k]) {
+                EXPECT_TRUE(log.InWindow[k]) << "speed " << c.Speed << " step " << k + 1;
+                EXPECT_GE(static_cast<int>(k) - last, std::max(c.Spacing, 1));
+                last = static_cast<int>(k);
+            }
+            if (log.InWindow[k] && c.Spacing <= 1)
+                EXPECT_EQ(log.Injected[k], 1) << "every step of the window injects";
+            if (log.InWindow[k] && k > 0 && !log.InWindow[k - 1]) {
+                ++windows;
+                EXPECT_EQ(log.Injected[k], 1) << "first step of a later window injects at once";
+            }
+        }
+        EXPECT_EQ(windows, 3) << "speed " << c.Speed;
+    }
+}
+
+// Entries 1..n standing in tube 6, where there is no field.
+void FillStandingStream(int n) {
+    ParticleCount = 0;
+    for (int i = 1; i <= n; ++i)
+        AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);
+}
+
+TEST_F(BunchRunTest, NoInjectionOnceThePassVisited2000) {
+    const struct {
+        int Count;
+        int64_t Injected;
+    } cases[] = {{2000, 1}, {2001, 0}};
+    for (const auto& c : cases) {
+        Install(script);
+        FillStandingStream(c.Count);
+        script.AtPump[1] = [] { StopRequested = true; };
+        RunBunches();
+        EXPECT_EQ(BunchTally.Injected, c.Injected) << "count " << c.Count;
+        EXPECT_LE(ParticleCount, 2001);
+    }
+}
+
+TEST_F(BunchRunTest, RemovalMovesTheNextEntryDownWithoutMovingItTwice) {
+    script.Speed = 1; // no injection in the first step
+    ParticleCount = 0;
+    const long double beyond = std::nextafter(2.8L, 3.0L);
+    AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);   // 1 stays
+    AppendParticle(2.8L, 0.15L, 0, 0, 1025, 55);   // 2 exactly at 2.8 stays
+    AppendParticle(beyond, 0.15L, 0, 0, 1025, 55); // 3 leaves
+    AppendParticle(1.25L, 0.15L, 1e6L, 0, 458, 55); // 4 moves into slot 3, unmoved this step
+    AppendParticle(1.26L, 0.15L, 1e6L, 0, 461, 55); // 5 moves into slot 4 and is moved
+    AppendParticle(0, 0.15L, 1e6L, 0, -1, -1);      // 6 waits at the count
+    script.AtPump[1] = [] { StopRequested = true; };
+    RunBunches();
+
+    EXPECT_EQ(ParticleCount, 5);
+    EXPECT_EQ(BunchTally.LeftFarEnd, 1);
+    EXPECT_EQ(Particles[2].X, 2.8L);
+    EXPECT_EQ(Particles[3].X, 1.25L) << "moved down, not moved again";
+    EXPECT_GT(Particles[4].X, 1.26L);
+    EXPECT_EQ(Particles[5].X, 0) << "the newest waits";
+    EXPECT_EQ(Particles[6].X, 0) << "stale copy of the newest";
+}
+
+TEST_F(BunchRunTest, RemovingTheLastVisitedEndsThePass) {
+    script.Speed = 1; // no injection in the first step
+    ParticleCount = 0;
+    AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);
+    AppendParticle(0, 0.15L, -1, 0, 5, 55); // turned back: X <= 0 after its move
+    AppendParticle(0, 0.15L, 1e6L, 0, -1, -1);
+    script.AtPump[1] = [] { StopRequested = true; };
+    RunBunches();
+    EXPECT_EQ(ParticleCount, 2);
+    EXPECT_EQ(BunchTally.TurnedBack, 1);
+    EXPECT_EQ(Particles[2].X, 0) << "the newest moved down to the count and still waits";
+    EXPECT_EQ(script.Count("marker"), 2) << "only the turned-back particle was redrawn";
+}
+
+TEST_F(BunchRunTest, NewestParticleWaitsUntilTheNextInjection) {
+    script.Speed = 30; // five steps between injections
+    std::vector<long double> newestX;
+    int newestIndex = 0;
+    script.OnEveryPump = [&] {
+        if (script.Pumps == 1)
+            newestIndex = ParticleCount;
+        if (newestIndex)
+            newestX.push_back(Particles[newestIndex].X);
+        if (script.Pumps == 12)
+            StopRequested = true;
+    };
+    PressBunchStart();
+    // The entry at the count after step 1 waits until the injection of step 5 appends a newer
+    // one; from step 6 on it moves.
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(newestX[k], 0) << "pump " << k + 1;
+    EXPECT_GT(newestX[5], 0);
+}
+
+TEST_F(BunchRunTest, PauseHoldsEverything) {
+    PauseFor(script, 5, 40);
+    std::vector<int> counts;
+    script.OnEveryPump = [&] {
+        counts.push_back(ParticleCount);
+        if (script.Pumps == 60)
+            StopRequested = true;
+    };
+    PressBunchStart();
+    EXPECT_EQ(script.Count("blit"), 60 - 40);
+    for (int k = 5; k < 45; ++k)
+        EXPECT_EQ(counts[k], counts[4]);
+}
+
+TEST_F(BunchRunTest, NeuEndsAtOnceAndResetsTheView) {
+    script.AtPump[50] = PressNeu;
+    PressBunchStart();
+    EXPECT_EQ(script.Pumps, 50);
+    EXPECT_EQ(script.Count("resetview"), 2);
+    EXPECT_EQ(script.Calls.back().Op, "resetview");
+    EXPECT_EQ(script.FlightTime, "      ") << "the bunch run writes no results";
+}
+
+} // namespace
+} // namespace velantor::test

@@ -1,0 +1,140 @@
+// Tube lengths, gap positions, the gap test and the gap field.
+#include "line.h"
+#include "species.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace velantor {
+namespace {
+
+class LineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SelectSpecies(Species::Proton);
+        InitTubeLengths();
+        UpdateFrequency(2000);
+        GapWidth = 0.01;
+    }
+};
+
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
+
+TEST_F(LineTest, TubeLengthsAreTheTabulatedDoubles) {
+    const double expected[11] = {0,
+                                 0.10942368,
+                                 0.15474845230077358,
+                                 0.1895273733111584,
+                                 0.21884736,
+                                 0.24467878682818417,
+                                 0.26803218177758875,
+                                 0.2895078448215122,
+                                 0.30949690460154716,
+                                 0.32827103999999996,
+                                 0.3460280587574135};
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(Bits(TubeLength[k]), Bits(expected[k])) << "tube " << k;
+    // A double-precision product misses in the last place for k = 2, 3, 5, 8.
+    EXPECT_NE(Bits(std::sqrt(2.0) * 0.10942368), Bits(TubeLength[2]));
+}
+
+TEST_F(LineTest, GapPositionsAreRunningDoubleSums) {
+    const double expected[10] = {0,
+                                 0.32827103999999996,
+                                 0.48301949230077357,
+                                 0.672546865611932,
+                                 0.89139422561193205,
+                                 1.1360730124401162,
+                                 1.404105194217705,
+                                 1.6936130390392172,
+                                 2.0031099436407644,
+                                 2.3313809836407646};
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_EQ(Bits(GapPosition(k)), Bits(expected[k])) << "gap " << k;
+    EXPECT_EQ(std::nearbyint(366.0L * 2 * TubeLength[1]), 80) << "tube 1 starts at column 80";
+    EXPECT_EQ(std::nearbyint(366.0L * (GapPosition(9) + TubeLength[10])), 980);
+}
+
+TEST_F(LineTest, GapTestInsideAndOutside) {
+    const struct {
+        int Gap;
+        double Offset;
+        bool In;
+        double Factor;
+    } cases[] = {
+        {1, 0, true, 1.002},     {2, 0, true, -1.002},    {9, 0, true, 1.001},
+        {3, 0.004, true, 1.001}, {4, -0.004, true, -1.001}, {5, 0.006, false, 0},
+        {6, -0.006, false, 0},
+    };
+    for (const auto& c : cases) {
+        GapFactor = 42;
+        const bool in = InGap(GapPosition(c.Gap) + c.Offset);
+        EXPECT_EQ(in, c.In) << "gap " << c.Gap << " offset " << c.Offset;
+        EXPECT_EQ(GapFactor, c.In ? c.Factor : 42) << "gap " << c.Gap;
+    }
+}
+
+TEST_F(LineTest, WindowExcludesItsLowerAndIncludesItsUpperBound) {
+    for (int k = 1; k <= 9; ++k) {
+        const long double low = GapPosition(k) - 0.005L, high = GapPosition(k) + 0.005L;
+        double lastIn = static_cast<double>(high);
+        if (lastIn > high)
+            lastIn = std::nextafter(lastIn, 0.0);
+        double firstIn = static_cast<double>(low);
+        if (firstIn <= low)
+            firstIn = std::nextafter(firstIn, 10.0);
+        EXPECT_TRUE(InGap(lastIn)) << "gap " << k;
+        EXPECT_FALSE(InGap(std::nextafter(lastIn, 10.0))) << "gap " << k;
+        EXPECT_TRUE(InGap(firstIn)) << "gap " << k;
+        EXPECT_FALSE(InGap(std::nextafter(firstIn, 0.0))) << "gap " << k;
+    }
+}
+
+TEST_F(LineTest, NoFieldOutsideTheGaps) {
+    for (double x : {0.0, 0.2, 2.5, 2.79}) {
+        GapFactor = 7;
+        GapVoltage = GapForce = Acceleration = 99;
+        EXPECT_FALSE(EvaluateGapField(x, 1e-7, 100)) << x;
+        EXPECT_EQ(GapFactor, 7);
+        EXPECT_EQ(GapVoltage, 0);
+        EXPECT_EQ(GapForce, 0);
+        EXPECT_EQ(Acceleration, 0);
+    }
+}
+
+TEST_F(LineTest, FieldAtTimeZeroBrakesInGap1AndPushesInGap2) {
+    EXPECT_TRUE(EvaluateGapField(GapPosition(1), 0, 100));
+    const long double v1 = -static_cast<long double>(1.002) * 100 * 10;
+    EXPECT_EQ(GapVoltage, v1);
+    EXPECT_EQ(GapForce, Charge * v1 / static_cast<long double>(0.01));
+    EXPECT_EQ(Acceleration, GapForce / Mass);
+    EXPECT_LT(Acceleration, 0);
+
+    EXPECT_TRUE(EvaluateGapField(GapPosition(2), 0, 100));
+    EXPECT_EQ(GapVoltage, -v1);
+    EXPECT_GT(Acceleration, 0);
+}
+
+TEST_F(LineTest, QuarterPeriodHasNoVoltage) {
+    const double quarter = 1 / (4 * Frequency);
+    for (int k = 1; k <= 9; ++k) {
+        EvaluateGapField(GapPosition(k), quarter, 200);
+        EXPECT_NEAR(static_cast<double>(GapVoltage), 0, 1e-9) << "gap " << k;
+    }
+}
+
+TEST_F(LineTest, PhaseFollowsTheFrequencyOfTheMoment) {
+    // Half a period at 2 MHz: gap 1 pushes with the full amplitude.
+    EvaluateGapField(GapPosition(1), 2.5e-7, 100);
+    EXPECT_NEAR(static_cast<double>(GapVoltage), 1002, 1e-9);
+    // The same moment at 1 MHz is a quarter period: no voltage, no memory of the old phase.
+    UpdateFrequency(1000);
+    EvaluateGapField(GapPosition(1), 2.5e-7, 100);
+    EXPECT_NEAR(static_cast<double>(GapVoltage), 0, 1e-9);
+}
+
+} // namespace
+} // namespace velantor

@@ -1,0 +1,126 @@
+// The particle table: clear, append, order-preserving removal, the first bunch.
+#include "particles.h"
+#include "run_state.h"
+#include "species.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velantor {
+namespace {
+
+class ParticlesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunHooks = EmptyRunHooks();
+        SelectSpecies(Species::Proton);
+        SeedRandom(7);
+        ParticleCount = 0;
+        for (auto& p : Particles)
+            p = TParticle{};
+    }
+    // Entries 1..n, told apart by X = 10 x index.
+    void Fill(int n) {
+        for (int i = 1; i <= n; ++i)
+            AppendParticle(10.0L * i, 0, 0, 0, i, i);
+    }
+};
+
+TEST_F(ParticlesTest, RemovingTheLastOnlyLowersTheCount) {
+    Fill(5);
+    RemoveParticle(5);
+    EXPECT_EQ(ParticleCount, 4);
+    EXPECT_EQ(Particles[5].X, 50) << "the removed record stays beyond the count";
+}
+
+TEST_F(ParticlesTest, RemovalKeepsOrderAndLeavesAStaleCopy) {
+    Fill(5);
+    RemoveParticle(3);
+    EXPECT_EQ(ParticleCount, 4);
+    const long double expected[] = {0, 10, 20, 40, 50, 50};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(Particles[i].X, expected[i]) << "slot " << i;
+    EXPECT_EQ(Particles[3].PixelX, 4) << "whole records move";
+}
+
+TEST_F(ParticlesTest, AppendAfterRemovalOverwritesTheStaleSlot) {
+    Fill(5);
+    RemoveParticle(1);
+    AppendParticle(99, 1, 2, 3, -1, -1);
+    EXPECT_EQ(ParticleCount, 5);
+    EXPECT_EQ(Particles[5].X, 99);
+    EXPECT_EQ(Particles[5].PixelY, -1);
+    EXPECT_EQ(Particles[1].X, 20);
+}
+
+TEST_F(ParticlesTest, ClearLeavesEntryZeroAndTheCount) {
+    Particles[0] = TParticle{1, 2, 3, 4, 5, 6};
+    Fill(3);
+    Particles[10001].X = 5;
+    ClearParticles();
+    EXPECT_EQ(ParticleCount, 3);
+    EXPECT_EQ(Particles[0].X, 1);
+    EXPECT_EQ(Particles[0].PixelY, 6);
+    EXPECT_EQ(Particles[2].X, 0);
+    EXPECT_EQ(Particles[2].PixelX, 0);
+    EXPECT_EQ(Particles[10001].X, 5) << "only entries 1..10000 are cleared";
+}
+
+TEST_F(ParticlesTest, FirstBunchAfterClear) {
+    Fill(200);
+    ClearParticles();
+    InjectInitialBunch();
+    ComputeInjectionSpeed(100);
+    EXPECT_EQ(ParticleCount, 100);
+    EXPECT_EQ(Particles[1].X, 0);
+    EXPECT_EQ(Particles[1].VX, 0);
+    EXPECT_EQ(Particles[1].PixelX, 0) << "entry 1 is the all-zero entry";
+    for (int i = 2; i <= 101; ++i) {
+        const TParticle& p = Particles[i];
+        EXPECT_EQ(p.X, 0);
+        EXPECT_EQ(p.VX, static_cast<long double>(InjectionSpeed));
+        EXPECT_EQ(p.VY, 0);
+        EXPECT_EQ(p.PixelX, -1);
+        EXPECT_EQ(p.PixelY, -1);
+    }
+    EXPECT_EQ(Particles[102].X, 0) << "nothing beyond entry 101";
+}
+
+TEST_F(ParticlesTest, FreshParticlesEnterOnTheTransverseGrid) {
+    bool sawLow = false, sawHigh = false;
+    for (int n = 0; n < 20000; ++n) {
+        MakeFreshParticle();
+        const long double y = NewParticle.Y;
+        EXPECT_GE(y, 0.1284L);
+        EXPECT_LE(y, 0.2321L + 1e-15L);
+        const long double r = (y - 0.1284L) * 10000;
+        EXPECT_NEAR(static_cast<double>(r), std::nearbyint(static_cast<double>(r)), 1e-9);
+        sawLow |= y == 0.1284L;
+        sawHigh |= std::nearbyint(static_cast<double>(r)) == 1037;
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_TRUE(sawHigh) << "r reaches 1037";
+}
+
+TEST_F(ParticlesTest, RandomSourceCoversItsRangeAndRepeatsWithTheSeed) {
+    SeedRandom(3);
+    int first[5];
+    for (int& v : first)
+        v = RandomInt(1038);
+    SeedRandom(3);
+    for (int v : first)
+        EXPECT_EQ(RandomInt(1038), v);
+    int seen[3] = {};
+    for (int n = 0; n < 3000; ++n) {
+        const int v = RandomInt(3);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 2);
+        ++seen[v];
+    }
+    for (int c : seen)
+        EXPECT_GT(c, 800);
+}
+
+} // namespace
+} // namespace velantor

@@ -1,0 +1,95 @@
+// velantor-bench: how fast the model steps with the display hooks left empty, for one particle
+// at the design point and for a bunch stream held at the table's cap of about 2000 particles.
+#include "bunch_run.h"
+#include "line.h"
+#include "particles.h"
+#include "run_state.h"
+#include "single_run.h"
+#include "species.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+using namespace velantor;
+
+int64_t StepCount = 0;
+int64_t StepLimit = 0;
+int64_t ParticleSteps = 0;
+int32_t FewestParticles = 0;
+int32_t MostParticles = 0;
+
+void CountStep() {
+    ++StepCount;
+}
+
+// Called at the end of every bunch step: the table as the next pass will find it.
+void CountBunchStep() {
+    ++StepCount;
+    ParticleSteps += ParticleCount - 1;
+    FewestParticles = std::min(FewestParticles, ParticleCount);
+    MostParticles = std::max(MostParticles, ParticleCount);
+    if (StepCount >= StepLimit)
+        StopRequested = true;
+}
+
+void BM_SingleRunDesignPoint(benchmark::State& state) {
+    SelectSpecies(Species::Proton);
+    InitTubeLengths();
+    UpdateFrequency(2000);
+    RunHooks = EmptyRunHooks();
+    RunHooks.ProcessEvents = CountStep;
+    StepCount = 0;
+    StartSingleParticleRun();
+    const int64_t stepsPerRun = StepCount;
+
+    RunHooks = EmptyRunHooks();
+    for (auto _ : state)
+        StartSingleParticleRun();
+    state.counters["steps_per_run"] = static_cast<double>(stepsPerRun);
+    state.counters["steps_per_second"] = benchmark::Counter(
+        static_cast<double>(stepsPerRun), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SingleRunDesignPoint)->Unit(benchmark::kMillisecond);
+
+// Slow tritons (10 kV) at the lowest frequency take about 17 RF periods to cross the line while
+// every period injects about 300, so the stream stays at the cap. The table starts full, spread
+// over the line oldest first, and every iteration continues the stream for a fixed number of steps.
+void BM_BunchStepsAtCap(benchmark::State& state) {
+    SelectSpecies(Species::Triton);
+    InitTubeLengths();
+    UpdateFrequency(500);
+    RunHooks = EmptyRunHooks();
+    RunHooks.VoltagePosition = [] { return 10; };
+    RunHooks.ProcessEvents = CountBunchStep;
+    ComputeInjectionSpeed(10);
+    ClearParticles();
+    ParticleCount = 0;
+    for (int i = 0; i < 2000; ++i)
+        AppendParticle(2.8L * (2000 - i) / 2001, 0.18L, InjectionSpeed, 0, -1, -1);
+
+    StepLimit = state.range(0);
+    ParticleSteps = 0;
+    FewestParticles = ParticleCount;
+    MostParticles = ParticleCount;
+    for (auto _ : state) {
+        StepCount = 0;
+        StopRequested = false;
+        SingleMode = false;
+        RunBunches();
+    }
+    state.counters["fewest_particles"] = FewestParticles;
+    state.counters["most_particles"] = MostParticles;
+    state.counters["particle_steps"] = static_cast<double>(ParticleSteps);
+    state.counters["s_per_particle_step"] =
+        benchmark::Counter(static_cast<double>(ParticleSteps),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BunchStepsAtCap)->Arg(500)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

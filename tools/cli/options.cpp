@@ -1,0 +1,212 @@
+// Argument parsing: one table of options per command, numbers read with std::from_chars.
+#include "options.h"
+
+#include <charconv>
+
+namespace velantor::cli {
+
+const char* const UsageText =
+    R"(Usage: velantor-cli single [--species S] [--voltage P] [--frequency P] [--speed P]
+                           [--max-steps N] [--csv] [--gaps]
+       velantor-cli scan --from F1 --to F2 [--step N] [--species S] [--voltage P]
+                         [--speed P] [--max-steps N]
+       velantor-cli bunch --steps N [--every M] [--seed K] [--species S] [--voltage P]
+                          [--frequency P] [--speed P]
+       velantor-cli --help
+
+Runs the drift-tube accelerator model without a window.
+
+  single  One particle from the entrance to the far end. Prints the final speed in 10^6 m/s
+          (blank when the particle does not pass the end), the acceleration time in
+          microseconds, the number of steps and the outcome: end, backwards (left through
+          the entrance) or stopped (after --max-steps steps).
+          --csv   a header and one row: species,voltage,frequency,speed,final_speed,
+                  flight_time,steps,outcome,vx,run_time (vx and run_time in model units).
+          --gaps  one row per gap crossing: gap, run_time at the first step inside the gap,
+                  phase of the gap voltage to its accelerating crest in degrees (negative
+                  before the crest), kinetic energy gained across the gap in keV of the real
+                  machine. With --csv this is a second table after an empty line.
+  scan    One single run per frequency position from F1 to F2: a CSV table of
+          frequency,mhz,final_speed,flight_time,outcome (the resonance curve).
+  bunch   A bunch run of N steps: a CSV table of
+          step,particle_count,injected,left_far_end,turned_back after every M steps and
+          after the last step. turned_back includes the empty entry the first step removes.
+
+Options:
+  --species S     proton, deuteron or triton (default proton)
+  --voltage P     voltage position 10 to 200, the kV shown (default 100)
+  --frequency P   frequency position 500 to 4000, P/100 MHz shown (default 2000)
+  --speed P       simulation speed position 1 to 400 (default 120)
+  --max-steps N   single, scan: stop a run after N steps (default 20000000)
+  --from F1       scan: first frequency position, 500 to 4000
+  --to F2         scan: last frequency position, F1 to 4000
+  --step N        scan: positions from one run to the next (default 1)
+  --steps N       bunch: steps to run
+  --every M       bunch: steps from one row to the next (default N)
+  --seed K        bunch: seed of the random source, 0 to 4294967295 (default: the clock)
+
+Texts use the decimal separator of the locale; CSV fields containing a comma are quoted.
+vx and run_time are always written with a point.
+)";
+
+namespace {
+
+constexpr int64_t kMaxCount = 1'000'000'000'000;
+
+enum class TKind { Flag, Number, SpeciesName };
+
+struct TOptionSpec {
+    const char* Name;
+    TKind Kind;
+    int64_t Low, High;
+    void (*Store)(TOptions&, int64_t);
+};
+
+const TOptionSpec kSpeciesOption{"--species", TKind::SpeciesName, 0, 2, [](TOptions& o, int64_t v) {
+                                     o.SpeciesChoice = static_cast<Species>(v);
+                                 }};
+const TOptionSpec kVoltageOption{"--voltage", TKind::Number, 10, 200,
+                                 [](TOptions& o, int64_t v) { o.Voltage = static_cast<int>(v); }};
+const TOptionSpec kFrequencyOption{
+    "--frequency", TKind::Number, 500, 4000,
+    [](TOptions& o, int64_t v) { o.Frequency = static_cast<int>(v); }};
+const TOptionSpec kSpeedOption{"--speed", TKind::Number, 1, 400,
+                               [](TOptions& o, int64_t v) { o.Speed = static_cast<int>(v); }};
+const TOptionSpec kMaxStepsOption{"--max-steps", TKind::Number, 1, kMaxCount,
+                                  [](TOptions& o, int64_t v) { o.MaxSteps = v; }};
+
+const std::vector<TOptionSpec> kSingleOptions = {
+    kSpeciesOption,
+    kVoltageOption,
+    kFrequencyOption,
+    kSpeedOption,
+    kMaxStepsOption,
+    {"--csv", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Csv = true; }},
+    {"--gaps", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Gaps = true; }},
+};
+
+const std::vector<TOptionSpec> kScanOptions = {
+    kSpeciesOption,
+    kVoltageOption,
+    kSpeedOption,
+    kMaxStepsOption,
+    {"--from", TKind::Number, 500, 4000,
+     [](TOptions& o, int64_t v) { o.From = static_cast<int>(v); }},
+    {"--to", TKind::Number, 500, 4000, [](TOptions& o, int64_t v) { o.To = static_cast<int>(v); }},
+    {"--step", TKind::Number, 1, 3500,
+     [](TOptions& o, int64_t v) { o.Step = static_cast<int>(v); }},
+};
+
+const std::vector<TOptionSpec> kBunchOptions = {
+    kSpeciesOption,
+    kVoltageOption,
+    kFrequencyOption,
+    kSpeedOption,
+    {"--steps", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) { o.Steps = v; }},
+    {"--every", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) { o.Every = v; }},
+    {"--seed", TKind::Number, 0, UINT32_MAX,
+     [](TOptions& o, int64_t v) {
+         o.Seeded = true;
+         o.Seed = static_cast<uint32_t>(v);
+     }},
+};
+
+const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
+
+std::string Accepted(const TOptionSpec& spec) {
+    if (spec.Kind == TKind::SpeciesName)
+        return "proton, deuteron or triton";
+    return "a whole number from " + std::to_string(spec.Low) + " to " + std::to_string(spec.High);
+}
+
+std::string OptionList(const std::vector<TOptionSpec>& specs) {
+    std::string list;
+    for (const TOptionSpec& spec : specs)
+        list += std::string(spec.Name) + ", ";
+    return list + "--help";
+}
+
+// The value's index in the species names, or the number itself; -1 when it is not acceptable.
+int64_t ReadValue(const TOptionSpec& spec, const std::string& text) {
+    if (spec.Kind == TKind::SpeciesName) {
+        for (int64_t k = 0; k < 3; ++k)
+            if (text == kSpeciesNames[k])
+                return k;
+        return -1;
+    }
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < spec.Low || value > spec.High)
+        return -1;
+    return value;
+}
+
+TParseResult Failure(std::string message) {
+    return {TOptions{}, "velantor-cli: " + message};
+}
+
+} // namespace
+
+const char* SpeciesName(Species species) {
+    return kSpeciesNames[static_cast<int>(species)];
+}
+
+TParseResult ParseArguments(const std::vector<std::string>& args) {
+    TOptions options;
+    for (const std::string& arg : args)
+        if (arg == "--help" || arg == "-h")
+            return {options, ""};
+    if (args.empty())
+        return Failure("expected a command: single, scan or bunch (or --help)");
+
+    const std::string& command = args[0];
+    const std::vector<TOptionSpec>* specs = nullptr;
+    if (command == "single") {
+        options.Command = TCommand::Single;
+        specs = &kSingleOptions;
+    } else if (command == "scan") {
+        options.Command = TCommand::Scan;
+        specs = &kScanOptions;
+    } else if (command == "bunch") {
+        options.Command = TCommand::Bunch;
+        specs = &kBunchOptions;
+    } else {
+        return Failure("unknown command '" + command + "'; expected single, scan or bunch");
+    }
+
+    for (size_t a = 1; a < args.size(); ++a) {
+        const TOptionSpec* spec = nullptr;
+        for (const TOptionSpec& candidate : *specs)
+            if (args[a] == candidate.Name)
+                spec = &candidate;
+        if (!spec)
+            return Failure("unknown option '" + args[a] + "' for " + command +
+                           "; accepted: " + OptionList(*specs));
+        if (spec->Kind == TKind::Flag) {
+            spec->Store(options, 0);
+            continue;
+        }
+        if (a + 1 == args.size())
+            return Failure(std::string(spec->Name) + " needs a value: " + Accepted(*spec));
+        const std::string& text = args[++a];
+        const int64_t value = ReadValue(*spec, text);
+        if (value < 0)
+            return Failure(std::string(spec->Name) + " takes " + Accepted(*spec) + ", not '" +
+                           text + "'");
+        spec->Store(options, value);
+    }
+
+    if (options.Command == TCommand::Scan) {
+        if (options.From == 0 || options.To == 0)
+            return Failure("scan needs --from and --to, frequency positions from 500 to 4000");
+        if (options.From > options.To)
+            return Failure("scan needs --from at most --to, frequency positions from 500 to 4000");
+    }
+    if (options.Command == TCommand::Bunch && options.Steps == 0)
+        return Failure("bunch needs --steps, a whole number from 1 to " +
+                       std::to_string(kMaxCount));
+    return {options, ""};
+}
+
+} // namespace velantor::cli

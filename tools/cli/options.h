@@ -1,0 +1,46 @@
+// The command line of velantor-cli: the three commands, their options, and the usage text.
+#pragma once
+
+#include "species.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velantor::cli {
+
+enum class TCommand { Help, Single, Scan, Bunch };
+
+/// Every setting any command takes; the defaults are the window's start values.
+struct TOptions {
+    TCommand Command = TCommand::Help;
+    Species SpeciesChoice = Species::Proton;
+    int Voltage = 100;    ///< ScrollBar1, kV shown
+    int Frequency = 2000; ///< ScrollBar3, 10 kHz shown
+    int Speed = 120;      ///< ScrollBar2
+    bool Csv = false;
+    bool Gaps = false;
+    int64_t MaxSteps = 20'000'000; ///< steps after which a single run is stopped
+    int From = 0;                  ///< scan: first frequency position
+    int To = 0;                    ///< scan: last frequency position
+    int Step = 1;                  ///< scan: frequency positions between two runs
+    int64_t Steps = 0;             ///< bunch: steps to run
+    int64_t Every = 0;             ///< bunch: steps between two rows, 0 for Steps
+    bool Seeded = false;
+    uint32_t Seed = 0;
+};
+
+/// The parsed options, or the one-line message that explains what was wrong.
+struct TParseResult {
+    TOptions Options;
+    std::string Error;
+};
+
+/// Parses the arguments after the program name; numbers are read without any locale.
+TParseResult ParseArguments(const std::vector<std::string>& args);
+
+extern const char* const UsageText;
+
+const char* SpeciesName(Species species);
+
+} // namespace velantor::cli
