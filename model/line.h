@@ -2,6 +2,11 @@
 // positions between them, and the alternating field a particle meets inside a gap.
 #pragma once
 
+#include "species.h"
+
+#include <cmath>
+#include <cstdint>
+
 namespace velantor {
 
 extern double TubeLength[11]; ///< m, entries 1..10 (entry 0 unused)
@@ -15,17 +20,67 @@ extern long double Acceleration; ///< m/s^2
 /// Extended-precision 2 pi, shared by every phase of the model.
 inline constexpr long double TwoPi = 6.283185307179586476925286766559L;
 
-/// L1 = 0.10942368 m and Lk = sqrt(k) x L1; also fixes the gap positions.
+/// L1 = 0.10942368 m and Lk = sqrt(k) x L1; also fixes the gap positions and windows.
 void InitTubeLengths();
 
 /// Centre of gap k (1..9) in metres: running double sums 3 L1 + L2 + ... + Lk.
 double GapPosition(int k);
 
 /// True when x lies in a gap window (Gk - 0.005, Gk + 0.005]; then GapFactor is that gap's.
-bool InGap(double x);
+inline bool InGap(double x);
 
 /// Sets GapVoltage, GapForce and Acceleration for a particle at x at model time t with the
 /// voltage position p; true when x is in a gap.
-bool EvaluateGapField(long double x, double t, int p);
+inline bool EvaluateGapField(long double x, double t, int p);
+
+// The gap test and field run once per particle and step, so they are inline, over tables that
+// InitTubeLengths fills once.
+namespace line_tables {
+
+inline constexpr double Factor[10] = {0, 1.002, -1.002, 1.001, -1.001, 1.001,
+                                      -1.001, 1.001, -1.001, 1.001};
+/// The window bounds Gk -/+ 0.005 in extended precision.
+extern long double Low[10];
+extern long double High[10];
+/// For each centimetre of the line, the one gap whose window lies in or next to it (0: none),
+/// so that a position is compared with a single window; the gaps are at least 15 cm apart.
+inline constexpr int kBuckets = 300;
+extern int8_t Near[kBuckets];
+/// The cosine of the phase of the last evaluation: all particles of a step share it.
+extern double CosFrequency, CosTime;
+extern long double CosValue;
+
+} // namespace line_tables
+
+inline bool InGap(double x) {
+    using namespace line_tables;
+    // Cheap double compares and one table look-up reject the positions in the tubes.
+    if (!(x >= 0 && x < kBuckets / 100.0))
+        return false;
+    const int k = Near[static_cast<int>(x * 100)];
+    if (k != 0 && Low[k] < x && x <= High[k]) {
+        GapFactor = Factor[k];
+        return true;
+    }
+    return false;
+}
+
+inline bool EvaluateGapField(long double x, double t, int p) {
+    using namespace line_tables;
+    if (!InGap(static_cast<double>(x))) {
+        // Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
+        GapVoltage = GapForce = Acceleration = 0;
+        return false;
+    }
+    if (Frequency != CosFrequency || t != CosTime) {
+        CosFrequency = Frequency;
+        CosTime = t;
+        CosValue = std::cos((TwoPi * Frequency) * t);
+    }
+    GapVoltage = CosValue * (((-static_cast<long double>(GapFactor)) * p) * 10.0L);
+    GapForce = (Charge * GapVoltage) / GapWidth;
+    Acceleration = GapForce / Mass;
+    return true;
+}
 
 } // namespace velantor

@@ -21,23 +21,6 @@ void PumpEvents() {
     while (Paused);
 }
 
-void Integrate(TParticle& p) {
-    p.VX = p.VX + Acceleration * StepTime;
-    p.X = p.X + p.VX * StepTime;
-    p.Y = p.Y + p.VY * StepTime;
-}
-
-void MoveMarker(TParticle& p, int width) {
-    const int32_t px = RoundToPixel(366.0L * p.X);
-    const int32_t py = RoundToPixel(366.0L * p.Y);
-    if (px != p.PixelX || py != p.PixelY) {
-        RunHooks.DrawParticleMarker(p.PixelX, p.PixelY, width);
-        RunHooks.DrawParticleMarker(px, py, width);
-        p.PixelX = px;
-        p.PixelY = py;
-    }
-}
-
 int32_t PlotTrace(double sweepStart, double& traceValue) {
     if (RunHooks.TraceConstant())
         traceValue = static_cast<double>(GeneratorPhaseCos(RfClock) * 1000.0L);

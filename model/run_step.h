@@ -1,17 +1,28 @@
 // The pieces of a simulation step that the single-particle run and the bunch run share.
 #pragma once
 
+#include "line.h"
 #include "particles.h"
 #include "run_state.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64, "the model needs the x87 extended type");
 
 namespace velantor {
 
-/// Nearest integer, halves to even (the default rounding mode; rint, unlike nearbyint, does not
-/// save and restore the floating-point environment on every call).
-inline int32_t RoundToPixel(long double v) { return static_cast<int32_t>(std::rint(v)); }
+/// Nearest integer, halves to even, for |v| < 2^62. Adding 1.5 x 2^63 leaves no fraction bits in
+/// the 64-bit significand, so the sum is rounded to an integer in the default mode, and its low
+/// significand bits hold that integer in two's complement. Several times cheaper than rint.
+inline int32_t RoundToPixel(long double v) {
+    const long double shifted = v + 0x1.8p63L;
+    uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    return static_cast<int32_t>(significand - 0xC000000000000000u);
+}
 
 /// cos(2 pi x Frequency x t) in extended precision.
 long double GeneratorPhaseCos(long double t);
@@ -23,10 +34,23 @@ void FlipPolarityIfDue(int32_t& polaritySign);
 void PumpEvents();
 
 /// Velocity first, then position with the new velocity, over StepTime.
-void Integrate(TParticle& p);
+inline void Integrate(TParticle& p) {
+    p.VX = p.VX + Acceleration * StepTime;
+    p.X = p.X + p.VX * StepTime;
+    p.Y = p.Y + p.VY * StepTime;
+}
 
 /// Moves the particle's marker when its rounded pixel changed: erase the old block, draw the new.
-void MoveMarker(TParticle& p, int width);
+inline void MoveMarker(TParticle& p, int width) {
+    const int32_t px = RoundToPixel(366.0L * p.X);
+    const int32_t py = RoundToPixel(366.0L * p.Y);
+    if (px != p.PixelX || py != p.PixelY) {
+        RunHooks.DrawParticleMarker(p.PixelX, p.PixelY, width);
+        RunHooks.DrawParticleMarker(px, py, width);
+        p.PixelX = px;
+        p.PixelY = py;
+    }
+}
 
 /// Trace value (kept when neither option is checked), column and point of this step; returns tx.
 int32_t PlotTrace(double sweepStart, double& traceValue);
