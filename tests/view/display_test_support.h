@@ -1,0 +1,67 @@
+// Shared pieces of the display tests: a fresh display, a small window holding both areas, and
+// pixel comparisons.
+#pragma once
+
+#include "view.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace velantor::test {
+
+/// A fresh ViewBuffer and trace, drawn on no widget.
+class TDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+/// The two areas at their places in a window of the window's background colour, shown offscreen
+/// and attached to the display.
+struct TAreasWindow {
+    TAreasWindow();
+    ~TAreasWindow();
+    std::unique_ptr<QWidget> Window;
+    TViewArea* View;
+    TTraceArea* Trace;
+};
+
+/// TDisplayTest with the areas shown.
+class TAreasTest : public TDisplayTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TAreasWindow> Areas;
+};
+
+/// The pixels a widget shows on the screen, read back from the platform without repainting it.
+QImage OnScreen(const QWidget* area);
+
+/// Points at which two images of the same size differ, row by row.
+std::vector<QPoint> Differences(const QImage& a, const QImage& b);
+
+/// Each channel c becomes 255 - c.
+QRgb Inverted(QRgb colour);
+
+/// Left edges of the labels of tubes 1 to 10.
+inline constexpr int kLabelColumns[10] = {90, 144, 208, 281, 367, 461, 563, 674, 790, 914};
+
+/// Columns from each label column that the tests take as its cell: wider than any label,
+/// narrower than the distance between two label columns.
+inline constexpr int kLabelCellWidth = 40;
+
+/// The ten label cells of the view show "+ " in red above the odd tubes and "-- " in blue above
+/// the even tubes for sign > 0, the reverse for sign < 0, on the cell background only.
+void ExpectLabels(const QImage& view, int32_t sign);
+
+/// Some label pixel, red or blue, stands in the band above the tubes.
+bool AnyLabelShown(const QImage& view);
+
+/// Lets the window system deliver pending repaints.
+void DeliverRepaints();
+
+} // namespace velantor::test
