@@ -13,11 +13,7 @@ int32_t InjectionCounter = 0;
 TBunchTally BunchTally = {};
 
 void StartBunchRun() {
-    SingleMode = false;
-    StopRequested = false;
-    ResetRequested = false;
-    RunHooks.SetFinalSpeedField("      ");
-    RunHooks.SetFlightTimeField("      ");
+    ClearRunFlags(false);
     RunHooks.RestartSweep();
     RunHooks.ResetViewBuffer();
     ClearParticles();

@@ -45,6 +45,14 @@ void AdvanceClocks(double& runTime) {
     StepTime = TimeStep;
 }
 
+void ClearRunFlags(bool singleMode) {
+    SingleMode = singleMode;
+    StopRequested = false;
+    ResetRequested = false;
+    RunHooks.SetFinalSpeedField("      ");
+    RunHooks.SetFlightTimeField("      ");
+}
+
 void BeginRun() {
     UpdateTimeStep(RunHooks.SpeedPosition());
     GapWidth = 0.01;

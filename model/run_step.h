@@ -62,6 +62,10 @@ void RestartSweepIfFull(int32_t tx, double& sweepStart);
 /// speed change made during this step applies from the next one.
 void AdvanceClocks(double& runTime);
 
+/// What both start handlers do first: SingleMode as given, no stop or reset pending, and the two
+/// result fields blanked with six spaces.
+void ClearRunFlags(bool singleMode);
+
 /// Both runs set their time step and gap width alike when they start.
 void BeginRun();
 

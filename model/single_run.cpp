@@ -11,11 +11,7 @@
 namespace velantor {
 
 void StartSingleParticleRun() {
-    SingleMode = true;
-    StopRequested = false;
-    ResetRequested = false;
-    RunHooks.SetFinalSpeedField("      ");
-    RunHooks.SetFlightTimeField("      ");
+    ClearRunFlags(true);
     ComputeInjectionSpeed(RunHooks.VoltagePosition());
     Particles[0] = TParticle{0, 0.1803L, InjectionSpeed, 0, -2, -2};
     RunHooks.RestartSweep();
