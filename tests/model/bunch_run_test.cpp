@@ -92,8 +92,9 @@ TEST_F(BunchRunTest, InjectionOnlyInsideTheWindowAtTheSpacingOfTheSpeed) {
                 EXPECT_GE(static_cast<int>(k) - last, std::max(c.Spacing, 1));
                 last = static_cast<int>(k);
             }
-            if (log.InWindow[k] && c.Spacing <= 1)
+            if (log.InWindow[k] && c.Spacing <= 1) {
                 EXPECT_EQ(log.Injected[k], 1) << "every step of the window injects";
+            }
             if (log.InWindow[k] && k > 0 && !log.InWindow[k - 1]) {
                 ++windows;
                 EXPECT_EQ(log.Injected[k], 1) << "first step of a later window injects at once";

@@ -1,0 +1,438 @@
+// The main window: the controls in their creation order, the run hooks, and every handler.
+#include "form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <iterator>
+
+#include "bunch_run.h"
+#include "line.h"
+#include "particles.h"
+#include "run_state.h"
+#include "single_run.h"
+#include "species.h"
+#include "texts.h"
+#include "view.h"
+
+namespace velantor {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor WindowColour(64, 64, 64);
+const QColor PanelColour(55, 55, 55);
+// The raised bevel of the panels: highlight above and left, shadow below and right.
+const QColor BevelLight(255, 255, 255);
+const QColor BevelShadow(160, 160, 160);
+
+struct TFontSpec {
+    const char* Face;
+    int Height; ///< character height in pixels
+    bool Bold;
+    Qt::GlobalColor Colour;
+};
+
+// The window text colour is black.
+constexpr TFontSpec FontA{"MS Sans Serif", 13, true, Qt::white};
+constexpr TFontSpec FontB{"MS Sans Serif", 13, true, Qt::black};
+constexpr TFontSpec FontC{"MS Sans Serif", 13, true, Qt::black};
+constexpr TFontSpec FontD{"MS Sans Serif", 13, false, Qt::white};
+constexpr TFontSpec FontE{"MS Sans Serif", 11, false, Qt::black};
+constexpr TFontSpec FontF{"Times New Roman", 11, false, Qt::white};
+
+// The faces the window was designed with are not on a Linux desktop; these are installed faces
+// of the same kind. Pixel heights are kept by QFont::setPixelSize.
+void SubstituteFaces() {
+    if (QFont::substitutes("MS Sans Serif").isEmpty())
+        QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    if (QFont::substitutes("Times New Roman").isEmpty())
+        QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+}
+
+void ApplyFont(QWidget* widget, const TFontSpec& spec) {
+    QFont font(spec.Face);
+    font.setPixelSize(spec.Height);
+    font.setBold(spec.Bold);
+    widget->setFont(font);
+    // Only the text role: a radio button draws its dot in another role.
+    QPalette palette = widget->palette();
+    palette.setColor(widget->foregroundRole(), spec.Colour);
+    widget->setPalette(palette);
+}
+
+void Fill(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QFrame* NewPanel(QWidget* parent, int left, int top, int width, int height) {
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(left, top, width, height);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Light, BevelLight);
+    palette.setColor(QPalette::Dark, BevelShadow);
+    panel->setPalette(palette);
+    Fill(panel, PanelColour);
+    return panel;
+}
+
+// One line of text on the parent's colour, painted over whatever lies beneath.
+QLabel* NewLabel(QWidget* parent, const QString& caption, const TFontSpec& font, int left, int top,
+                 int width, int height) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(left, top, width, height);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(true);
+    ApplyFont(label, font);
+    return label;
+}
+
+QPushButton* NewButton(QWidget* parent, const QString& caption, const TFontSpec& font, int left,
+                       int top, int width, int height) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(left, top, width, height);
+    ApplyFont(button, font);
+    return button;
+}
+
+QScrollBar* NewScrollBar(QWidget* parent, int left, int top, int width, int height, int minimum,
+                         int maximum, int position, int largeStep) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setGeometry(left, top, width, height);
+    bar->setRange(minimum, maximum);
+    bar->setValue(position);
+    bar->setSingleStep(1);
+    bar->setPageStep(largeStep);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys are inverted for vertical scrolling; here Right is towards the maximum.
+    bar->setInvertedControls(false);
+    return bar;
+}
+
+QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(left, top, width, height);
+    edit->setStyleSheet("QLineEdit { border: 1px solid black; background: white; }");
+    ApplyFont(edit, FontB);
+    return edit;
+}
+
+QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, const TFontSpec& font,
+                             int left, int top, int width, int height) {
+    auto* radio = new QRadioButton(caption, parent);
+    radio->setGeometry(left, top, width, height);
+    ApplyFont(radio, font);
+    return radio;
+}
+
+QLabel* NewPicture(QWidget* parent, const QImage& picture, int left, int top) {
+    auto* image = new QLabel(parent);
+    image->setGeometry(left, top, picture.width(), picture.height());
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(QPixmap::fromImage(picture));
+    return image;
+}
+
+void SetText(QLineEdit* edit, const std::string& text) {
+    edit->setText(QString::fromStdString(text));
+}
+
+// Nine tenths of the visible height a page, a tenth of that a line.
+void SetScrollBoxSteps(QScrollArea* box) {
+    const int page = box->viewport()->height() * 9 / 10;
+    box->verticalScrollBar()->setPageStep(page);
+    box->verticalScrollBar()->setSingleStep(page / 10);
+}
+
+// "Pause" is visible exactly while Paused is false.
+void ShowPauseButton() {
+    Form1->Button7->hide();
+    Form1->Button6->show();
+}
+
+// What a run reads of the window and writes into it.
+void InstallRunHooks() {
+    RunHooks = EmptyRunHooks();
+    RunHooks.ProcessEvents = [] { QCoreApplication::processEvents(); };
+    RunHooks.VoltagePosition = [] { return Form1->ScrollBar1->value(); };
+    RunHooks.SpeedPosition = [] { return Form1->ScrollBar2->value(); };
+    RunHooks.TraceConstant = [] { return Form1->RadioButton1->isChecked(); };
+    RunHooks.TraceVariable = [] { return Form1->RadioButton2->isChecked(); };
+    RunHooks.SetFinalSpeedField = [](const std::string& text) { SetText(Form1->Edit1, text); };
+    RunHooks.SetFlightTimeField = [](const std::string& text) { SetText(Form1->Edit4, text); };
+    InstallDisplayHooks(RunHooks);
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    Form1 = this;
+    SubstituteFaces();
+    const QString point = QLocale::system().decimalPoint();
+    DecimalSeparator = point.isEmpty() ? "." : point.toStdString();
+
+    setWindowTitle(QString::fromUtf8("Velantor für Protonen"));
+    Fill(this, WindowColour);
+    ApplyFont(this, FontE);
+    move(153, 309);
+    resize(1138, 1302);
+
+    // Controls on the window, in creation order: a later sibling lies above an earlier one.
+    PaintBox1 = new TViewArea(this);
+    PaintBox1->setGeometry(8, 8, 1000, 280);
+    PaintBox2 = new TTraceArea(this);
+    PaintBox2->setGeometry(8, 297, 1001, 110);
+
+    Panel1 = NewPanel(this, 8, 416, 409, 281);
+    Button5 = NewButton(Panel1, "Start: einzelnes Teilchen", FontB, 24, 24, 209, 27);
+    Button4 = NewButton(Panel1, "Start: Teilchenpakete", FontB, 24, 80, 209, 27);
+    Label1 = NewLabel(Panel1, "Simulationsgeschwindigkeit", FontA, 24, 134, 192, 16);
+    ScrollBar2 = NewScrollBar(Panel1, 24, 155, 209, 12, 1, 400, 120, 1);
+    Button6 = NewButton(Panel1, "Pause", FontC, 280, 24, 105, 27);
+    Button7 = NewButton(Panel1, "Weiter", FontB, 280, 24, 105, 27);
+    Button7->hide();
+    Button10 = NewButton(Panel1, "Neu", FontB, 280, 80, 105, 27);
+    Button3 = NewButton(Panel1, "INFO", FontC, 280, 136, 105, 27);
+    Button2 = NewButton(Panel1, "Ende", FontC, 280, 192, 105, 27);
+    Panel3 = NewPanel(Panel1, 24, 192, 209, 73);
+    Label2 = NewLabel(Panel3, "Amplitude der Spannung", FontA, 9, 9, 170, 16);
+    Label7 = NewLabel(Panel3, "in der Grafik", FontA, 8, 33, 85, 16);
+    RadioButton1 = NewRadioButton(Panel3, "konstant", FontD, 112, 30, 81, 17);
+    RadioButton1->setChecked(true);
+    RadioButton2 = NewRadioButton(Panel3, "variabel", FontD, 112, 48, 81, 17);
+
+    Panel2 = NewPanel(this, 424, 416, 401, 281);
+    Label3 = NewLabel(Panel2, QString::fromUtf8("Spannung an den Driftröhren  (kV)"), FontA, 16, 32,
+                      233, 16);
+    ScrollBar1 = NewScrollBar(Panel2, 16, 56, 313, 12, 10, 200, 100, 10);
+    Edit2 = NewEdit(Panel2, 344, 49, 41, 22);
+    Label4 = NewLabel(Panel2, "Frequenz  (MHz)", FontA, 16, 104, 113, 16);
+    ScrollBar3 = NewScrollBar(Panel2, 16, 128, 313, 12, 500, 4000, 2000, 10);
+    Edit3 = NewEdit(Panel2, 344, 121, 41, 22);
+    RadioButton3 = NewRadioButton(Panel2, "Protonen", FontA, 16, 176, 113, 17);
+    RadioButton3->setChecked(true);
+    RadioButton4 = NewRadioButton(Panel2, "Deuteriumkerne", FontA, 16, 208, 137, 17);
+    RadioButton5 = NewRadioButton(Panel2, "Tritiumkerne", FontA, 16, 240, 113, 17);
+    Button8 = NewButton(Panel2, "optimale Frequenz bei 100kV", FontE, 232, 240, 153, 22);
+
+    Panel4 = NewPanel(this, 832, 416, 177, 281);
+    Label5 = NewLabel(Panel4, "Endgeschwindigkeit ", FontA, 16, 41, 143, 16);
+    Edit1 = NewEdit(Panel4, 16, 67, 57, 22);
+    Label11 = NewLabel(Panel4, "10 m/s", FontA, 80, 73, 46, 16);
+    // The exponent of the unit, raised just after the "10" of Label11 and lying above it.
+    Label6 = NewLabel(Panel4, "6", FontF, 95, 64, 6, 14);
+    Label9 = NewLabel(Panel4, "Beschleunigungszeit", FontA, 16, 129, 143, 16);
+    Edit4 = NewEdit(Panel4, 16, 155, 57, 22);
+    Label12 = NewLabel(Panel4, "microsec", FontA, 80, 161, 64, 16);
+    Button11 = NewButton(Panel4, "Konstanten", FontE, 16, 240, 145, 22);
+
+    // The constants panel lies exactly over the settings panel.
+    Panel6 = NewPanel(this, 424, 416, 401, 281);
+    Image2 = NewPicture(Panel6, ConstantsPicture(), 20, 24);
+    Button9 = NewButton(Panel6, QString::fromUtf8("schließen"), FontB, 144, 244, 113, 25);
+    Panel6->hide();
+
+    // The info panel, created last, covers every other control.
+    Panel5 = NewPanel(this, 8, 8, 1001, 697);
+    ScrollBox1 = new QScrollArea(Panel5);
+    ScrollBox1->setGeometry(72, 32, 859, 593);
+    ScrollBox1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Image1 = NewPicture(nullptr, InfoPagePicture(), 0, 0);
+    ScrollBox1->setWidget(Image1);
+    Button1 = NewButton(Panel5, "Simulation", FontC, 432, 648, 137, 27);
+
+    // The scroll area sets a page to the visible height whenever it lays out its bars; the
+    // steps are set again once it has done so.
+    QScrollBar* pageBar = ScrollBox1->verticalScrollBar();
+    connect(
+        pageBar, &QScrollBar::rangeChanged, this, [this] { SetScrollBoxSteps(ScrollBox1); },
+        Qt::QueuedConnection);
+
+    // Panel by panel: run control, info, settings, results, constants.
+    QWidget* const tabOrder[] = {
+        Button3,      Button2,  ScrollBar2,   Button6,      Button7,      Button4,
+        Button5,      Button10, RadioButton1, RadioButton2, Button1,      ScrollBox1,
+        Edit2,        Edit3,    ScrollBar1,   ScrollBar3,   RadioButton3, RadioButton4,
+        RadioButton5, Button8,  Edit1,        Edit4,        Button11,     Button9,
+    };
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    // The initial positions and checks above raised no handler; from here on every change does.
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+    connect(ScrollBar3, &QScrollBar::valueChanged, this, &TForm1::ScrollBar3Change);
+    // A radio button's click is its becoming checked.
+    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton3Click();
+    });
+    connect(RadioButton4, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton4Click();
+    });
+    connect(RadioButton5, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton5Click();
+    });
+
+    AttachDisplay(PaintBox1, PaintBox2);
+    InstallRunHooks();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    RunHooks = EmptyRunHooks();
+    AttachDisplay(nullptr, nullptr);
+    Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+    SelectSpecies(Species::Proton);
+    setAttribute(Qt::WA_PaintOnScreen, false); // paint through the backing store: double-buffered
+    InitTubeLengths();
+    Fill(this, WindowColour);
+    StopRequested = false;
+    Paused = false;
+    CreateViewBuffer();
+    SeedRandomFromClock();
+    UpdateFrequency(ScrollBar3->value());
+    SetText(Edit3, FrequencyText(Frequency));
+    SetText(Edit2, VoltageText(ScrollBar1->value()));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+// Nothing is asked or saved: the window always closes. Every run in progress ends at its next
+// check, and the event loop ends once control is back there.
+void TForm1::FormCloseQuery([[maybe_unused]] bool& CanClose) {
+    StopRequested = true;
+    Paused = false;
+}
+
+void TForm1::Button5Click() {
+    Paused = false;
+    ShowPauseButton();
+    StartSingleParticleRun();
+}
+
+void TForm1::Button4Click() {
+    Paused = false;
+    ShowPauseButton();
+    StartBunchRun();
+}
+
+void TForm1::Button6Click() {
+    Paused = true;
+    Button6->hide();
+    Button7->show();
+}
+
+void TForm1::Button7Click() {
+    Paused = false;
+    ShowPauseButton();
+}
+
+void TForm1::Button10Click() {
+    Paused = false;
+    ShowPauseButton();
+    ResetRequested = true;
+    StopRequested = true;
+    ResetView();
+}
+
+void TForm1::Button2Click() {
+    Paused = false;
+    close();
+}
+
+void TForm1::Button3Click() {
+    StopRequested = true;
+    RefreshView();
+    Panel5->show();
+    ScrollBox1->verticalScrollBar()->setValue(0);
+}
+
+void TForm1::Button1Click() {
+    StopRequested = false;
+    Panel5->hide();
+    QCoreApplication::processEvents();
+    Button5->setFocus();
+}
+
+void TForm1::Button11Click() {
+    Panel6->show();
+}
+
+void TForm1::Button9Click() {
+    Panel6->hide();
+}
+
+void TForm1::ScrollBar2Change() {
+    UpdateTimeStep(ScrollBar2->value());
+}
+
+void TForm1::ScrollBar1Change() {
+    SetText(Edit2, VoltageText(ScrollBar1->value()));
+}
+
+void TForm1::ScrollBar3Change() {
+    UpdateFrequency(ScrollBar3->value());
+    SetText(Edit3, FrequencyText(Frequency));
+}
+
+void TForm1::RadioButton3Click() {
+    SelectSpecies(Species::Proton);
+}
+
+void TForm1::RadioButton4Click() {
+    SelectSpecies(Species::Deuteron);
+}
+
+void TForm1::RadioButton5Click() {
+    SelectSpecies(Species::Triton);
+}
+
+// Sets positions only: the change handlers update the model and the fields, and a position that
+// already has its preset value raises no change and needs none.
+void TForm1::Button8Click() {
+    ScrollBar1->setValue(100);
+    if (RadioButton3->isChecked())
+        ScrollBar3->setValue(OptimalPreset(Species::Proton).Frequency);
+    if (RadioButton4->isChecked())
+        ScrollBar3->setValue(OptimalPreset(Species::Deuteron).Frequency);
+    if (RadioButton5->isChecked())
+        ScrollBar3->setValue(OptimalPreset(Species::Triton).Frequency);
+}
+
+} // namespace velantor
