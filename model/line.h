@@ -55,9 +55,10 @@ extern long double CosValue;
 inline bool InGap(double x) {
     using namespace line_tables;
     // Cheap double compares and one table look-up reject the positions in the tubes.
-    if (!(x >= 0 && x < kBuckets / 100.0))
+    const double bucket = x * 100;
+    if (!(bucket >= 0 && bucket < kBuckets))
         return false;
-    const int k = Near[static_cast<int>(x * 100)];
+    const int k = Near[static_cast<int>(bucket)];
     if (k != 0 && Low[k] < x && x <= High[k]) {
         GapFactor = Factor[k];
         return true;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace velantor {
 namespace {
@@ -90,6 +91,40 @@ TEST_F(LineTest, WindowExcludesItsLowerAndIncludesItsUpperBound) {
         EXPECT_FALSE(InGap(std::nextafter(lastIn, 10.0))) << "gap " << k;
         EXPECT_TRUE(InGap(firstIn)) << "gap " << k;
         EXPECT_FALSE(InGap(std::nextafter(firstIn, 0.0))) << "gap " << k;
+    }
+}
+
+// The gap test as written out: every gap's bounds from its double centre, lower bound excluded,
+// upper included, all nine tested.
+int PlainGapTest(double x) {
+    int found = 0;
+    for (int k = 1; k <= 9; ++k)
+        if (GapPosition(k) - 0.005L < x && x <= GapPosition(k) + 0.005L)
+            found = k;
+    return found;
+}
+
+TEST_F(LineTest, FastGapTestAgreesWithThePlainOne) {
+    std::vector<double> xs = {-1.0, -0.0, 0.0, 2.999999999999999, 3.0, 3.5, 1e300};
+    for (int k = 1; k <= 9; ++k)
+        for (double edge : {GapPosition(k) - 0.005, GapPosition(k) + 0.005}) {
+            double below = edge, above = edge;
+            for (int n = 0; n < 4; ++n) {
+                xs.push_back(below);
+                xs.push_back(above);
+                below = std::nextafter(below, 0.0);
+                above = std::nextafter(above, 10.0);
+            }
+        }
+    for (int i = 0; i <= 3000000; ++i)
+        xs.push_back(i * 1e-6);
+    for (double x : xs) {
+        GapFactor = 0;
+        const bool in = InGap(x);
+        const int k = PlainGapTest(x);
+        ASSERT_EQ(in, k != 0) << x;
+        if (in)
+            ASSERT_EQ(GapFactor, k % 2 ? (k <= 2 ? 1.002 : 1.001) : (k <= 2 ? -1.002 : -1.001));
     }
 }
 
