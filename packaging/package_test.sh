@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree into a scratch folder, checks its contents and
+# control fields, unpacks it into a fresh root and validates what the desktop reads there.
+# Usage: package_test.sh BUILD_DIR VERSION APP_ID "ICON_SIZES"
+set -euo pipefail
+
+build=$1 version=$2 app_id=$3 icon_sizes=$4
+
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff file; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# cpack stages and packs below -B, so the build tree and parallel tests are left alone.
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; exit 1; }
+deb="$scratch/out/velantor_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { ls "$scratch/out"; echo "FAIL: no $(basename "$deb")"; exit 1; }
+
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
+expected=(
+    /usr/bin/velantor
+    /usr/bin/velantor-cli
+    "/usr/share/applications/$app_id.desktop"
+    "/usr/share/metainfo/$app_id.metainfo.xml"
+    /usr/share/icons/hicolor/scalable/apps/velantor.svg
+    /usr/share/man/man1/velantor-cli.1
+)
+for size in $icon_sizes; do
+    expected+=("/usr/share/icons/hicolor/${size}x$size/apps/velantor.png")
+done
+for path in "${expected[@]}"; do
+    grep -qxF "$path" "$scratch/contents" || fail "package lacks $path"
+done
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velantor ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', project is $version"
+[ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
+depends=$(field Depends)
+# Computed from the binaries: the C library and Qt's libraries, besides the names given by hand.
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 qt6-qpa-plugins; do
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+        fail "Depends lacks $needed: $depends"
+done
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+share="$root/usr/share"
+desktop="$share/applications/$app_id.desktop"
+metainfo="$share/metainfo/$app_id.metainfo.xml"
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the entry"
+appstreamcli validate --no-net --no-color "$metainfo" || fail "appstreamcli rejects the metainfo"
+
+# What the menu starts and shows must be in the package under those names.
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+[ -x "$root/usr/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "$share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "Icon=$icon_name has no SVG"
+for size in $icon_sizes; do
+    png="$share/icons/hicolor/${size}x$size/apps/$icon_name.png"
+    file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png is not $size x $size"
+done
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "metainfo does not launch $app_id.desktop"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+
+# The man page renders cleanly and documents every option of the installed program's --help.
+man_page="$share/man/man1/velantor-cli.1"
+warnings=$(groff -man -ww -z "$man_page" 2>&1) || true
+[ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
+help_text=$("$root/usr/bin/velantor-cli" --help)
+for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help_text" | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$man_page" || fail "man page lacks $option"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "package $(basename "$deb") checked"

@@ -1,0 +1,73 @@
+# Everything `cmake --install` puts under the prefix (the two programs, the desktop entry, the
+# icons, the AppStream file, the man page), the window icon resource, the Debian package and its
+# test. Included at the end of the top-level list, once every target exists.
+
+set(VELANTOR_APP_ID org.velantor.Velantor)
+set(VELANTOR_RELEASE_DATE 2026-12-15) # of the release PROJECT_VERSION names: metainfo, man page
+set(velantor_icons ${PROJECT_SOURCE_DIR}/assets/icon)
+
+install(TARGETS velantor velantor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELANTOR_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${VELANTOR_APP_ID}.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/packaging/${VELANTOR_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${VELANTOR_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(FILES ${velantor_icons}/velantor.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+set(VELANTOR_ICON_SIZES 16 32 48 64 128 256)
+foreach(size IN LISTS VELANTOR_ICON_SIZES)
+  install(FILES ${velantor_icons}/velantor-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME velantor.png)
+endforeach()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/velantor-cli.1.in ${CMAKE_BINARY_DIR}/packaging/velantor-cli.1
+  @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/velantor-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The window shows the icon from the program's own resources, so it has one before (or without)
+# being installed: ":/icon/velantor-256.png". Objects linked straight into the program register
+# the resource without Q_INIT_RESOURCE.
+add_library(velantor_icon OBJECT)
+qt_add_resources(velantor_icon "icon"
+  PREFIX "/icon"
+  BASE ${velantor_icons}
+  FILES ${velantor_icons}/velantor-256.png
+)
+set_target_properties(velantor_icon PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+target_link_libraries(velantor_icon PRIVATE Qt6::Core)
+target_link_libraries(velantor PRIVATE velantor_icon)
+
+# The Debian package: velantor_<version>_<arch>.deb. The library dependencies are read from the
+# binaries by dpkg-shlibdeps; the fonts the window maps its faces to and the X11 platform plugin
+# (only recommended by Qt's GUI library) are named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velantor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Velantor developers")
+set(CPACK_PACKAGE_CONTACT "Velantor developers <team@velantor.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching simulation of a drift-tube linear accelerator")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Ten drift tubes, nine accelerating gaps and one radio-frequency generator: choose the
+particle species, the voltage and the frequency, and watch a single particle or a stream of
+bunches travel through the line, with the polarity of every tube and the generator voltage
+drawn live. The interface is in German. velantor-cli runs the same model without a window.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
+include(CPack)
+
+list(JOIN VELANTOR_ICON_SIZES " " velantor_icon_sizes)
+add_test(NAME Package.DebianPackageInstallsForTheDesktop
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh
+    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${VELANTOR_APP_ID} "${velantor_icon_sizes}")
+set_tests_properties(Package.DebianPackageInstallsForTheDesktop PROPERTIES
+  LABELS package TIMEOUT 120)
