@@ -1,6 +1,7 @@
 // ViewBuffer with its particle markers and polarity labels, the voltage trace, and the two display
 // areas that show them; what the areas show is kept here so that it can be read back without a
-// screen.
+// screen. A blit copies only what changed since the last one, which the window then shows exactly
+// as if it had copied the whole buffer.
 #include "view.h"
 
 #include <QPaintEvent>
@@ -37,8 +38,14 @@ constexpr int kGapMarkerBottom = 105;
 QPointer<TViewArea> ShownViewArea;
 QPointer<TTraceArea> ShownTraceArea;
 
+const QRect WholeView(0, 0, kViewWidth, kViewHeight);
+
 // The part of the view area that shows the last blit; a repaint of the area shows the picture.
 QRegion BlitRegion;
+// Where ViewBuffer may differ from what the view area shows: what was drawn since the last blit,
+// or the whole view once the area was repainted for any other reason (it then shows the picture)
+// or ViewBuffer was reset.
+QRect ViewChanged = WholeView;
 // Set while BlitView repaints, so that the paint event shows ViewBuffer instead of the picture.
 bool BlitPending = false;
 
@@ -83,6 +90,7 @@ void InvertBlock(int64_t left, int64_t top, int64_t size) {
     const int y1 = static_cast<int>(std::min<int64_t>(top + size, kViewHeight));
     if (x0 >= x1 || y0 >= y1)
         return;
+    ViewChanged |= QRect(x0, y0, x1 - x0, y1 - y0);
     uchar* bits = ViewBuffer.bits();
     const qsizetype stride = ViewBuffer.bytesPerLine();
     for (int y = y0; y < y1; ++y) {
@@ -103,11 +111,18 @@ const QFont& LabelFont() {
     return font;
 }
 
-// Draws rows top..bottom of column tx onto the shown trace and repaints just those pixels.
+// Draws rows top..bottom of column tx onto the shown trace and repaints just those pixels. The
+// area shows TraceShown, so pixels that already have the colour need no repaint; on an X server
+// repainting the pixels of the last repaint again waits for the server, and the trace often plots
+// the same pixel many steps in a row.
 void DrawTraceColumn(int tx, int top, int bottom, QRgb colour) {
-    for (int y = top; y <= bottom; ++y)
-        reinterpret_cast<QRgb*>(TraceShown.scanLine(y))[tx] = colour;
-    if (ShownTraceArea) {
+    bool changed = false;
+    for (int y = top; y <= bottom; ++y) {
+        QRgb& pixel = reinterpret_cast<QRgb*>(TraceShown.scanLine(y))[tx];
+        changed = changed || pixel != colour;
+        pixel = colour;
+    }
+    if (changed && ShownTraceArea) {
         TraceRequest = QRect(tx, top, 1, bottom - top + 1);
         ShownTraceArea->repaint(TraceRequest);
         TraceRequest = QRect();
@@ -125,22 +140,26 @@ void CreateViewBuffer() {
 
 void ResetViewBuffer() {
     CopyPixels(Schematic(), ViewBuffer, ViewBuffer.rect());
+    ViewChanged = WholeView;
 }
 
 void RefreshView() {
     BlitRegion = QRegion();
+    ViewChanged = WholeView;
     if (ShownViewArea)
         ShownViewArea->repaint();
 }
 
 void BlitView() {
-    static const QRegion wholeView(0, 0, kViewWidth, kViewHeight); // shared, not allocated per step
+    static const QRegion wholeView(WholeView); // shared, not allocated per step
     BlitRegion = wholeView;
-    if (ShownViewArea) {
+    // Outside ViewChanged the area already shows ViewBuffer, so there is nothing more to copy.
+    if (ShownViewArea && !ViewChanged.isEmpty()) {
         BlitPending = true;
-        ShownViewArea->repaint();
+        ShownViewArea->repaint(ViewChanged);
         BlitPending = false;
     }
+    ViewChanged = QRect();
 }
 
 void SetNotXorPen() {}
@@ -161,10 +180,12 @@ void ShowPolarity(int32_t sign) {
         const bool plus = (sign > 0) == (tube % 2 == 1);
         const QString text = plus ? QStringLiteral("+ ") : QStringLiteral("-- ");
         const int left = kLabelColumn[tube - 1];
-        painter.fillRect(left, kLabelTop, metrics.horizontalAdvance(text), metrics.height(),
-                         QColor(kLabelBackground));
+        const QRect cell(left, kLabelTop, metrics.horizontalAdvance(text), metrics.height());
+        painter.fillRect(cell, QColor(kLabelBackground));
         painter.setPen(QColor(plus ? kPlusColour : kMinusColour));
-        painter.drawText(left, kLabelTop + metrics.ascent(), text);
+        const QPoint baseline(left, kLabelTop + metrics.ascent());
+        painter.drawText(baseline, text);
+        ViewChanged |= (cell | metrics.boundingRect(text).translated(baseline)) & WholeView;
     }
 }
 
@@ -200,8 +221,12 @@ TViewArea::TViewArea(QWidget* parent) : QWidget(parent) {
 }
 
 void TViewArea::paintEvent(QPaintEvent* event) {
-    if (!BlitPending)
+    // A blit's repaint takes any repaint pending for the area along, and shows ViewBuffer there
+    // too, as a copy of the whole buffer would.
+    if (!BlitPending) {
         BlitRegion -= event->region();
+        ViewChanged = WholeView;
+    }
     const QImage& source = BlitPending ? ViewBuffer : Schematic();
     QPainter painter(this);
     for (const QRect& rect : event->region())
@@ -224,7 +249,14 @@ void TTraceArea::paintEvent(QPaintEvent* event) {
         painter.drawImage(rect.topLeft(), TraceShown, rect);
 }
 
+void ChooseOffscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 void AttachDisplay(TViewArea* view, TTraceArea* trace) {
+    ViewChanged = WholeView; // whatever the area shows now, the next blit copies all
     ShownViewArea = view;
     ShownTraceArea = trace;
 }

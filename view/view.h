@@ -34,7 +34,8 @@ void CreateViewBuffer();
 void ResetViewBuffer();
 /// Repaints the view area at once (it then shows the schematic); returns after painting.
 void RefreshView();
-/// Shows ViewBuffer in the view area until the area is next repainted.
+/// Shows ViewBuffer in the view area until the area is next repainted. Copies only the part drawn
+/// since the last blit, or all of it when the area was repainted in between.
 void BlitView();
 /// Selects the inverting pen for the markers (the inversion is the only pen, so nothing to do).
 void SetNotXorPen();
@@ -72,6 +73,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+/// Selects the offscreen platform when neither DISPLAY, WAYLAND_DISPLAY nor QT_QPA_PLATFORM is
+/// set, so that a program drawing without a screen starts anywhere; call before the application
+/// object is made.
+void ChooseOffscreenWithoutDisplay();
 
 /// The display operations draw onto these widgets; null: only ViewBuffer, nothing on screen.
 void AttachDisplay(TViewArea* view, TTraceArea* trace);

@@ -1,9 +1,14 @@
 // velantor-cli as a process: design point results, outcomes, gap rows, the resonance scan, the
-// bunch tallies, the German locale's CSV, and every kind of bad argument.
+// bunch tallies, the German locale's CSV, the frames, and every kind of bad argument.
+#include "view.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cctype>
@@ -20,10 +25,13 @@ struct TCliRun {
     std::string Err;
 };
 
-TCliRun RunCli(const std::vector<std::string>& args, const char* locale = "C") {
+TCliRun RunCli(const std::vector<std::string>& args, const char* locale = "C",
+               const QStringList& unset = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", locale);
     env.insert("LANG", locale);
+    for (const QString& name : unset)
+        env.remove(name);
     QProcess process;
     process.setProcessEnvironment(env);
     QStringList arguments;
@@ -359,6 +367,128 @@ TEST(CliLocale, GermanTextsUseCommasInQuotedFields) {
                         "2000,\"20,00\",\"13,8326\",\"0,308\",end\n");
 }
 
+// A terminal without any display: the program has to pick the offscreen platform itself.
+TCliRun RunCliWithoutDisplay(const std::vector<std::string>& args) {
+    return RunCli(args, "C", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+}
+
+QStringList FrameFiles(const QTemporaryDir& folder) {
+    return QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+}
+
+QStringList FrameNames(const std::vector<const char*>& steps) {
+    QStringList names;
+    for (const char* kind : {"trace", "view"})
+        for (const char* step : steps)
+            names << QStringLiteral("%1-%2.png").arg(kind, step);
+    return names;
+}
+
+struct TFrame {
+    QImage View;
+    QImage Trace;
+};
+
+TFrame ReadFrame(const QTemporaryDir& folder, const char* step) {
+    const QImage view(folder.filePath(QStringLiteral("view-%1.png").arg(step)));
+    const QImage trace(folder.filePath(QStringLiteral("trace-%1.png").arg(step)));
+    EXPECT_EQ(view.size(), QSize(1000, 280)) << step;
+    EXPECT_EQ(trace.size(), QSize(1001, 110)) << step;
+    return {view.convertToFormat(QImage::Format_RGB32),
+            trace.convertToFormat(QImage::Format_RGB32)};
+}
+
+// Pixels of the view that differ from the schematic below the band of the polarity labels.
+std::vector<std::pair<int, int>> MarkerPixels(const QImage& view) {
+    const QImage schematic = velantor::AcceleratorPicture();
+    std::vector<std::pair<int, int>> points;
+    for (int y = 0; y < 280; ++y)
+        for (int x = 0; x < 1000; ++x)
+            if ((y < 13 || y >= 39) && view.pixel(x, y) != schematic.pixel(x, y))
+                points.emplace_back(x, y);
+    return points;
+}
+
+bool LabelColoursAbove(const QImage& view, int tube) {
+    constexpr int kLabelColumns[10] = {90, 144, 208, 281, 367, 461, 563, 674, 790, 914};
+    bool red = false, blue = false;
+    for (int y = 13; y < 39; ++y)
+        for (int x = kLabelColumns[tube - 1]; x < kLabelColumns[tube - 1] + 40; ++x) {
+            red = red || view.pixel(x, y) == qRgb(255, 0, 0);
+            blue = blue || view.pixel(x, y) == qRgb(0, 0, 255);
+        }
+    return red != blue;
+}
+
+constexpr QRgb kTraceYellow = qRgb(255, 255, 0);
+
+TEST(CliFrames, SingleRunWritesWhatTheWindowShows) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.path().toStdString();
+    const TCliRun run = RunCliWithoutDisplay({"single", "--frames", path, "--every", "2000"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, RunCli({"single"}).Out);
+    EXPECT_EQ(FrameFiles(folder),
+              FrameNames({"002000", "004000", "006000", "008000", "010000", "010275"}));
+
+    // Before the particle reaches the entrance the display clock stands still at column 8.
+    const TFrame early = ReadFrame(folder, "002000");
+    EXPECT_EQ(early.Trace.pixel(8, 15), kTraceYellow);
+    EXPECT_EQ(early.Trace.pixel(0, 50), qRgb(255, 255, 255)) << "the frame";
+    for (const char* step : {"002000", "006000"}) {
+        SCOPED_TRACE(step);
+        // The 4 x 4 marker on row 66 and pixel (0, 0), inverted once by the marker's first erase.
+        const std::vector<std::pair<int, int>> changed = MarkerPixels(ReadFrame(folder, step).View);
+        ASSERT_EQ(changed.size(), 17u);
+        EXPECT_EQ(changed[0], std::make_pair(0, 0));
+        const int left = changed[1].first;
+        EXPECT_GT(left, 80);
+        std::vector<std::pair<int, int>> block{{0, 0}};
+        for (int y = 65; y <= 68; ++y)
+            for (int x = left; x < left + 4; ++x)
+                block.emplace_back(x, y);
+        EXPECT_EQ(changed, block);
+    }
+    // The last frame: labels over every tube, the particle gone past the far end, and a sweep
+    // that has gone on from column 8.
+    const TFrame last = ReadFrame(folder, "010275");
+    for (int tube = 1; tube <= 10; ++tube)
+        EXPECT_TRUE(LabelColoursAbove(last.View, tube)) << "tube " << tube;
+    EXPECT_EQ(MarkerPixels(last.View), (std::vector<std::pair<int, int>>{{0, 0}}));
+    int yellowColumns = 0;
+    for (int x = 9; x < 1000; ++x)
+        for (int y = 1; y < 109; ++y)
+            if (last.Trace.pixel(x, y) == kTraceYellow) {
+                ++yellowColumns;
+                break;
+            }
+    EXPECT_GT(yellowColumns, 500);
+}
+
+TEST(CliFrames, BunchRunWritesAFramePerRow) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::vector<std::string> args = {"bunch", "--seed",  "11", "--steps",
+                                           "1200",  "--every", "500"};
+    std::vector<std::string> withFrames = args;
+    withFrames.insert(withFrames.end(), {"--frames", folder.path().toStdString()});
+    const TCliRun run = RunCliWithoutDisplay(withFrames);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, RunCli(args).Out);
+    EXPECT_EQ(FrameFiles(folder), FrameNames({"000500", "001000", "001200"}));
+
+    const TFrame frame = ReadFrame(folder, "001000");
+    EXPECT_EQ(frame.Trace.pixel(8, 15), kTraceYellow);
+    for (int tube = 1; tube <= 10; ++tube)
+        EXPECT_TRUE(LabelColoursAbove(frame.View, tube)) << "tube " << tube;
+    // The stream's markers along the beam, and pixel (0, 0) that the fresh particles invert.
+    const std::vector<std::pair<int, int>> markers = MarkerPixels(frame.View);
+    EXPECT_GT(markers.size(), 20u);
+    for (const auto& [x, y] : markers)
+        ASSERT_TRUE((x == 0 && y == 0) || (y >= 47 && y <= 86)) << x << "," << y;
+}
+
 TEST(CliHelp, PrintsUsage) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, std::vector<std::string>{"bunch", "--help"}}) {
@@ -392,34 +522,38 @@ TEST_P(CliBadArguments, ExitWithStatus2AndOneLineOnStderr) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadArguments,
-    testing::Values(TBadCase{{}, "single, scan or bunch"},
-                    TBadCase{{"launch"}, "single, scan or bunch"},
-                    TBadCase{{"single", "--colour", "red"}, "--species, --voltage"},
-                    TBadCase{{"single", "extra"}, "--csv, --gaps"},
-                    TBadCase{{"single", "--steps", "10"}, "--max-steps"},
-                    TBadCase{{"single", "--species", "helium"}, "proton, deuteron or triton"},
-                    TBadCase{{"single", "--species"}, "proton, deuteron or triton"},
-                    TBadCase{{"single", "--voltage", "9"}, "10 to 200"},
-                    TBadCase{{"single", "--voltage", "201"}, "10 to 200"},
-                    TBadCase{{"single", "--voltage", "1e2"}, "10 to 200"},
-                    TBadCase{{"single", "--voltage"}, "10 to 200"},
-                    TBadCase{{"single", "--frequency", "4001"}, "500 to 4000"},
-                    TBadCase{{"single", "--frequency", "20,00"}, "500 to 4000"},
-                    TBadCase{{"single", "--speed", "0"}, "1 to 400"},
-                    TBadCase{{"single", "--speed", "1.5"}, "1 to 400"},
-                    TBadCase{{"single", "--speed", "+5"}, "1 to 400"},
-                    TBadCase{{"single", "--max-steps", "0"}, "from 1 to"},
-                    TBadCase{{"scan", "--from", "1000"}, "--from and --to"},
-                    TBadCase{{"scan", "--from", "2000", "--to", "1000"}, "500 to 4000"},
-                    TBadCase{{"scan", "--from", "499", "--to", "1000"}, "500 to 4000"},
-                    TBadCase{{"scan", "--from", "1000", "--to", "1100", "--step", "0"},
-                             "1 to 3500"},
-                    TBadCase{{"scan", "--gaps"}, "--from, --to"}, TBadCase{{"bunch"}, "--steps"},
-                    TBadCase{{"bunch", "--steps", "0"}, "from 1 to"},
-                    TBadCase{{"bunch", "--steps", "10", "--every", "x"}, "from 1 to"},
-                    TBadCase{{"bunch", "--steps", "10", "--seed", "-1"}, "0 to 4294967295"},
-                    TBadCase{{"bunch", "--steps", "10", "--seed", "4294967296"}, "0 to 4294967295"},
-                    TBadCase{{"bunch", "--steps", "10", "--csv"}, "--every, --seed"}),
+    testing::Values(
+        TBadCase{{}, "single, scan or bunch"}, TBadCase{{"launch"}, "single, scan or bunch"},
+        TBadCase{{"single", "--colour", "red"}, "--species, --voltage"},
+        TBadCase{{"single", "extra"}, "--csv, --gaps"},
+        TBadCase{{"single", "--steps", "10"}, "--max-steps"},
+        TBadCase{{"single", "--species", "helium"}, "proton, deuteron or triton"},
+        TBadCase{{"single", "--species"}, "proton, deuteron or triton"},
+        TBadCase{{"single", "--voltage", "9"}, "10 to 200"},
+        TBadCase{{"single", "--voltage", "201"}, "10 to 200"},
+        TBadCase{{"single", "--voltage", "1e2"}, "10 to 200"},
+        TBadCase{{"single", "--voltage"}, "10 to 200"},
+        TBadCase{{"single", "--frequency", "4001"}, "500 to 4000"},
+        TBadCase{{"single", "--frequency", "20,00"}, "500 to 4000"},
+        TBadCase{{"single", "--speed", "0"}, "1 to 400"},
+        TBadCase{{"single", "--speed", "1.5"}, "1 to 400"},
+        TBadCase{{"single", "--speed", "+5"}, "1 to 400"},
+        TBadCase{{"single", "--max-steps", "0"}, "from 1 to"},
+        TBadCase{{"scan", "--from", "1000"}, "--from and --to"},
+        TBadCase{{"scan", "--from", "2000", "--to", "1000"}, "500 to 4000"},
+        TBadCase{{"scan", "--from", "499", "--to", "1000"}, "500 to 4000"},
+        TBadCase{{"scan", "--from", "1000", "--to", "1100", "--step", "0"}, "1 to 3500"},
+        TBadCase{{"scan", "--gaps"}, "--from, --to"}, TBadCase{{"bunch"}, "--steps"},
+        TBadCase{{"bunch", "--steps", "0"}, "from 1 to"},
+        TBadCase{{"bunch", "--steps", "10", "--every", "x"}, "from 1 to"},
+        TBadCase{{"bunch", "--steps", "10", "--seed", "-1"}, "0 to 4294967295"},
+        TBadCase{{"bunch", "--steps", "10", "--seed", "4294967296"}, "0 to 4294967295"},
+        TBadCase{{"bunch", "--steps", "10", "--csv"}, "--every, --seed"},
+        TBadCase{{"single", "--frames", "/nonexistent/frames"}, "existing folder"},
+        TBadCase{{"single", "--frames"}, "existing folder"},
+        TBadCase{{"bunch", "--steps", "10", "--frames", VELANTOR_CLI}, "existing folder"},
+        TBadCase{{"single", "--every", "100"}, "--frames"},
+        TBadCase{{"scan", "--from", "500", "--to", "600", "--frames", "."}, "--step"}),
     [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
 
 } // namespace

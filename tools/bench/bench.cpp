@@ -1,12 +1,17 @@
-// velantor-bench: how fast the model steps with the display hooks left empty, for one particle
-// at the design point and for a bunch stream held at the table's cap of about 2000 particles.
+// velantor-bench: first the windowed run loop against the bare loop on real widgets, then how fast
+// the model steps with the display hooks left empty, for one particle at the design point and for
+// a bunch stream held at the table's cap of about 2000 particles.
 #include "bunch_run.h"
 #include "line.h"
 #include "particles.h"
 #include "run_state.h"
 #include "single_run.h"
 #include "species.h"
+#include "stream_at_cap.h"
+#include "view.h"
+#include "window_loop.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,21 +60,12 @@ void BM_SingleRunDesignPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleRunDesignPoint)->Unit(benchmark::kMillisecond);
 
-// Slow tritons (10 kV) at the lowest frequency take about 17 RF periods to cross the line while
-// every period injects about 300, so the stream stays at the cap. The table starts full, spread
-// over the line oldest first, and every iteration continues the stream for a fixed number of steps.
+// Every iteration continues the stream at the cap for a fixed number of steps.
 void BM_BunchStepsAtCap(benchmark::State& state) {
-    SelectSpecies(Species::Triton);
-    InitTubeLengths();
-    UpdateFrequency(500);
     RunHooks = EmptyRunHooks();
-    RunHooks.VoltagePosition = [] { return 10; };
+    RunHooks.VoltagePosition = [] { return bench::kCapVoltage; };
     RunHooks.ProcessEvents = CountBunchStep;
-    ComputeInjectionSpeed(10);
-    ClearParticles();
-    ParticleCount = 0;
-    for (int i = 0; i < 2000; ++i)
-        AppendParticle(2.8L * (2000 - i) / 2001, 0.18L, InjectionSpeed, 0, -1, -1);
+    bench::PrepareStreamAtCap();
 
     StepLimit = state.range(0);
     ParticleSteps = 0;
@@ -92,4 +88,15 @@ BENCHMARK(BM_BunchStepsAtCap)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    velantor::ChooseOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    velantor::bench::MeasureWindowLoop();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 // single, scan and bunch. The runs keep their step count and RunTime to themselves, so the event
-// pump hook, called once per step, counts the steps and mirrors RunTime the way a run adds it up.
+// pump hook, called once per step, counts the steps and mirrors RunTime the way a run adds it up;
+// with --frames the display hooks draw as in the window and the pump writes the frames.
 #include "commands.h"
 
 #include "bunch_run.h"
@@ -9,6 +10,10 @@
 #include "single_run.h"
 #include "species.h"
 #include "texts.h"
+#include "view.h"
+
+#include <QImage>
+#include <QString>
 
 #include <charconv>
 #include <cmath>
@@ -38,6 +43,13 @@ struct TGapCrossing {
 };
 std::vector<TGapCrossing> Crossings;
 int CurrentGap = 0; // gap of the current step's position, 0 outside the gaps
+
+int ExitStatus = 0;
+
+// The view as the single run's blit of a frame step showed it: the next step draws its polarity
+// labels into ViewBuffer before the pump that writes the frame.
+QImage BlitFrame;
+int64_t BlitFrameStep = 0;
 
 void Print(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -81,6 +93,38 @@ void PrintCsvRow(std::initializer_list<std::string> fields) {
         separator = ",";
     }
     Print(row + "\n");
+}
+
+std::string FramePath(const char* name, int64_t step) {
+    std::string number = Whole(step);
+    number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
+    return Settings.FramesFolder + "/" + name + "-" + number + ".png";
+}
+
+bool SaveFrame(const QImage& image, const char* name, int64_t step) {
+    const std::string path = FramePath(name, step);
+    if (image.save(QString::fromStdString(path), "PNG"))
+        return true;
+    std::fputs(("velantor-cli: cannot write " + path + "\n").c_str(), stderr);
+    return false;
+}
+
+// The view as given and the trace as it is now, after the step's last drawing; a failed write
+// ends the run.
+void WriteFrame(int64_t step, const QImage& view) {
+    if (ExitStatus == 0 &&
+        !(SaveFrame(view, "view", step) && SaveFrame(ShownTrace(), "trace", step)))
+        ExitStatus = 1;
+    if (ExitStatus != 0)
+        StopRequested = true;
+}
+
+void SingleFrameBlit() {
+    BlitView();
+    if (Settings.Every != 0 && StepCount % Settings.Every == 0) {
+        BlitFrame = ShownView();
+        BlitFrameStep = StepCount;
+    }
 }
 
 // The model runs at a hundredth of the voltage, so its energies are a hundredth of the machine's.
@@ -129,6 +173,8 @@ void TrackGap(const TParticle& p) {
 
 // The single run pumps at the start of each step, before it moves the particle.
 void SingleStepPump() {
+    if (StepCount > 0 && BlitFrameStep == StepCount)
+        WriteFrame(StepCount, BlitFrame);
     if (StepCount > 0)
         RunTime = static_cast<double>(RunTime + PendingStepTime);
     PendingStepTime = StepTime;
@@ -142,9 +188,12 @@ void SingleStepPump() {
 // The bunch run pumps at the end of each step.
 void BunchStepPump() {
     ++StepCount;
-    if (StepCount % Settings.Every == 0 || StepCount == Settings.Steps)
+    if (StepCount % Settings.Every == 0 || StepCount == Settings.Steps) {
         PrintCsvRow({Whole(StepCount), Whole(ParticleCount), Whole(BunchTally.Injected),
                      Whole(BunchTally.LeftFarEnd), Whole(BunchTally.TurnedBack)});
+        if (!Settings.FramesFolder.empty())
+            WriteFrame(StepCount, ShownView()); // the step's blit and trace point are done
+    }
     if (StepCount >= Settings.Steps)
         StopRequested = true;
 }
@@ -156,6 +205,8 @@ void InstallHooks(void (*processEvents)()) {
     RunHooks.SpeedPosition = [] { return Settings.Speed; };
     RunHooks.SetFinalSpeedField = [](const std::string& text) { FinalSpeedField = text; };
     RunHooks.SetFlightTimeField = [](const std::string& text) { FlightTimeField = text; };
+    if (!Settings.FramesFolder.empty())
+        InstallDisplayHooks(RunHooks);
 }
 
 struct TSingleResult {
@@ -170,13 +221,18 @@ TSingleResult RunOneParticle() {
     RunTime = 0;
     Crossings.clear();
     CurrentGap = 0;
+    BlitFrameStep = 0;
     InstallHooks(SingleStepPump);
+    if (!Settings.FramesFolder.empty())
+        RunHooks.BlitView = SingleFrameBlit;
     SelectSpecies(Settings.SpeciesChoice);
     UpdateFrequency(Settings.Frequency);
     Paused = false;
     StartSingleParticleRun();
 
     RunTime = static_cast<double>(RunTime + PendingStepTime);
+    if (!Settings.FramesFolder.empty())
+        WriteFrame(StepCount, ShownView()); // no labels are drawn after the last blit
     const TParticle& p = Particles[0];
     CloseCrossing(p.VX);
     const char* outcome = p.X > 2.79L ? "end" : p.X < 0 ? "backwards" : "stopped";
@@ -248,6 +304,11 @@ void InitialiseModel() {
 
 int RunCommand(const TOptions& options) {
     Settings = options;
+    ExitStatus = 0;
+    if (!Settings.FramesFolder.empty()) {
+        CreateViewBuffer();
+        AttachDisplay(nullptr, nullptr);
+    }
     switch (options.Command) {
     case TCommand::Help:
         Print(UsageText);
@@ -263,7 +324,7 @@ int RunCommand(const TOptions& options) {
         break;
     }
     std::fflush(stdout);
-    return 0;
+    return ExitStatus;
 }
 
 } // namespace velantor::cli

@@ -2,10 +2,13 @@
 #include "commands.h"
 #include "options.h"
 #include "texts.h"
+#include "view.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,15 @@ int main(int argc, char** argv) {
     if (!parsed.Error.empty()) {
         std::fputs((parsed.Error + "\n").c_str(), stderr);
         return 2;
+    }
+
+    // The frames are drawn with the window's display code, which needs a GUI platform; without a
+    // display the offscreen one. Runs without frames start no GUI at all.
+    std::unique_ptr<QGuiApplication> gui;
+    int guiArgc = 1;
+    if (!parsed.Options.FramesFolder.empty()) {
+        velantor::ChooseOffscreenWithoutDisplay();
+        gui = std::make_unique<QGuiApplication>(guiArgc, argv); // Qt sees none of our options
     }
 
     const std::string separator = QLocale::system().decimalPoint().toStdString();

@@ -1,17 +1,20 @@
 // Argument parsing: one table of options per command, numbers read with std::from_chars.
 #include "options.h"
 
+#include <QFileInfo>
+#include <QString>
+
 #include <charconv>
 
 namespace velantor::cli {
 
 const char* const UsageText =
     R"(Usage: velantor-cli single [--species S] [--voltage P] [--frequency P] [--speed P]
-                           [--max-steps N] [--csv] [--gaps]
+                           [--max-steps N] [--csv] [--gaps] [--frames DIR [--every N]]
        velantor-cli scan --from F1 --to F2 [--step N] [--species S] [--voltage P]
                          [--speed P] [--max-steps N]
        velantor-cli bunch --steps N [--every M] [--seed K] [--species S] [--voltage P]
-                          [--frequency P] [--speed P]
+                          [--frequency P] [--speed P] [--frames DIR]
        velantor-cli --help
 
 Runs the drift-tube accelerator model without a window.
@@ -42,7 +45,12 @@ Options:
   --to F2         scan: last frequency position, F1 to 4000
   --step N        scan: positions from one run to the next (default 1)
   --steps N       bunch: steps to run
-  --every M       bunch: steps from one row to the next (default N)
+  --every M       bunch: steps from one row (and frame) to the next (default N);
+                  single: steps from one frame to the next (default: the last step only)
+  --frames DIR    single, bunch: after every M steps and after the last step, write the view
+                  and the voltage trace as the window shows them to DIR/view-000123.png and
+                  DIR/trace-000123.png (the step number, at least six digits). Without a
+                  display they are drawn on the offscreen platform.
   --seed K        bunch: seed of the random source, 0 to 4294967295 (default: the clock)
 
 Texts use the decimal separator of the locale; CSV fields containing a comma are quoted.
@@ -53,13 +61,13 @@ namespace {
 
 constexpr int64_t kMaxCount = 1'000'000'000'000;
 
-enum class TKind { Flag, Number, SpeciesName };
+enum class TKind { Flag, Number, SpeciesName, Folder };
 
 struct TOptionSpec {
     const char* Name;
     TKind Kind;
     int64_t Low, High;
-    void (*Store)(TOptions&, int64_t);
+    void (*Store)(TOptions&, int64_t); ///< flags and numbers; a folder goes to FramesFolder
 };
 
 const TOptionSpec kSpeciesOption{"--species", TKind::SpeciesName, 0, 2, [](TOptions& o, int64_t v) {
@@ -75,6 +83,10 @@ const TOptionSpec kSpeedOption{"--speed", TKind::Number, 1, 400,
 const TOptionSpec kMaxStepsOption{"--max-steps", TKind::Number, 1, kMaxCount,
                                   [](TOptions& o, int64_t v) { o.MaxSteps = v; }};
 
+const TOptionSpec kEveryOption{"--every", TKind::Number, 1, kMaxCount,
+                               [](TOptions& o, int64_t v) { o.Every = v; }};
+const TOptionSpec kFramesOption{"--frames", TKind::Folder, 0, 0, nullptr};
+
 const std::vector<TOptionSpec> kSingleOptions = {
     kSpeciesOption,
     kVoltageOption,
@@ -83,6 +95,8 @@ const std::vector<TOptionSpec> kSingleOptions = {
     kMaxStepsOption,
     {"--csv", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Csv = true; }},
     {"--gaps", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Gaps = true; }},
+    kFramesOption,
+    kEveryOption,
 };
 
 const std::vector<TOptionSpec> kScanOptions = {
@@ -103,12 +117,13 @@ const std::vector<TOptionSpec> kBunchOptions = {
     kFrequencyOption,
     kSpeedOption,
     {"--steps", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) { o.Steps = v; }},
-    {"--every", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) { o.Every = v; }},
+    kEveryOption,
     {"--seed", TKind::Number, 0, UINT32_MAX,
      [](TOptions& o, int64_t v) {
          o.Seeded = true;
          o.Seed = static_cast<uint32_t>(v);
      }},
+    kFramesOption,
 };
 
 const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
@@ -116,6 +131,8 @@ const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
 std::string Accepted(const TOptionSpec& spec) {
     if (spec.Kind == TKind::SpeciesName)
         return "proton, deuteron or triton";
+    if (spec.Kind == TKind::Folder)
+        return "an existing folder to write to";
     return "a whole number from " + std::to_string(spec.Low) + " to " + std::to_string(spec.High);
 }
 
@@ -190,6 +207,14 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         if (a + 1 == args.size())
             return Failure(std::string(spec->Name) + " needs a value: " + Accepted(*spec));
         const std::string& text = args[++a];
+        if (spec->Kind == TKind::Folder) {
+            const QFileInfo folder(QString::fromStdString(text));
+            if (!folder.isDir() || !folder.isWritable())
+                return Failure(std::string(spec->Name) + " takes " + Accepted(*spec) + ", not '" +
+                               text + "'");
+            options.FramesFolder = text;
+            continue;
+        }
         const int64_t value = ReadValue(*spec, text);
         if (value < 0)
             return Failure(std::string(spec->Name) + " takes " + Accepted(*spec) + ", not '" +
@@ -203,6 +228,8 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         if (options.From > options.To)
             return Failure("scan needs --from at most --to, frequency positions from 500 to 4000");
     }
+    if (options.Command == TCommand::Single && options.Every != 0 && options.FramesFolder.empty())
+        return Failure("single takes --every only with --frames, the folder for the frames");
     if (options.Command == TCommand::Bunch && options.Steps == 0)
         return Failure("bunch needs --steps, a whole number from 1 to " +
                        std::to_string(kMaxCount));

@@ -25,7 +25,9 @@ struct TOptions {
     int To = 0;                    ///< scan: last frequency position
     int Step = 1;                  ///< scan: frequency positions between two runs
     int64_t Steps = 0;             ///< bunch: steps to run
-    int64_t Every = 0;             ///< bunch: steps between two rows, 0 for Steps
+    int64_t Every = 0;             ///< bunch: steps between two rows and frames, 0 for Steps;
+                                   ///< single: steps between two frames, 0 for the last only
+    std::string FramesFolder;      ///< single, bunch: where the PNG frames go; empty for none
     bool Seeded = false;
     uint32_t Seed = 0;
 };

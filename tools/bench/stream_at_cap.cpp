@@ -1,0 +1,21 @@
+// The bunch stream held at the table's cap.
+#include "stream_at_cap.h"
+
+#include "line.h"
+#include "particles.h"
+#include "species.h"
+
+namespace velantor::bench {
+
+void PrepareStreamAtCap() {
+    SelectSpecies(Species::Triton);
+    InitTubeLengths();
+    UpdateFrequency(500);
+    ComputeInjectionSpeed(kCapVoltage);
+    ClearParticles();
+    ParticleCount = 0;
+    for (int i = 0; i < 2000; ++i)
+        AppendParticle(2.8L * (2000 - i) / 2001, 0.18L, InjectionSpeed, 0, -1, -1);
+}
+
+} // namespace velantor::bench
