@@ -70,7 +70,9 @@ inline bool EvaluateGapField(long double x, double t, int p) {
     using namespace line_tables;
     if (!InGap(static_cast<double>(x))) {
         // Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
-        GapVoltage = GapForce = Acceleration = 0;
+        GapVoltage = 0;
+        GapForce = 0;
+        Acceleration = 0;
         return false;
     }
     if (Frequency != CosFrequency || t != CosTime) {

@@ -7,22 +7,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the model needs the x87 extended type");
 
 namespace velantor {
 
-/// Nearest integer, halves to even, for |v| < 2^62. Adding 1.5 x 2^63 leaves no fraction bits in
-/// the 64-bit significand, so the sum is rounded to an integer in the default mode, and its low
-/// significand bits hold that integer in two's complement. Several times cheaper than rint.
-inline int32_t RoundToPixel(long double v) {
-    const long double shifted = v + 0x1.8p63L;
-    uint64_t significand;
-    std::memcpy(&significand, &shifted, sizeof significand);
-    return static_cast<int32_t>(significand - 0xC000000000000000u);
-}
+/// Nearest integer, halves to even: lrint rounds in the current mode, which is the default one.
+/// Built with -fno-math-errno it is a single integer store of the x87 value (fistp); nearbyint
+/// would save and restore the floating-point environment on every call.
+inline int32_t RoundToPixel(long double v) { return static_cast<int32_t>(std::lrint(v)); }
 
 /// cos(2 pi x Frequency x t) in extended precision.
 long double GeneratorPhaseCos(long double t);
