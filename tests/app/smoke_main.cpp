@@ -176,7 +176,21 @@ int main(int argc, char** argv) {
     Check(CountColour(shot, trace, qRgb(255, 255, 255)) > whiteOfEmptyTrace + 300,
           "white gap markers on the trace");
 
-    // "Ende" closes the window and ends the program.
+    // "Start: Teilchenpakete": packets of markers fill the tubes; the part of the window on the
+    // screen is also saved on its own, for the documentation.
+    ClickAt(at(8 + 24 + 104, 416 + 80 + 13));
+    const QRect tubes(at(80, 8 + 47), QSize(900, 40));
+    const int darkBefore = CountDark(shot, tubes);
+    shot = WaitFor([&](const QImage& s) { return CountDark(s, tubes) > darkBefore + 400; }, 30000,
+                   &ok);
+    QThread::msleep(1500);
+    shot = Screen();
+    shot.save(output.filePath("smoke_bunch.png"));
+    shot.copy(QRect(origin, QSize(1017, 705)) & shot.rect())
+        .save(output.filePath("smoke_bunch_window.png"));
+    Check(ok, "the bunch run fills the tubes with particle markers");
+
+    // "Ende" during the bunch run closes the window and ends the program.
     ClickAt(at(8 + 280 + 52, 416 + 192 + 13));
     Check(velantor.waitForFinished(10000), "\"Ende\" ends the program");
     Check(velantor.exitStatus() == QProcess::NormalExit && velantor.exitCode() == 0,
