@@ -59,14 +59,14 @@ void SubstituteFaces() {
         QFont::insertSubstitution("Times New Roman", "Liberation Serif");
 }
 
-void ApplyFont(QWidget* widget, const TFontSpec& spec) {
-    QFont font(spec.Face);
-    font.setPixelSize(spec.Height);
-    font.setBold(spec.Bold);
+void ApplyFont(QWidget* widget, const TFontSpec& style) {
+    QFont font(style.Face);
+    font.setPixelSize(style.Height);
+    font.setBold(style.Bold);
     widget->setFont(font);
     // Only the text role: a radio button draws its dot in another role.
     QPalette palette = widget->palette();
-    palette.setColor(widget->foregroundRole(), spec.Colour);
+    palette.setColor(widget->foregroundRole(), style.Colour);
     widget->setPalette(palette);
 }
 

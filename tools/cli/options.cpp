@@ -128,24 +128,24 @@ const std::vector<TOptionSpec> kBunchOptions = {
 
 const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
 
-std::string Accepted(const TOptionSpec& spec) {
-    if (spec.Kind == TKind::SpeciesName)
+std::string Accepted(const TOptionSpec& entry) {
+    if (entry.Kind == TKind::SpeciesName)
         return "proton, deuteron or triton";
-    if (spec.Kind == TKind::Folder)
+    if (entry.Kind == TKind::Folder)
         return "an existing folder to write to";
-    return "a whole number from " + std::to_string(spec.Low) + " to " + std::to_string(spec.High);
+    return "a whole number from " + std::to_string(entry.Low) + " to " + std::to_string(entry.High);
 }
 
-std::string OptionList(const std::vector<TOptionSpec>& specs) {
+std::string OptionList(const std::vector<TOptionSpec>& table) {
     std::string list;
-    for (const TOptionSpec& spec : specs)
-        list += std::string(spec.Name) + ", ";
+    for (const TOptionSpec& entry : table)
+        list += std::string(entry.Name) + ", ";
     return list + "--help";
 }
 
 // The value's index in the species names, or the number itself; -1 when it is not acceptable.
-int64_t ReadValue(const TOptionSpec& spec, const std::string& text) {
-    if (spec.Kind == TKind::SpeciesName) {
+int64_t ReadValue(const TOptionSpec& entry, const std::string& text) {
+    if (entry.Kind == TKind::SpeciesName) {
         for (int64_t k = 0; k < 3; ++k)
             if (text == kSpeciesNames[k])
                 return k;
@@ -154,7 +154,7 @@ int64_t ReadValue(const TOptionSpec& spec, const std::string& text) {
     int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < spec.Low || value > spec.High)
+    if (ec != std::errc() || ptr != end || value < entry.Low || value > entry.High)
         return -1;
     return value;
 }
@@ -178,48 +178,48 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         return Failure("expected a command: single, scan or bunch (or --help)");
 
     const std::string& command = args[0];
-    const std::vector<TOptionSpec>* specs = nullptr;
+    const std::vector<TOptionSpec>* table = nullptr;
     if (command == "single") {
         options.Command = TCommand::Single;
-        specs = &kSingleOptions;
+        table = &kSingleOptions;
     } else if (command == "scan") {
         options.Command = TCommand::Scan;
-        specs = &kScanOptions;
+        table = &kScanOptions;
     } else if (command == "bunch") {
         options.Command = TCommand::Bunch;
-        specs = &kBunchOptions;
+        table = &kBunchOptions;
     } else {
         return Failure("unknown command '" + command + "'; expected single, scan or bunch");
     }
 
     for (size_t a = 1; a < args.size(); ++a) {
-        const TOptionSpec* spec = nullptr;
-        for (const TOptionSpec& candidate : *specs)
+        const TOptionSpec* entry = nullptr;
+        for (const TOptionSpec& candidate : *table)
             if (args[a] == candidate.Name)
-                spec = &candidate;
-        if (!spec)
+                entry = &candidate;
+        if (!entry)
             return Failure("unknown option '" + args[a] + "' for " + command +
-                           "; accepted: " + OptionList(*specs));
-        if (spec->Kind == TKind::Flag) {
-            spec->Store(options, 0);
+                           "; accepted: " + OptionList(*table));
+        if (entry->Kind == TKind::Flag) {
+            entry->Store(options, 0);
             continue;
         }
         if (a + 1 == args.size())
-            return Failure(std::string(spec->Name) + " needs a value: " + Accepted(*spec));
+            return Failure(std::string(entry->Name) + " needs a value: " + Accepted(*entry));
         const std::string& text = args[++a];
-        if (spec->Kind == TKind::Folder) {
+        if (entry->Kind == TKind::Folder) {
             const QFileInfo folder(QString::fromStdString(text));
             if (!folder.isDir() || !folder.isWritable())
-                return Failure(std::string(spec->Name) + " takes " + Accepted(*spec) + ", not '" +
+                return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
                                text + "'");
             options.FramesFolder = text;
             continue;
         }
-        const int64_t value = ReadValue(*spec, text);
+        const int64_t value = ReadValue(*entry, text);
         if (value < 0)
-            return Failure(std::string(spec->Name) + " takes " + Accepted(*spec) + ", not '" +
+            return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
                            text + "'");
-        spec->Store(options, value);
+        entry->Store(options, value);
     }
 
     if (options.Command == TCommand::Scan) {
