@@ -20,6 +20,9 @@ extern long double Acceleration; ///< m/s^2
 /// Extended-precision 2 pi, shared by every phase of the model.
 inline constexpr long double TwoPi = 6.283185307179586476925286766559L;
 
+/// cos(2 pi x Frequency x t) in extended precision: the phase of the generator at model time t.
+inline long double GeneratorPhaseCos(long double t) { return std::cos((TwoPi * Frequency) * t); }
+
 /// L1 = 0.10942368 m and Lk = sqrt(k) x L1; also fixes the gap positions and windows.
 void InitTubeLengths();
 
@@ -78,7 +81,7 @@ inline bool EvaluateGapField(long double x, double t, int p) {
     if (Frequency != CosFrequency || t != CosTime) {
         CosFrequency = Frequency;
         CosTime = t;
-        CosValue = std::cos((TwoPi * Frequency) * t);
+        CosValue = GeneratorPhaseCos(t);
     }
     GapVoltage = CosValue * (((-static_cast<long double>(GapFactor)) * p) * 10.0L);
     GapForce = (Charge * GapVoltage) / GapWidth;

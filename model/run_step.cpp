@@ -6,8 +6,6 @@
 
 namespace velantor {
 
-long double GeneratorPhaseCos(long double t) { return std::cos((TwoPi * Frequency) * t); }
-
 void FlipPolarityIfDue(int32_t& polaritySign) {
     if (GeneratorPhaseCos(RfClock) * polaritySign > 0) {
         polaritySign = polaritySign == -1 ? 1 : -1;

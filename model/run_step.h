@@ -18,9 +18,6 @@ namespace velantor {
 /// would save and restore the floating-point environment on every call.
 inline int32_t RoundToPixel(long double v) { return static_cast<int32_t>(std::lrint(v)); }
 
-/// cos(2 pi x Frequency x t) in extended precision.
-long double GeneratorPhaseCos(long double t);
-
 /// Flips the sign and rewrites the labels when cos(2 pi f RfClock) x sign > 0.
 void FlipPolarityIfDue(int32_t& polaritySign);
 

@@ -41,8 +41,6 @@ void UpdateTimeStep(int position) {
 
 void UpdateFrequency(int position) { Frequency = position * 1000.0; }
 
-long double UAmplitude(int position) { return 10.0L * position; }
-
 void ComputeInjectionSpeed(int position) {
     InjectionSpeed = static_cast<double>(std::sqrt(((Charge / Mass) * 2.0L * position) * 10.0L));
 }

@@ -26,9 +26,6 @@ void UpdateTimeStep(int position);
 /// Frequency position 500..4000: Frequency = 1000 Hz x position.
 void UpdateFrequency(int position);
 
-/// Voltage position 10..200 (kV shown): the model amplitude in volts, 10 x position.
-long double UAmplitude(int position);
-
 /// InjectionSpeed = sqrt(((Charge / Mass) x 2 x position) x 10), the speed one pass through the
 /// peak voltage gives.
 void ComputeInjectionSpeed(int position);
