@@ -1,5 +1,5 @@
 // The main window: the controls in their creation order, the run hooks, and every handler.
-#include "form1.h"
+#include "app/form1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,14 +14,14 @@
 #include <QScrollBar>
 #include <iterator>
 
-#include "bunch_run.h"
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "single_run.h"
-#include "species.h"
-#include "texts.h"
-#include "view.h"
+#include "model/bunch_run.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/single_run.h"
+#include "model/species.h"
+#include "model/texts.h"
+#include "view/view.h"
 
 namespace velantor {
 

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "form1.h"
-#include "stack.h"
+#include "app/form1.h"
+#include "app/stack.h"
 
 int main(int argc, char* argv[]) {
     velantor::RaiseStackLimit(argv);

@@ -1,11 +1,11 @@
 // Bunch run. The step pumps events at its end, after the injection.
-#include "bunch_run.h"
+#include "model/bunch_run.h"
 
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "run_step.h"
-#include "species.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/run_step.h"
+#include "model/species.h"
 
 namespace velantor {
 

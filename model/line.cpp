@@ -1,5 +1,5 @@
 // Tube lengths, gap positions and the tables of the gap test.
-#include "line.h"
+#include "model/line.h"
 
 namespace velantor {
 

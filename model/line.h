@@ -2,7 +2,7 @@
 // positions between them, and the alternating field a particle meets inside a gap.
 #pragma once
 
-#include "species.h"
+#include "model/species.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The static particle table and its four routines.
-#include "particles.h"
+#include "model/particles.h"
 
-#include "run_state.h"
-#include "species.h"
+#include "model/run_state.h"
+#include "model/species.h"
 
 #include <chrono>
 #include <random>

@@ -1,5 +1,5 @@
 // Run flags, clocks and the hook table, all starting empty.
-#include "run_state.h"
+#include "model/run_state.h"
 
 namespace velantor {
 

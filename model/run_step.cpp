@@ -1,8 +1,8 @@
 // Shared step operations of both runs.
-#include "run_step.h"
+#include "model/run_step.h"
 
-#include "line.h"
-#include "species.h"
+#include "model/line.h"
+#include "model/species.h"
 
 namespace velantor {
 

@@ -1,9 +1,9 @@
 // The pieces of a simulation step that the single-particle run and the bunch run share.
 #pragma once
 
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // Single-particle run. The step pumps events at its start, after the polarity labels.
-#include "single_run.h"
+#include "model/single_run.h"
 
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "run_step.h"
-#include "species.h"
-#include "texts.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/run_step.h"
+#include "model/species.h"
+#include "model/texts.h"
 
 namespace velantor {
 

@@ -1,5 +1,5 @@
 // Species constants and the conversions of the scroll bar positions into model quantities.
-#include "species.h"
+#include "model/species.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Decimal texts of model values. The rounding works on the exact decimal expansion of the
 // extended value, so a half is recognised only where the value really is one.
-#include "texts.h"
+#include "model/texts.h"
 
 #include <charconv>
 #include <cmath>

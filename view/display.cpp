@@ -2,7 +2,7 @@
 // areas that show them; what the areas show is kept here so that it can be read back without a
 // screen. A blit copies only what changed since the last one, which the window then shows exactly
 // as if it had copied the whole buffer.
-#include "view.h"
+#include "view/view.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "run_state.h"
+#include "model/run_state.h"
 
 namespace velantor {
 

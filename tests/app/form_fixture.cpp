@@ -10,10 +10,10 @@
 #include <QTest>
 #include <map>
 
-#include "run_state.h"
-#include "species.h"
-#include "texts.h"
-#include "view.h"
+#include "model/run_state.h"
+#include "model/species.h"
+#include "model/texts.h"
+#include "view/view.h"
 
 namespace velantor::test {
 

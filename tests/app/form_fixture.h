@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "form1.h"
+#include "app/form1.h"
 
 namespace velantor::test {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <malloc.h>
 
-#include "particles.h"
-#include "run_state.h"
+#include "model/particles.h"
+#include "model/run_state.h"
 
 // The sanitizers bring their own allocator and their own leak check.
 #ifndef __SANITIZE_ADDRESS__

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "particles.h"
-#include "run_state.h"
-#include "species.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/species.h"
 
 namespace velantor::test {
 namespace {

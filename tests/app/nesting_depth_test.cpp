@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "form1.h"
-#include "run_state.h"
-#include "stack.h"
+#include "app/form1.h"
+#include "model/run_state.h"
+#include "app/stack.h"
 
 namespace velantor::test {
 

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "run_state.h"
+#include "model/run_state.h"
 
 namespace velantor::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "run_state.h"
-#include "view.h"
+#include "model/run_state.h"
+#include "view/view.h"
 
 namespace velantor::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "particles.h"
-#include "run_state.h"
-#include "species.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/species.h"
 
 namespace velantor::test {
 namespace {

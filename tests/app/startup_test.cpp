@@ -10,10 +10,10 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "line.h"
-#include "run_state.h"
-#include "species.h"
-#include "view.h"
+#include "model/line.h"
+#include "model/run_state.h"
+#include "model/species.h"
+#include "view/view.h"
 
 namespace velantor::test {
 namespace {

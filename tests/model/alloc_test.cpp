@@ -1,10 +1,10 @@
 // No run step allocates: counted with a replaced global operator new around steps of both runs.
-#include "bunch_run.h"
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "single_run.h"
-#include "species.h"
+#include "model/bunch_run.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/single_run.h"
+#include "model/species.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tube lengths, gap positions, the gap test and the gap field.
-#include "line.h"
-#include "species.h"
+#include "model/line.h"
+#include "model/species.h"
 
 #include <gtest/gtest.h>
 

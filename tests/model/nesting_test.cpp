@@ -1,6 +1,6 @@
 // A start pressed inside a run's event pump nests a new run; how each older run ends.
 #include "script.h"
-#include "texts.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 

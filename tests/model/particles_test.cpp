@@ -1,7 +1,7 @@
 // The particle table: clear, append, order-preserving removal, the first bunch.
-#include "particles.h"
-#include "run_state.h"
-#include "species.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/species.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The pixel rounding of the runs: nearest integer, halves to even, like rint in the default mode.
-#include "run_step.h"
+#include "model/run_step.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // and performs actions at given event pump calls, the way handlers run inside a run's pump.
 #pragma once
 
-#include "bunch_run.h"
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "single_run.h"
-#include "species.h"
+#include "model/bunch_run.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/single_run.h"
+#include "model/species.h"
 
 #include <functional>
 #include <map>

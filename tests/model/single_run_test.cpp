@@ -1,6 +1,6 @@
 // The single-particle run: order of a step, the display clock, markers, end and stop.
 #include "script.h"
-#include "texts.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 

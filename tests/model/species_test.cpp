@@ -1,6 +1,6 @@
 // Species constants, settings conversions, the preset and the texts.
-#include "species.h"
-#include "texts.h"
+#include "model/species.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 

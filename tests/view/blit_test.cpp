@@ -3,11 +3,11 @@
 // window repaints the areas in between in the ways it can.
 #include "display_test_support.h"
 
-#include "bunch_run.h"
-#include "line.h"
-#include "particles.h"
-#include "single_run.h"
-#include "species.h"
+#include "model/bunch_run.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/single_run.h"
+#include "model/species.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>

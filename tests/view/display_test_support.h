@@ -2,7 +2,7 @@
 // pixel comparisons.
 #pragma once
 
-#include "view.h"
+#include "view/view.h"
 
 #include <QImage>
 #include <QPoint>

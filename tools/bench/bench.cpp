@@ -1,14 +1,14 @@
 // velantor-bench: first the windowed run loop against the bare loop on real widgets, then how fast
 // the model steps with the display hooks left empty, for one particle at the design point and for
 // a bunch stream held at the table's cap of about 2000 particles.
-#include "bunch_run.h"
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "single_run.h"
-#include "species.h"
+#include "model/bunch_run.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/single_run.h"
+#include "model/species.h"
 #include "stream_at_cap.h"
-#include "view.h"
+#include "view/view.h"
 #include "window_loop.h"
 
 #include <QApplication>

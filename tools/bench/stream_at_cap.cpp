@@ -1,9 +1,9 @@
 // The bunch stream held at the table's cap.
 #include "stream_at_cap.h"
 
-#include "line.h"
-#include "particles.h"
-#include "species.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/species.h"
 
 namespace velantor::bench {
 

@@ -3,14 +3,14 @@
 // does nothing but show a full picture per repaint.
 #include "window_loop.h"
 
-#include "bunch_run.h"
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "single_run.h"
-#include "species.h"
+#include "model/bunch_run.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/single_run.h"
+#include "model/species.h"
 #include "stream_at_cap.h"
-#include "view.h"
+#include "view/view.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

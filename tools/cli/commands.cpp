@@ -3,14 +3,14 @@
 // with --frames the display hooks draw as in the window and the pump writes the frames.
 #include "commands.h"
 
-#include "bunch_run.h"
-#include "line.h"
-#include "particles.h"
-#include "run_state.h"
-#include "single_run.h"
-#include "species.h"
-#include "texts.h"
-#include "view.h"
+#include "model/bunch_run.h"
+#include "model/line.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "model/single_run.h"
+#include "model/species.h"
+#include "model/texts.h"
+#include "view/view.h"
 
 #include <QImage>
 #include <QString>

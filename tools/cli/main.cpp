@@ -1,8 +1,8 @@
 // velantor-cli: the accelerator model on the command line, for scripts and classrooms.
 #include "commands.h"
 #include "options.h"
-#include "texts.h"
-#include "view.h"
+#include "model/texts.h"
+#include "view/view.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // The command line of velantor-cli: the three commands, their options, and the usage text.
 #pragma once
 
-#include "species.h"
+#include "model/species.h"
 
 #include <cstdint>
 #include <string>
