@@ -20,6 +20,7 @@
 #include "model/run_state.h"
 #include "model/single_run.h"
 #include "model/species.h"
+#include "model/start_up.h"
 #include "model/texts.h"
 #include "view/view.h"
 
@@ -147,8 +148,8 @@ QLabel* NewPicture(QWidget* parent, const QImage& picture, int left, int top) {
     return image;
 }
 
-void SetText(QLineEdit* edit, const std::string& text) {
-    edit->setText(QString::fromStdString(text));
+void SetText(QLineEdit* edit, std::string_view text) {
+    edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // Nine tenths of the visible height a page, a tenth of that a line.
@@ -166,14 +167,14 @@ void ShowPauseButton() {
 
 // What a run reads of the window and writes into it.
 void InstallRunHooks() {
-    RunHooks = EmptyRunHooks();
+    RunHooks = TRunHooks{};
     RunHooks.ProcessEvents = [] { QCoreApplication::processEvents(); };
     RunHooks.VoltagePosition = [] { return Form1->ScrollBar1->value(); };
     RunHooks.SpeedPosition = [] { return Form1->ScrollBar2->value(); };
     RunHooks.TraceConstant = [] { return Form1->RadioButton1->isChecked(); };
     RunHooks.TraceVariable = [] { return Form1->RadioButton2->isChecked(); };
-    RunHooks.SetFinalSpeedField = [](const std::string& text) { SetText(Form1->Edit1, text); };
-    RunHooks.SetFlightTimeField = [](const std::string& text) { SetText(Form1->Edit4, text); };
+    RunHooks.SetFinalSpeedField = [](std::string_view text) { SetText(Form1->Edit1, text); };
+    RunHooks.SetFlightTimeField = [](std::string_view text) { SetText(Form1->Edit4, text); };
     InstallDisplayHooks(RunHooks);
 }
 
@@ -308,21 +309,16 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() {
-    RunHooks = EmptyRunHooks();
+    RunHooks = TRunHooks{};
     AttachDisplay(nullptr, nullptr);
     Form1 = nullptr;
 }
 
 void TForm1::FormCreate() {
-    SelectSpecies(Species::Proton);
     setAttribute(Qt::WA_PaintOnScreen, false); // paint through the backing store: double-buffered
-    InitTubeLengths();
     Fill(this, WindowColour);
-    StopRequested = false;
-    Paused = false;
+    StartUpModel(ScrollBar3->value());
     CreateViewBuffer();
-    SeedRandomFromClock();
-    UpdateFrequency(ScrollBar3->value());
     SetText(Edit3, FrequencyText(Frequency));
     SetText(Edit2, VoltageText(ScrollBar1->value()));
 }

@@ -13,12 +13,16 @@ int32_t InjectionCounter = 0;
 TBunchTally BunchTally = {};
 
 void StartBunchRun() {
+    PrepareBunchRun();
+    RunBunches();
+}
+
+void PrepareBunchRun() {
     ClearRunFlags(false);
     RunHooks.RestartSweep();
     RunHooks.ResetViewBuffer();
     ClearParticles();
     InjectInitialBunch();
-    RunBunches();
 }
 
 void RunBunches() {
@@ -31,7 +35,7 @@ void RunBunches() {
     double traceValue = 0;
     BunchTally = {};
 
-    const long double entrance = 2.0L * TubeLength[1];
+    const long double entrance = LineEntrance();
     for (;;) {
         FlipPolarityIfDue(polaritySign);
 
@@ -47,7 +51,7 @@ void RunBunches() {
             EvaluateGapField(p.X, runTime, voltagePosition);
             Integrate(p);
             MoveMarker(p, 1);
-            if (!(0 < p.X && p.X <= 2.8L)) {
+            if (!(0 < p.X && p.X <= BunchRunEnd)) {
                 ++(p.X > 0 ? BunchTally.LeftFarEnd : BunchTally.TurnedBack);
                 RemoveParticle(i);
             }
@@ -71,6 +75,7 @@ void RunBunches() {
             ++BunchTally.Injected;
         }
 
+        ++BunchTally.Steps;
         PumpEvents();
         if (SingleMode)
             StopRequested = true;

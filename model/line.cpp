@@ -42,4 +42,16 @@ void InitTubeLengths() {
 
 double GapPosition(int k) { return Gap[k]; }
 
+long double PhaseToCrestDegrees(int k, double t) {
+    // The voltage is -Factor(k) x UAmplitude x cos(2 pi f t): the crest lies at a phase of pi for
+    // a positive factor and of 0 for a negative one.
+    const long double crest = line_tables::Factor[k] > 0 ? TwoPi / 2 : 0.0L;
+    long double phase = std::fmod((TwoPi * Frequency) * t - crest, TwoPi);
+    if (phase > TwoPi / 2)
+        phase -= TwoPi;
+    else if (phase <= -TwoPi / 2)
+        phase += TwoPi;
+    return phase * 360.0L / TwoPi;
+}
+
 } // namespace velantor

@@ -23,14 +23,29 @@ inline constexpr long double TwoPi = 6.283185307179586476925286766559L;
 /// cos(2 pi x Frequency x t) in extended precision: the phase of the generator at model time t.
 inline long double GeneratorPhaseCos(long double t) { return std::cos((TwoPi * Frequency) * t); }
 
+/// Where the single particle has passed the far end of the line, m.
+inline constexpr long double SingleRunEnd = 2.79L;
+/// Beyond this a bunch particle has left the line, m.
+inline constexpr long double BunchRunEnd = 2.8L;
+
 /// L1 = 0.10942368 m and Lk = sqrt(k) x L1; also fixes the gap positions and windows.
 void InitTubeLengths();
 
 /// Centre of gap k (1..9) in metres: running double sums 3 L1 + L2 + ... + Lk.
 double GapPosition(int k);
 
-/// True when x lies in a gap window (Gk - 0.005, Gk + 0.005]; then GapFactor is that gap's.
+/// The entrance of the line, where tube 1 begins: 2 x L1 in m.
+inline long double LineEntrance() { return 2.0L * TubeLength[1]; }
+
+/// The gap (1..9) whose window (Gk - 0.005, Gk + 0.005] holds x, or 0; changes nothing.
+inline int GapAt(double x);
+
+/// True when x lies in a gap window; then GapFactor is that gap's.
 inline bool InGap(double x);
+
+/// The phase of gap k's voltage at model time t from its accelerating crest, in degrees from
+/// -180 (exclusive) to 180; negative before the crest.
+long double PhaseToCrestDegrees(int k, double t);
 
 /// Sets GapVoltage, GapForce and Acceleration for a particle at x at model time t with the
 /// voltage position p; true when x is in a gap.
@@ -55,18 +70,21 @@ extern long double CosValue;
 
 } // namespace line_tables
 
-inline bool InGap(double x) {
+inline int GapAt(double x) {
     using namespace line_tables;
     // Cheap double compares and one table look-up reject the positions in the tubes.
     const double bucket = x * 100;
     if (!(bucket >= 0 && bucket < kBuckets))
-        return false;
+        return 0;
     const int k = Near[static_cast<int>(bucket)];
-    if (k != 0 && Low[k] < x && x <= High[k]) {
-        GapFactor = Factor[k];
-        return true;
-    }
-    return false;
+    return k != 0 && Low[k] < x && x <= High[k] ? k : 0;
+}
+
+inline bool InGap(double x) {
+    const int k = GapAt(x);
+    if (k != 0)
+        GapFactor = line_tables::Factor[k];
+    return k != 0;
 }
 
 inline bool EvaluateGapField(long double x, double t, int p) {
@@ -83,7 +101,9 @@ inline bool EvaluateGapField(long double x, double t, int p) {
         CosTime = t;
         CosValue = GeneratorPhaseCos(t);
     }
-    GapVoltage = CosValue * (((-static_cast<long double>(GapFactor)) * p) * 10.0L);
+    // (-GapFactor x p) x 10 and -GapFactor x (10 p) are both exact in extended precision: a
+    // double factor times an integer below 2^11 fits the 64-bit significand.
+    GapVoltage = CosValue * (-static_cast<long double>(GapFactor) * UAmplitude(p));
     GapForce = (Charge * GapVoltage) / GapWidth;
     Acceleration = GapForce / Mass;
     return true;

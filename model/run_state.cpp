@@ -11,27 +11,6 @@ bool SingleMode = false;
 long double RfClock = 0;
 long double StepTime = 0;
 
-TRunHooks EmptyRunHooks() {
-    return TRunHooks{
-        .ProcessEvents = [] {},
-        .ShowPolarity = [](int32_t) {},
-        .SetNotXorPen = [] {},
-        .DrawParticleMarker = [](int32_t, int32_t, int) {},
-        .BlitView = [] {},
-        .ResetViewBuffer = [] {},
-        .PlotTracePoint = [](int32_t, double) {},
-        .DrawGapMarker = [](int32_t) {},
-        .RestartSweep = [] {},
-        .ResetView = [] {},
-        .VoltagePosition = [] { return 100; },
-        .SpeedPosition = [] { return 120; },
-        .TraceConstant = [] { return true; },
-        .TraceVariable = [] { return false; },
-        .SetFinalSpeedField = [](const std::string&) {},
-        .SetFlightTimeField = [](const std::string&) {},
-    };
-}
-
-TRunHooks RunHooks = EmptyRunHooks();
+TRunHooks RunHooks;
 
 } // namespace velantor

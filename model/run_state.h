@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace velantor {
 
@@ -15,33 +15,31 @@ extern bool SingleMode;     ///< the run started last was a single-particle run
 extern long double RfClock;  ///< model s; drives only the polarity labels and the trace
 extern long double StepTime; ///< model s integrated in the current step
 
-/// Everything a run needs from the window. A table of empty hooks is valid: a headless run then
-/// sees the window's start settings (100 kV, speed 120, trace "konstant") and draws nothing.
+/// Everything a run needs from the window. Every hook starts empty, so `TRunHooks{}` is valid: a
+/// headless run then sees the window's start settings (100 kV, speed 120, trace "konstant") and
+/// draws nothing.
 struct TRunHooks {
-    void (*ProcessEvents)(); ///< handle all pending input, then return
+    void (*ProcessEvents)() = [] {}; ///< handle all pending input, then return
 
-    void (*ShowPolarity)(int32_t sign);
-    void (*SetNotXorPen)();
-    void (*DrawParticleMarker)(int32_t px, int32_t py, int width);
-    void (*BlitView)();
-    void (*ResetViewBuffer)();
-    void (*PlotTracePoint)(int32_t tx, double value);
-    void (*DrawGapMarker)(int32_t tx);
-    void (*RestartSweep)();
-    void (*ResetView)();
+    void (*ShowPolarity)(int32_t sign) = [](int32_t) {};
+    void (*SetNotXorPen)() = [] {};
+    void (*DrawParticleMarker)(int32_t px, int32_t py, int width) = [](int32_t, int32_t, int) {};
+    void (*BlitView)() = [] {};
+    void (*ResetViewBuffer)() = [] {};
+    void (*PlotTracePoint)(int32_t tx, double value) = [](int32_t, double) {};
+    void (*DrawGapMarker)(int32_t tx) = [](int32_t) {};
+    void (*RestartSweep)() = [] {};
+    void (*ResetView)() = [] {};
 
-    int (*VoltagePosition)();   ///< ScrollBar1, 10..200
-    int (*SpeedPosition)();     ///< ScrollBar2, 1..400
-    bool (*TraceConstant)();    ///< RadioButton1 "konstant" checked
-    bool (*TraceVariable)();    ///< RadioButton2 "variabel" checked
+    int (*VoltagePosition)() = [] { return 100; };  ///< ScrollBar1, 10..200
+    int (*SpeedPosition)() = [] { return 120; };    ///< ScrollBar2, 1..400
+    bool (*TraceConstant)() = [] { return true; };  ///< RadioButton1 "konstant" checked
+    bool (*TraceVariable)() = [] { return false; }; ///< RadioButton2 "variabel" checked
 
-    void (*SetFinalSpeedField)(const std::string& text); ///< Edit1
-    void (*SetFlightTimeField)(const std::string& text); ///< Edit4
+    void (*SetFinalSpeedField)(std::string_view text) = [](std::string_view) {}; ///< Edit1
+    void (*SetFlightTimeField)(std::string_view text) = [](std::string_view) {}; ///< Edit4
 };
 
 extern TRunHooks RunHooks;
-
-/// The table of empty hooks.
-TRunHooks EmptyRunHooks();
 
 } // namespace velantor

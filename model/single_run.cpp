@@ -10,6 +10,39 @@
 
 namespace velantor {
 
+TSingleTally SingleTally = {};
+
+namespace {
+
+void CloseCrossing(long double vx) {
+    TSingleTally& t = SingleTally;
+    if (t.CurrentGap != 0 && t.CrossingCount <= kMaxCrossings) {
+        TGapCrossing& c = t.Crossings[t.CrossingCount - 1];
+        c.GainKeV = ShownKineticEnergyKeV(vx) - c.EntryKeV;
+    }
+    t.CurrentGap = 0;
+}
+
+// Called with the step's position and speed before the step moves the particle; the gaps are
+// centimetres apart, so a crossing always ends before the next one begins.
+void TallyGap(bool inGap, const TParticle& p, double runTime) {
+    TSingleTally& t = SingleTally;
+    if (inGap == (t.CurrentGap != 0))
+        return;
+    if (!inGap) {
+        CloseCrossing(p.VX);
+        return;
+    }
+    t.CurrentGap = GapAt(static_cast<double>(p.X));
+    if (t.CrossingCount < kMaxCrossings)
+        t.Crossings[t.CrossingCount] =
+            TGapCrossing{t.CurrentGap, runTime, PhaseToCrestDegrees(t.CurrentGap, runTime),
+                         ShownKineticEnergyKeV(p.VX), 0};
+    ++t.CrossingCount;
+}
+
+} // namespace
+
 void StartSingleParticleRun() {
     ClearRunFlags(true);
     ComputeInjectionSpeed(RunHooks.VoltagePosition());
@@ -27,15 +60,22 @@ void RunSingleParticle() {
     double sweepStart = 0;
     double runTime = 0;
     double traceValue = 0;
+    SingleTally.Steps = 0;
+    SingleTally.RunTime = 0;
+    SingleTally.Outcome = TOutcome::Running;
+    SingleTally.CurrentGap = 0;
+    SingleTally.CrossingCount = 0;
 
     TParticle& p = Particles[0];
-    const long double entrance = 2.0L * TubeLength[1];
+    const long double entrance = LineEntrance();
     for (;;) {
         if (p.X > entrance)
             FlipPolarityIfDue(polaritySign);
+        ++SingleTally.Steps;
         PumpEvents();
         RunHooks.SetNotXorPen();
         const bool inGapFlag = EvaluateGapField(p.X, runTime, RunHooks.VoltagePosition());
+        TallyGap(inGapFlag, p, runTime);
         Integrate(p);
         MoveMarker(p, 3);
         RunHooks.BlitView();
@@ -46,11 +86,16 @@ void RunSingleParticle() {
             RunHooks.DrawGapMarker(tx);
         RestartSweepIfFull(tx, sweepStart);
         AdvanceClocks(runTime);
-        if (StopRequested || p.X > 2.79L || p.X < 0)
+        SingleTally.RunTime = runTime;
+        if (StopRequested || p.X > SingleRunEnd || p.X < 0)
             break;
     }
 
-    if (p.X > 2.79L)
+    CloseCrossing(p.VX);
+    SingleTally.Outcome = p.X > SingleRunEnd ? TOutcome::End
+                          : p.X < 0          ? TOutcome::Backwards
+                                             : TOutcome::Stopped;
+    if (p.X > SingleRunEnd)
         RunHooks.SetFinalSpeedField(FinalSpeedText(p.VX));
     RunHooks.SetFlightTimeField(FlightTimeText(runTime));
     if (ResetRequested)

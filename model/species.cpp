@@ -39,10 +39,18 @@ void UpdateTimeStep(int position) {
     StepsPerInjection = static_cast<int32_t>(std::nearbyint(4e-10L / TimeStep));
 }
 
-void UpdateFrequency(int position) { Frequency = position * 1000.0; }
+void UpdateFrequency(int position) {
+    Frequency = position * 1000.0;
+}
 
 void ComputeInjectionSpeed(int position) {
+    // The factor 10 of the amplitude comes last, as in the formula: ((q / m) x 2 x p) x 10.
     InjectionSpeed = static_cast<double>(std::sqrt(((Charge / Mass) * 2.0L * position) * 10.0L));
+}
+
+long double ShownKineticEnergyKeV(long double vx) {
+    const long double modelElectronVolts = 0.5L * Mass * vx * vx / Charge;
+    return modelElectronVolts * 100.0L / 1000.0L;
 }
 
 TPresetPositions OptimalPreset(Species species) {

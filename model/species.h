@@ -26,9 +26,17 @@ void UpdateTimeStep(int position);
 /// Frequency position 500..4000: Frequency = 1000 Hz x position.
 void UpdateFrequency(int position);
 
+/// Voltage position 10..200: the model's voltage amplitude in V, 10 x position; never stored, so
+/// every use sees the position of that moment.
+inline long double UAmplitude(int position) { return 10.0L * position; }
+
 /// InjectionSpeed = sqrt(((Charge / Mass) x 2 x position) x 10), the speed one pass through the
 /// peak voltage gives.
 void ComputeInjectionSpeed(int position);
+
+/// The kinetic energy of a particle of the selected species at model speed vx, in keV of the real
+/// machine: the model runs at a hundredth of the voltage, so its energies are a hundredth.
+long double ShownKineticEnergyKeV(long double vx);
 
 struct TPresetPositions {
     int Voltage;

@@ -2,8 +2,10 @@
 // extended value, so a half is recognised only where the value really is one.
 #include "model/texts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace velantor {
 
@@ -11,88 +13,117 @@ std::string DecimalSeparator = ".";
 
 namespace {
 
-// Increments the decimal digit string at position `last` and carries to the left; returns true
-// when the carry ran off the front (999 -> 000, a new leading 1 is needed).
-bool CarryUp(std::string& digits, int last) {
+// The shown texts are far shorter than a TText; anything beyond its capacity is cut off.
+void Append(TText& text, std::string_view part) {
+    const int n = std::min(static_cast<int>(part.size()), TText::kCapacity - text.Length);
+    std::memcpy(text.Chars + text.Length, part.data(), static_cast<size_t>(n));
+    text.Length += n;
+}
+
+void AppendZeros(TText& text, int count) {
+    for (int i = 0; i < count; ++i)
+        Append(text, "0");
+}
+
+// Increments the decimal digit string at position `last` and carries to the left; the caller
+// keeps a zero in front, so the carry never runs off the front.
+void CarryUp(char* digits, int last) {
     for (int i = last; i >= 0; --i) {
         if (digits[i] != '9') {
             ++digits[i];
-            return false;
+            return;
         }
         digits[i] = '0';
     }
-    return true;
 }
 
-std::string ExponentText(long double magnitude, int precision, bool negative) {
+TText ExponentText(long double magnitude, int precision, bool negative) {
     // Only reachable by a flight time of a model second or more: the significant digits in
     // exponent form.
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                           precision - 1);
-    std::string text(buf, r.ptr);
-    const auto point = text.find('.');
-    if (point != std::string::npos)
-        text.replace(point, 1, DecimalSeparator);
-    return negative ? "-" + text : text;
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 precision - 1);
+    TText text;
+    if (negative)
+        Append(text, "-");
+    for (const char* c = buf; c != r.ptr; ++c)
+        Append(text, *c == '.' ? std::string_view(DecimalSeparator) : std::string_view(c, 1));
+    return text;
 }
 
 } // namespace
 
-std::string FixedText(long double value, int decimals, int precision) {
+TText FixedText(long double value, int decimals, int precision) {
     const bool negative = std::signbit(value);
     const long double magnitude = std::fabs(value);
 
     // 80 fraction digits cover every binary fraction of the values shown here exactly.
     char buf[512];
-    auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 80);
-    std::string text(buf, r.ptr);
-    const auto point = text.find('.');
-    std::string digits = text.substr(0, point) + text.substr(point + 1);
-    int intDigits = static_cast<int>(point);
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 80);
+    const char* point = std::find(buf, r.ptr, '.');
 
+    // The digits without the point, behind one spare zero that takes a carry off the front.
+    char digits[sizeof buf + 1];
+    digits[0] = '0';
+    const int intDigits = static_cast<int>(point - buf) + 1;
+    std::memcpy(digits + 1, buf, static_cast<size_t>(intDigits - 1));
+    std::memcpy(digits + intDigits, point + 1, static_cast<size_t>(r.ptr - point - 1));
+    const int count = intDigits + static_cast<int>(r.ptr - point - 1);
+
+    TText text;
     // Decimal exponent of the leading non-zero digit.
-    const auto lead = digits.find_first_not_of('0');
-    if (lead == std::string::npos)
-        return decimals > 0 ? "0" + DecimalSeparator + std::string(decimals, '0') : "0";
-    const int leadExponent = intDigits - 1 - static_cast<int>(lead);
+    const int lead = static_cast<int>(
+        std::find_if(digits, digits + count, [](char c) { return c != '0'; }) - digits);
+    if (lead == count) {
+        Append(text, "0");
+        if (decimals > 0) {
+            Append(text, DecimalSeparator);
+            AppendZeros(text, decimals);
+        }
+        return text;
+    }
+    const int leadExponent = intDigits - 1 - lead;
     const int kept = std::min(decimals, precision - 1 - leadExponent);
     if (kept < 0)
         return ExponentText(magnitude, precision, negative);
 
-    // Round half away from zero at `kept` decimals.
-    const int cut = intDigits + kept; // digits[0 .. cut-1] survive
-    const bool roundUp = digits[cut] >= '5';
-    digits.resize(cut);
-    if (roundUp && CarryUp(digits, cut - 1)) {
-        digits.insert(digits.begin(), '1');
-        ++intDigits;
-    }
+    // Round half away from zero at `kept` decimals: digits[0 .. cut-1] survive.
+    const int cut = intDigits + kept;
+    if (digits[cut] >= '5')
+        CarryUp(digits, cut - 1);
     // Strip leading zeros of the integer part but keep one.
     int strip = 0;
     while (strip < intDigits - 1 && digits[strip] == '0')
         ++strip;
-    std::string integer = digits.substr(strip, intDigits - strip);
-    std::string fraction = digits.substr(intDigits) + std::string(decimals - kept, '0');
 
-    const bool allZero = integer.find_first_not_of('0') == std::string::npos &&
-                         fraction.find_first_not_of('0') == std::string::npos;
-    std::string result = (negative && !allZero) ? "-" : "";
-    result += integer;
-    if (decimals > 0)
-        result += DecimalSeparator + fraction;
-    return result;
+    const bool allZero = std::all_of(digits, digits + cut, [](char c) { return c == '0'; });
+    if (negative && !allZero)
+        Append(text, "-");
+    Append(text, std::string_view(digits + strip, static_cast<size_t>(intDigits - strip)));
+    if (decimals > 0) {
+        Append(text, DecimalSeparator);
+        Append(text, std::string_view(digits + intDigits, static_cast<size_t>(kept)));
+        AppendZeros(text, decimals - kept);
+    }
+    return text;
 }
 
-std::string VoltageText(int position) { return std::to_string(position); }
+TText VoltageText(int position) {
+    TText text;
+    text.Length = static_cast<int>(
+        std::to_chars(text.Chars, text.Chars + TText::kCapacity, position).ptr - text.Chars);
+    return text;
+}
 
-std::string FrequencyText(double frequency) {
+TText FrequencyText(double frequency) {
     return FixedText(static_cast<long double>(frequency) / 100000.0L, 2, 4);
 }
 
-std::string FinalSpeedText(long double vx) { return FixedText(vx / 100000.0L, 4, 8); }
+TText FinalSpeedText(long double vx) {
+    return FixedText(vx / 100000.0L, 4, 8);
+}
 
-std::string FlightTimeText(double runTime) {
+TText FlightTimeText(double runTime) {
     return FixedText(static_cast<long double>(runTime) * 100000.0L, 3, 5);
 }
 

@@ -3,19 +3,33 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velantor {
 
 /// The separator the texts use; the shell sets it from the user's locale (a point by default).
 extern std::string DecimalSeparator;
 
-/// The value rounded, halves away from zero, to D decimals or to P significant digits, whichever
-/// keeps fewer digits, then written with exactly D decimals.
-std::string FixedText(long double value, int decimals, int precision);
+/// A shown text, held in a fixed buffer so that a run formats its results without allocating.
+struct TText {
+    static constexpr int kCapacity = 64;
+    char Chars[kCapacity] = {};
+    int Length = 0;
 
-std::string VoltageText(int position);           ///< "100"
-std::string FrequencyText(double frequency);     ///< MHz shown: Frequency / 100000, "20.00"
-std::string FinalSpeedText(long double vx);      ///< 10^6 m/s shown: vx / 100000, "4.3769"
-std::string FlightTimeText(double runTime);      ///< microseconds shown: t x 100000, "0.308"
+    std::string_view View() const { return {Chars, static_cast<size_t>(Length)}; }
+    operator std::string_view() const { return View(); }
+    friend bool operator==(const TText& text, std::string_view other) {
+        return text.View() == other;
+    }
+};
+
+/// The value rounded, halves away from zero, to D decimals or to P significant digits, whichever
+/// keeps fewer digits, then written with exactly D decimals (D and P at most 20).
+TText FixedText(long double value, int decimals, int precision);
+
+TText VoltageText(int position);       ///< "100"
+TText FrequencyText(double frequency); ///< MHz shown: Frequency / 100000, "20.00"
+TText FinalSpeedText(long double vx);  ///< 10^6 m/s shown: vx / 100000, "4.3769"
+TText FlightTimeText(double runTime);  ///< microseconds shown: t x 100000, "0.308"
 
 } // namespace velantor

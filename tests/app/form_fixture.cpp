@@ -42,17 +42,17 @@ void CountingPump() {
     }
 }
 
-void (*WindowFinalSpeedField)(const std::string&);
-void (*WindowFlightTimeField)(const std::string&);
+void (*WindowFinalSpeedField)(std::string_view);
+void (*WindowFlightTimeField)(std::string_view);
 
-void RecordFinalSpeed(const std::string& text) {
+void RecordFinalSpeed(std::string_view text) {
     WindowFinalSpeedField(text);
-    FinalSpeedWrites.push_back({PumpCount, text});
+    FinalSpeedWrites.push_back({PumpCount, std::string(text)});
 }
 
-void RecordFlightTime(const std::string& text) {
+void RecordFlightTime(std::string_view text) {
     WindowFlightTimeField(text);
-    FlightTimeWrites.push_back({PumpCount, text});
+    FlightTimeWrites.push_back({PumpCount, std::string(text)});
     FrameAtLastFlightTime = ViewBuffer.copy();
 }
 
@@ -93,7 +93,7 @@ std::string FlightTimeOfSteps(int n) {
     double runTime = 0;
     for (int i = 0; i < n; ++i)
         runTime = static_cast<double>(runTime + TimeStep);
-    return FlightTimeText(runTime);
+    return std::string(FlightTimeText(runTime));
 }
 
 std::string Separator() {

@@ -51,7 +51,7 @@ int PumpsUntilAction = 0;
 bool CloseRequested = false;
 int PumpsAfterClose = 0;
 bool Typing = false; // the field texts changing now are the user's
-void (*FixtureFinalSpeedField)(const std::string&);
+void (*FixtureFinalSpeedField)(std::string_view);
 
 std::string Where() {
     return "after action " + std::to_string(Actions) + " (" + LastAction + ")";
@@ -318,7 +318,7 @@ void MonkeyPump() {
 }
 
 // A start handler blanks the result fields first: a run begins.
-void ObserveFinalSpeedField(const std::string& text) {
+void ObserveFinalSpeedField(std::string_view text) {
     if (text == kBlank.toStdString()) {
         Runs.push_back({!SingleMode, ++Starts});
         DeepestNesting = std::max<int>(DeepestNesting, static_cast<int>(Runs.size()));

@@ -5,6 +5,7 @@
 #include "model/run_state.h"
 #include "model/single_run.h"
 #include "model/species.h"
+#include "model/start_up.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,9 @@ void CountingPump() {
 class AllocationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SelectSpecies(Species::Proton);
-        InitTubeLengths();
-        UpdateFrequency(2000);
+        StartUpModel(2000);
         SeedRandom(1);
-        RunHooks = EmptyRunHooks();
+        RunHooks = TRunHooks{};
         RunHooks.ProcessEvents = CountingPump;
         Pumps = 0;
         Paused = false;

@@ -1,6 +1,7 @@
 // Tube lengths, gap positions, the gap test and the gap field.
 #include "model/line.h"
 #include "model/species.h"
+#include "model/start_up.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ namespace {
 class LineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SelectSpecies(Species::Proton);
-        InitTubeLengths();
-        UpdateFrequency(2000);
+        StartUpModel(2000);
         GapWidth = 0.01;
     }
 };

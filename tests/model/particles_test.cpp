@@ -13,7 +13,7 @@ namespace {
 class ParticlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunHooks = EmptyRunHooks();
+        RunHooks = TRunHooks{};
         SelectSpecies(Species::Proton);
         SeedRandom(7);
         ParticleCount = 0;

@@ -1,6 +1,8 @@
 // Scripted hook table for run tests.
 #include "script.h"
 
+#include "model/start_up.h"
+
 #include <algorithm>
 
 namespace velantor::test {
@@ -20,19 +22,15 @@ std::vector<TCall> TScript::Only(const std::string& op) const {
     return out;
 }
 
-int TScript::Count(const std::string& op) const { return static_cast<int>(Only(op).size()); }
+int TScript::Count(const std::string& op) const {
+    return static_cast<int>(Only(op).size());
+}
 
 void Install(TScript& script) {
     script = TScript{};
     Current = &script;
-    SelectSpecies(Species::Proton);
-    InitTubeLengths();
-    UpdateFrequency(2000);
-    StopRequested = Paused = ResetRequested = SingleMode = false;
+    StartUpModel(2000);
     SeedRandom(12345);
-    ParticleCount = 0;
-    for (auto& p : Particles)
-        p = TParticle{};
 
     RunHooks = TRunHooks{
         .ProcessEvents =
@@ -62,12 +60,12 @@ void Install(TScript& script) {
         .TraceConstant = [] { return Current->Constant; },
         .TraceVariable = [] { return !Current->Constant; },
         .SetFinalSpeedField =
-            [](const std::string& s) {
+            [](std::string_view s) {
                 Record("edit1");
                 Current->FinalSpeed = s;
             },
         .SetFlightTimeField =
-            [](const std::string& s) {
+            [](std::string_view s) {
                 Record("edit4");
                 Current->FlightTime = s;
             },

@@ -8,6 +8,7 @@
 #include "model/particles.h"
 #include "model/single_run.h"
 #include "model/species.h"
+#include "model/start_up.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>
@@ -109,17 +110,15 @@ protected:
     void SetUp() override {
         TAreasTest::SetUp();
         Recorded = this;
-        InitTubeLengths();
-        SelectSpecies(Species::Proton);
-        UpdateFrequency(2000);
+        StartUpModel(2000);
         SeedRandom(7);
-        RunHooks = EmptyRunHooks();
+        RunHooks = TRunHooks{};
         InstallDisplayHooks(RunHooks);
         RunHooks.BlitView = [] { Recorded->CheckedBlit(); };
         RunHooks.ProcessEvents = [] { Recorded->CheckedPump(); };
     }
     void TearDown() override {
-        RunHooks = EmptyRunHooks();
+        RunHooks = TRunHooks{};
         Cover.reset();
         TAreasTest::TearDown();
     }

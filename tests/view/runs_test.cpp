@@ -7,6 +7,7 @@
 #include "model/particles.h"
 #include "model/single_run.h"
 #include "model/species.h"
+#include "model/start_up.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -30,17 +31,15 @@ class TRunsTest : public TAreasTest {
 protected:
     void SetUp() override {
         TAreasTest::SetUp();
-        InitTubeLengths();
-        SelectSpecies(Species::Proton);
-        UpdateFrequency(2000);
+        StartUpModel(2000);
         SeedRandom(1);
-        RunHooks = EmptyRunHooks();
+        RunHooks = TRunHooks{};
         InstallDisplayHooks(RunHooks);
         RunHooks.ProcessEvents = ObservedPump;
         PumpCalls = 0;
     }
     void TearDown() override {
-        RunHooks = EmptyRunHooks();
+        RunHooks = TRunHooks{};
         OnPump = nullptr;
         TAreasTest::TearDown();
     }

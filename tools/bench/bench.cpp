@@ -7,6 +7,7 @@
 #include "model/run_state.h"
 #include "model/single_run.h"
 #include "model/species.h"
+#include "model/start_up.h"
 #include "stream_at_cap.h"
 #include "view/view.h"
 #include "window_loop.h"
@@ -21,37 +22,26 @@ namespace {
 
 using namespace velantor;
 
-int64_t StepCount = 0;
 int64_t StepLimit = 0;
 int64_t ParticleSteps = 0;
 int32_t FewestParticles = 0;
 int32_t MostParticles = 0;
 
-void CountStep() {
-    ++StepCount;
-}
-
 // Called at the end of every bunch step: the table as the next pass will find it.
 void CountBunchStep() {
-    ++StepCount;
     ParticleSteps += ParticleCount - 1;
     FewestParticles = std::min(FewestParticles, ParticleCount);
     MostParticles = std::max(MostParticles, ParticleCount);
-    if (StepCount >= StepLimit)
+    if (BunchTally.Steps >= StepLimit)
         StopRequested = true;
 }
 
 void BM_SingleRunDesignPoint(benchmark::State& state) {
-    SelectSpecies(Species::Proton);
-    InitTubeLengths();
-    UpdateFrequency(2000);
-    RunHooks = EmptyRunHooks();
-    RunHooks.ProcessEvents = CountStep;
-    StepCount = 0;
+    StartUpModel(2000);
+    RunHooks = TRunHooks{};
     StartSingleParticleRun();
-    const int64_t stepsPerRun = StepCount;
+    const int64_t stepsPerRun = SingleTally.Steps;
 
-    RunHooks = EmptyRunHooks();
     for (auto _ : state)
         StartSingleParticleRun();
     state.counters["steps_per_run"] = static_cast<double>(stepsPerRun);
@@ -62,7 +52,7 @@ BENCHMARK(BM_SingleRunDesignPoint)->Unit(benchmark::kMillisecond);
 
 // Every iteration continues the stream at the cap for a fixed number of steps.
 void BM_BunchStepsAtCap(benchmark::State& state) {
-    RunHooks = EmptyRunHooks();
+    RunHooks = TRunHooks{};
     RunHooks.VoltagePosition = [] { return bench::kCapVoltage; };
     RunHooks.ProcessEvents = CountBunchStep;
     bench::PrepareStreamAtCap();
@@ -72,7 +62,6 @@ void BM_BunchStepsAtCap(benchmark::State& state) {
     FewestParticles = ParticleCount;
     MostParticles = ParticleCount;
     for (auto _ : state) {
-        StepCount = 0;
         StopRequested = false;
         SingleMode = false;
         RunBunches();

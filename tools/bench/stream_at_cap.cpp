@@ -1,16 +1,17 @@
 // The bunch stream held at the table's cap.
 #include "stream_at_cap.h"
 
-#include "model/line.h"
+#include "model/bunch_run.h"
 #include "model/particles.h"
 #include "model/species.h"
+#include "model/start_up.h"
 
 namespace velantor::bench {
 
 void PrepareStreamAtCap() {
+    StartUpModel(500);
     SelectSpecies(Species::Triton);
-    InitTubeLengths();
-    UpdateFrequency(500);
+    PrepareBunchRun();
     ComputeInjectionSpeed(kCapVoltage);
     ClearParticles();
     ParticleCount = 0;

@@ -9,6 +9,7 @@
 #include "model/run_state.h"
 #include "model/single_run.h"
 #include "model/species.h"
+#include "model/start_up.h"
 #include "stream_at_cap.h"
 #include "view/view.h"
 
@@ -130,16 +131,14 @@ double BareLoop(TBenchWindow& window) {
 }
 
 void InstallWindowHooks(void (*pump)()) {
-    RunHooks = EmptyRunHooks();
+    RunHooks = TRunHooks{};
     InstallDisplayHooks(RunHooks);
     RunHooks.ProcessEvents = pump;
 }
 
 double SingleRun(TBenchWindow& window) {
     window.ShowBare(false);
-    SelectSpecies(Species::Proton);
-    InitTubeLengths();
-    UpdateFrequency(2000);
+    StartUpModel(2000);
     InstallWindowHooks(CountingPump);
     Paused = false;
     PumpedSteps = 0;
@@ -158,10 +157,6 @@ double BunchRun(TBenchWindow& window) {
     InstallWindowHooks(BunchPump);
     RunHooks.VoltagePosition = [] { return kCapVoltage; };
     Paused = false;
-    StopRequested = false;
-    SingleMode = false;
-    RestartSweep();
-    ResetViewBuffer();
     PrepareStreamAtCap();
     PumpedSteps = 0;
     FewestParticles = ParticleCount;
@@ -208,7 +203,7 @@ void MeasureWindowLoop() {
         bunch = std::max(bunch, BunchRun(window));
     }
     AttachDisplay(nullptr, nullptr);
-    RunHooks = EmptyRunHooks();
+    RunHooks = TRunHooks{};
 
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
     std::puts(("Window loop on the \"" + QGuiApplication::platformName().toStdString() +

@@ -1,6 +1,6 @@
-// single, scan and bunch. The runs keep their step count and RunTime to themselves, so the event
-// pump hook, called once per step, counts the steps and mirrors RunTime the way a run adds it up;
-// with --frames the display hooks draw as in the window and the pump writes the frames.
+// single, scan and bunch: the runs of the model with a hook table of the runner's, read back
+// through the runs' tallies; with --frames the display hooks draw as in the window and the event
+// pump writes the frames.
 #include "commands.h"
 
 #include "model/bunch_run.h"
@@ -9,18 +9,19 @@
 #include "model/run_state.h"
 #include "model/single_run.h"
 #include "model/species.h"
+#include "model/start_up.h"
 #include "model/texts.h"
 #include "view/view.h"
 
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace velantor::cli {
 
@@ -29,20 +30,6 @@ namespace {
 TOptions Settings; // what the hooks report as the window's controls
 std::string FinalSpeedField;
 std::string FlightTimeField;
-
-int64_t StepCount = 0;
-double RunTime = 0;              // the single run's RunTime during the current step
-long double PendingStepTime = 0; // StepTime of the current step, added when it has completed
-
-struct TGapCrossing {
-    int Gap;
-    double RunTime;           ///< model s at the first step inside the gap
-    long double PhaseDegrees; ///< gap voltage phase from its accelerating crest
-    long double EntryKeV;     ///< kinetic energy before the first step inside the gap
-    long double GainKeV;
-};
-std::vector<TGapCrossing> Crossings;
-int CurrentGap = 0; // gap of the current step's position, 0 outside the gaps
 
 int ExitStatus = 0;
 
@@ -121,90 +108,42 @@ void WriteFrame(int64_t step, const QImage& view) {
 
 void SingleFrameBlit() {
     BlitView();
-    if (Settings.Every != 0 && StepCount % Settings.Every == 0) {
+    if (Settings.Every != 0 && SingleTally.Steps % Settings.Every == 0) {
         BlitFrame = ShownView();
-        BlitFrameStep = StepCount;
+        BlitFrameStep = SingleTally.Steps;
     }
 }
 
-// The model runs at a hundredth of the voltage, so its energies are a hundredth of the machine's.
-long double KineticEnergyKeV(long double vx) {
-    const long double modelElectronVolts = 0.5L * Mass * vx * vx / Charge;
-    return modelElectronVolts * 100.0L / 1000.0L;
-}
-
-// Gap voltage is -GapFactor x UAmplitude x cos(2 pi f t): its crest lies at a phase of pi for a
-// positive factor and of 0 for a negative one.
-long double CrestPhaseDegrees(double t) {
-    const long double crest = GapFactor > 0 ? TwoPi / 2 : 0.0L;
-    long double phase = std::fmod((TwoPi * Frequency) * t - crest, TwoPi);
-    if (phase > TwoPi / 2)
-        phase -= TwoPi;
-    else if (phase <= -TwoPi / 2)
-        phase += TwoPi;
-    return phase * 360.0L / TwoPi;
-}
-
-int NearestGap(double x) {
-    int nearest = 1;
-    for (int k = 2; k <= 9; ++k)
-        if (std::fabs(x - GapPosition(k)) < std::fabs(x - GapPosition(nearest)))
-            nearest = k;
-    return nearest;
-}
-
-void CloseCrossing(long double vx) {
-    if (CurrentGap != 0)
-        Crossings.back().GainKeV = KineticEnergyKeV(vx) - Crossings.back().EntryKeV;
-}
-
-// Called before the step's own gap test, on the same position: InGap sets GapFactor to the value
-// the run is about to set anyway.
-void TrackGap(const TParticle& p) {
-    const double x = static_cast<double>(p.X);
-    const int gap = InGap(x) ? NearestGap(x) : 0;
-    if (gap == CurrentGap)
-        return;
-    CloseCrossing(p.VX);
-    if (gap != 0)
-        Crossings.push_back({gap, RunTime, CrestPhaseDegrees(RunTime), KineticEnergyKeV(p.VX), 0});
-    CurrentGap = gap;
-}
-
-// The single run pumps at the start of each step, before it moves the particle.
+// The single run pumps at the start of each step, before it moves the particle; the frame of the
+// step before is complete then.
 void SingleStepPump() {
-    if (StepCount > 0 && BlitFrameStep == StepCount)
-        WriteFrame(StepCount, BlitFrame);
-    if (StepCount > 0)
-        RunTime = static_cast<double>(RunTime + PendingStepTime);
-    PendingStepTime = StepTime;
-    ++StepCount;
-    if (Settings.Gaps)
-        TrackGap(Particles[0]);
-    if (StepCount >= Settings.MaxSteps)
+    const int64_t step = SingleTally.Steps;
+    if (step > 1 && BlitFrameStep == step - 1)
+        WriteFrame(step - 1, BlitFrame);
+    if (step >= Settings.MaxSteps)
         StopRequested = true;
 }
 
 // The bunch run pumps at the end of each step.
 void BunchStepPump() {
-    ++StepCount;
-    if (StepCount % Settings.Every == 0 || StepCount == Settings.Steps) {
-        PrintCsvRow({Whole(StepCount), Whole(ParticleCount), Whole(BunchTally.Injected),
+    const int64_t step = BunchTally.Steps;
+    if (step % Settings.Every == 0 || step == Settings.Steps) {
+        PrintCsvRow({Whole(step), Whole(ParticleCount), Whole(BunchTally.Injected),
                      Whole(BunchTally.LeftFarEnd), Whole(BunchTally.TurnedBack)});
         if (!Settings.FramesFolder.empty())
-            WriteFrame(StepCount, ShownView()); // the step's blit and trace point are done
+            WriteFrame(step, ShownView()); // the step's blit and trace point are done
     }
-    if (StepCount >= Settings.Steps)
+    if (step >= Settings.Steps)
         StopRequested = true;
 }
 
 void InstallHooks(void (*processEvents)()) {
-    RunHooks = EmptyRunHooks();
+    RunHooks = TRunHooks{};
     RunHooks.ProcessEvents = processEvents;
     RunHooks.VoltagePosition = [] { return Settings.Voltage; };
     RunHooks.SpeedPosition = [] { return Settings.Speed; };
-    RunHooks.SetFinalSpeedField = [](const std::string& text) { FinalSpeedField = text; };
-    RunHooks.SetFlightTimeField = [](const std::string& text) { FlightTimeField = text; };
+    RunHooks.SetFinalSpeedField = [](std::string_view text) { FinalSpeedField = text; };
+    RunHooks.SetFlightTimeField = [](std::string_view text) { FlightTimeField = text; };
     if (!Settings.FramesFolder.empty())
         InstallDisplayHooks(RunHooks);
 }
@@ -216,11 +155,20 @@ struct TSingleResult {
     const char* Outcome;
 };
 
+const char* OutcomeName(TOutcome outcome) {
+    switch (outcome) {
+    case TOutcome::End:
+        return "end";
+    case TOutcome::Backwards:
+        return "backwards";
+    case TOutcome::Stopped:
+    case TOutcome::Running:
+        break;
+    }
+    return "stopped";
+}
+
 TSingleResult RunOneParticle() {
-    StepCount = 0;
-    RunTime = 0;
-    Crossings.clear();
-    CurrentGap = 0;
     BlitFrameStep = 0;
     InstallHooks(SingleStepPump);
     if (!Settings.FramesFolder.empty())
@@ -230,13 +178,10 @@ TSingleResult RunOneParticle() {
     Paused = false;
     StartSingleParticleRun();
 
-    RunTime = static_cast<double>(RunTime + PendingStepTime);
     if (!Settings.FramesFolder.empty())
-        WriteFrame(StepCount, ShownView()); // no labels are drawn after the last blit
-    const TParticle& p = Particles[0];
-    CloseCrossing(p.VX);
-    const char* outcome = p.X > 2.79L ? "end" : p.X < 0 ? "backwards" : "stopped";
-    return {Trimmed(FinalSpeedField), Trimmed(FlightTimeField), StepCount, outcome};
+        WriteFrame(SingleTally.Steps, ShownView()); // no labels are drawn after the last blit
+    return {Trimmed(FinalSpeedField), Trimmed(FlightTimeField), SingleTally.Steps,
+            OutcomeName(SingleTally.Outcome)};
 }
 
 void RunSingle() {
@@ -247,7 +192,8 @@ void RunSingle() {
                      "steps", "outcome", "vx", "run_time"});
         PrintCsvRow({SpeciesName(Settings.SpeciesChoice), Whole(Settings.Voltage),
                      Whole(Settings.Frequency), Whole(Settings.Speed), r.FinalSpeed, r.FlightTime,
-                     Whole(r.Steps), r.Outcome, General(p.VX, 21), General(RunTime, 17)});
+                     Whole(r.Steps), r.Outcome, General(p.VX, 21),
+                     General(SingleTally.RunTime, 17)});
     } else {
         Print("final_speed: " + r.FinalSpeed + "\nflight_time: " + r.FlightTime +
               "\nsteps: " + Whole(r.Steps) + "\noutcome: " + r.Outcome + "\n");
@@ -258,9 +204,10 @@ void RunSingle() {
         Print("\n");
         PrintCsvRow({"gap", "run_time", "phase_deg", "gain_kev"});
     }
-    for (const TGapCrossing& c : Crossings) {
-        const std::string phase = FixedText(c.PhaseDegrees, 2, 6);
-        const std::string gain = FixedText(c.GainKeV, 3, 7);
+    const int kept = std::min<int>(SingleTally.CrossingCount, kMaxCrossings);
+    for (const TGapCrossing& c : std::span(SingleTally.Crossings, kept)) {
+        const std::string phase(FixedText(c.PhaseDegrees, 2, 6));
+        const std::string gain(FixedText(c.GainKeV, 3, 7));
         if (Settings.Csv)
             PrintCsvRow({Whole(c.Gap), General(c.RunTime, 17), phase, gain});
         else
@@ -274,8 +221,8 @@ void RunScan() {
     for (int position = Settings.From; position <= Settings.To; position += Settings.Step) {
         Settings.Frequency = position;
         const TSingleResult r = RunOneParticle();
-        PrintCsvRow(
-            {Whole(position), FrequencyText(Frequency), r.FinalSpeed, r.FlightTime, r.Outcome});
+        PrintCsvRow({Whole(position), std::string(FrequencyText(Frequency)), r.FinalSpeed,
+                     r.FlightTime, r.Outcome});
     }
 }
 
@@ -284,7 +231,6 @@ void RunBunch() {
         Settings.Every = Settings.Steps;
     if (Settings.Seeded)
         SeedRandom(Settings.Seed);
-    StepCount = 0;
     InstallHooks(BunchStepPump);
     SelectSpecies(Settings.SpeciesChoice);
     UpdateFrequency(Settings.Frequency);
@@ -294,13 +240,6 @@ void RunBunch() {
 }
 
 } // namespace
-
-void InitialiseModel() {
-    SelectSpecies(Species::Proton);
-    InitTubeLengths();
-    UpdateFrequency(2000);
-    SeedRandomFromClock();
-}
 
 int RunCommand(const TOptions& options) {
     Settings = options;

@@ -5,9 +5,6 @@
 
 namespace velantor::cli {
 
-/// The window's start-up work that the runs rely on: proton, tube lengths, frequency, seed.
-void InitialiseModel();
-
 /// Runs one parsed command, writing its output to stdout; returns the exit status.
 int RunCommand(const TOptions& options);
 

@@ -1,7 +1,8 @@
 // velantor-cli: the accelerator model on the command line, for scripts and classrooms.
 #include "commands.h"
-#include "options.h"
+#include "model/start_up.h"
 #include "model/texts.h"
+#include "options.h"
 #include "view/view.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,6 @@ int main(int argc, char** argv) {
 
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     velantor::DecimalSeparator = separator.empty() ? "." : separator;
-    velantor::cli::InitialiseModel();
+    velantor::StartUpModel(2000);
     return velantor::cli::RunCommand(parsed.Options);
 }
