@@ -3,6 +3,8 @@
 // pump writes the frames.
 #include "commands.h"
 
+#include "progress.h"
+
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"
@@ -218,12 +220,16 @@ void RunSingle() {
 
 void RunScan() {
     PrintCsvRow({"frequency", "mhz", "final_speed", "flight_time", "outcome"});
+    TProgress progress = BeginProgress((Settings.To - Settings.From) / Settings.Step + 1, "runs");
+    int64_t done = 0;
     for (int position = Settings.From; position <= Settings.To; position += Settings.Step) {
+        ReportProgress(progress, done++);
         Settings.Frequency = position;
         const TSingleResult r = RunOneParticle();
         PrintCsvRow({Whole(position), std::string(FrequencyText(Frequency)), r.FinalSpeed,
                      r.FlightTime, r.Outcome});
     }
+    EndProgress(progress);
 }
 
 void RunBunch() {
