@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <iterator>
 
+#include "app/display_areas.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"
@@ -21,7 +22,9 @@
 #include "model/single_run.h"
 #include "model/species.h"
 #include "model/texts.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/display.h"
+#include "view/pictures.h"
 
 namespace velantor {
 

@@ -1,6 +1,6 @@
 // velantor-cli as a process: design point results, outcomes, gap rows, the resonance scan, the
 // bunch tallies, the German locale's CSV, the frames, and every kind of bad argument.
-#include "view/view.h"
+#include "view/pictures.h"
 
 #include <gtest/gtest.h>
 

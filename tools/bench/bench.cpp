@@ -8,7 +8,7 @@
 #include "model/single_run.h"
 #include "model/species.h"
 #include "stream_at_cap.h"
-#include "view/view.h"
+#include "view/offscreen_platform.h"
 #include "window_loop.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // does nothing but show a full picture per repaint.
 #include "window_loop.h"
 
+#include "app/display_areas.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"
@@ -10,7 +11,10 @@
 #include "model/single_run.h"
 #include "model/species.h"
 #include "stream_at_cap.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/display.h"
+#include "view/pictures.h"
+#include "view/voltage_trace.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -10,7 +10,9 @@
 #include "model/single_run.h"
 #include "model/species.h"
 #include "model/texts.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/display.h"
+#include "view/voltage_trace.h"
 
 #include <QImage>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "commands.h"
 #include "options.h"
 #include "model/texts.h"
-#include "view/view.h"
+#include "view/offscreen_platform.h"
 
 #include <QGuiApplication>
 #include <QLocale>
