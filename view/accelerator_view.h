@@ -15,7 +15,7 @@ namespace velantor {
 inline constexpr int kViewWidth = 1000;
 inline constexpr int kViewHeight = 280;
 
-/// The off-screen view, 1000 x 280 pixels, Format_RGB32; CreateViewBuffer makes it.
+/// The off-screen view, 1000 x 280 pixels, Format_RGB32; made by CreateViewBuffer (view/display.h).
 extern QImage ViewBuffer;
 
 /// Copies the schematic into ViewBuffer.
