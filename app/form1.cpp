@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <iterator>
 
+#include "app/display_areas.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"
@@ -22,7 +23,9 @@
 #include "model/species.h"
 #include "model/start_up.h"
 #include "model/texts.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/display.h"
+#include "view/pictures.h"
 
 namespace velantor {
 

@@ -13,7 +13,7 @@
 #include "model/run_state.h"
 #include "model/species.h"
 #include "model/texts.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
 
 namespace velantor::test {
 

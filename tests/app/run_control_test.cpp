@@ -9,7 +9,9 @@
 #include <QWindow>
 
 #include "model/run_state.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/pictures.h"
+#include "view/voltage_trace.h"
 
 namespace velantor::test {
 namespace {

@@ -10,10 +10,12 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/display_areas.h"
 #include "model/line.h"
 #include "model/run_state.h"
 #include "model/species.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/pictures.h"
 
 namespace velantor::test {
 namespace {

@@ -1,14 +1,14 @@
-// Shared pieces of the display tests: a fresh display, a small window holding both areas, and
-// pixel comparisons.
+// Shared pieces of the display tests: a fresh display and pixel comparisons.
 #pragma once
 
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/display.h"
+#include "view/pictures.h"
+#include "view/voltage_trace.h"
 
 #include <QImage>
 #include <QPoint>
-#include <QWidget>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace velantor::test {
@@ -19,27 +19,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
-
-/// The two areas at their places in a window of the window's background colour, shown offscreen
-/// and attached to the display.
-struct TAreasWindow {
-    TAreasWindow();
-    ~TAreasWindow();
-    std::unique_ptr<QWidget> Window;
-    TViewArea* View;
-    TTraceArea* Trace;
-};
-
-/// TDisplayTest with the areas shown.
-class TAreasTest : public TDisplayTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::unique_ptr<TAreasWindow> Areas;
-};
-
-/// The pixels a widget shows on the screen, read back from the platform without repainting it.
-QImage OnScreen(const QWidget* area);
 
 /// Points at which two images of the same size differ, row by row.
 std::vector<QPoint> Differences(const QImage& a, const QImage& b);

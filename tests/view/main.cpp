@@ -1,12 +1,12 @@
-// Test entry point: the display needs a QApplication, offscreen unless a platform is chosen.
-#include <QApplication>
+// Test entry point: the display needs a QGuiApplication, offscreen unless a platform is chosen.
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     // Test discovery runs the binary without the tests' environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,7 @@
 #include "model/species.h"
 #include "model/start_up.h"
 #include "stream_at_cap.h"
-#include "view/view.h"
+#include "view/offscreen_platform.h"
 #include "window_loop.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // does nothing but show a full picture per repaint.
 #include "window_loop.h"
 
+#include "app/display_areas.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"
@@ -11,7 +12,10 @@
 #include "model/species.h"
 #include "model/start_up.h"
 #include "stream_at_cap.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/display.h"
+#include "view/pictures.h"
+#include "view/voltage_trace.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -13,7 +13,9 @@
 #include "model/species.h"
 #include "model/start_up.h"
 #include "model/texts.h"
-#include "view/view.h"
+#include "view/accelerator_view.h"
+#include "view/display.h"
+#include "view/voltage_trace.h"
 
 #include <QImage>
 #include <QString>

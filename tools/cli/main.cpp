@@ -3,7 +3,7 @@
 #include "model/start_up.h"
 #include "model/texts.h"
 #include "options.h"
-#include "view/view.h"
+#include "view/offscreen_platform.h"
 
 #include <QGuiApplication>
 #include <QLocale>

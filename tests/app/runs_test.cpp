@@ -1,6 +1,6 @@
 // Both runs with the real display hooks on the offscreen areas: what a user sees in the view and
 // on the trace as the particles go.
-#include "display_test_support.h"
+#include "areas_fixture.h"
 
 #include "model/bunch_run.h"
 #include "model/line.h"

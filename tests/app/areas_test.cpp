@@ -1,6 +1,6 @@
 // The two display areas as widgets: what a repaint by the window shows, what the display
 // operations add on top until then, and that ShownView and ShownTrace say what is on the screen.
-#include "display_test_support.h"
+#include "areas_fixture.h"
 
 namespace velantor::test {
 namespace {

@@ -1,7 +1,7 @@
 // The partial blit and the skipped trace repaints: what each repaint covers, and recorded runs
 // whose every blit leaves the view area showing all of ViewBuffer, as a full copy would, while the
 // window repaints the areas in between in the ways it can.
-#include "display_test_support.h"
+#include "areas_fixture.h"
 
 #include "model/bunch_run.h"
 #include "model/line.h"
