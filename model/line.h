@@ -2,6 +2,13 @@
 // positions between them, and the alternating field a particle meets inside a gap.
 #pragma once
 
+// The inline code below is compiled into every consumer and must round there exactly as in the
+// model: the model target's floating-point flags come with its usage requirements, and this
+// definition only together with them.
+#if !defined(VELANTOR_MODEL_FLOAT_FLAGS) || defined(__FAST_MATH__) || !defined(__NO_MATH_ERRNO__)
+#error "compiled without the model's floating-point flags: link the target velantor_model"
+#endif
+
 #include "model/species.h"
 
 #include <cmath>

@@ -6,7 +6,10 @@ set(VELANTOR_APP_ID org.velantor.Velantor)
 set(VELANTOR_RELEASE_DATE 2026-12-15) # of the release PROJECT_VERSION names: metainfo, man page
 set(velantor_icons ${PROJECT_SOURCE_DIR}/assets/icon)
 
-install(TARGETS velantor velantor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS velantor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(VELANTOR_BUILD_TOOLS)
+  install(TARGETS velantor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELANTOR_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -25,9 +28,12 @@ foreach(size IN LISTS VELANTOR_ICON_SIZES)
     RENAME velantor.png)
 endforeach()
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/velantor-cli.1.in ${CMAKE_BINARY_DIR}/packaging/velantor-cli.1
-  @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/velantor-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(VELANTOR_BUILD_TOOLS)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/velantor-cli.1.in
+    ${CMAKE_BINARY_DIR}/packaging/velantor-cli.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/velantor-cli.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 # The window shows the icon from the program's own resources, so it has one before (or without)
 # being installed: ":/icon/velantor-256.png". Objects linked straight into the program register
@@ -38,7 +44,7 @@ qt_add_resources(velantor_icon "icon"
   BASE ${velantor_icons}
   FILES ${velantor_icons}/velantor-256.png
 )
-set_target_properties(velantor_icon PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+velantor_target_defaults(velantor_icon)
 target_link_libraries(velantor_icon PRIVATE Qt6::Core)
 target_link_libraries(velantor PRIVATE velantor_icon)
 
@@ -65,9 +71,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
 include(CPack)
 
-list(JOIN VELANTOR_ICON_SIZES " " velantor_icon_sizes)
-add_test(NAME Package.DebianPackageInstallsForTheDesktop
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh
-    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${VELANTOR_APP_ID} "${velantor_icon_sizes}")
-set_tests_properties(Package.DebianPackageInstallsForTheDesktop PROPERTIES
-  LABELS package TIMEOUT 120)
+if(BUILD_TESTING)
+  list(JOIN VELANTOR_ICON_SIZES " " velantor_icon_sizes)
+  add_test(NAME Package.DebianPackageInstallsForTheDesktop
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh
+      ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${VELANTOR_APP_ID} "${velantor_icon_sizes}")
+  set_tests_properties(Package.DebianPackageInstallsForTheDesktop PROPERTIES
+    LABELS package TIMEOUT 120)
+endif()
