@@ -22,8 +22,9 @@ Runs the drift-tube accelerator model without a window.
   single  One particle from the entrance to the far end. Prints the final speed in 10^6 m/s
           (blank when the particle does not pass the end), the acceleration time in
           microseconds, the number of steps and the outcome: end, backwards (left through
-          the entrance) or stopped (after --max-steps steps; the default stops only a run
-          that cannot end, such as a particle at rest between two gaps).
+          the entrance) or stopped (after --max-steps steps; the default lies far above any run
+          measured and is there for a run that cannot end, such as a particle at rest
+          between two gaps).
           --csv   a header and one row: species,voltage,frequency,speed,final_speed,
                   flight_time,steps,outcome,vx,run_time (vx and run_time in model units).
           --gaps  one row per gap crossing: gap, run_time at the first step inside the gap,
