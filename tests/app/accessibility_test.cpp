@@ -22,6 +22,10 @@ struct TAccessibleCase {
     const char* Value; ///< the value, or for kShownText the field's text; nullptr: no value
 };
 
+void PrintTo(const TAccessibleCase& c, std::ostream* os) {
+    *os << c.Row;
+}
+
 const char* const kShownText = "the field's text";
 
 const TAccessibleCase kAccessibleCases[] = {

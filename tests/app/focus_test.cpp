@@ -19,6 +19,10 @@ struct TFocusCase {
     bool ConstantsOpen;                          ///< after Space
 };
 
+void PrintTo(const TFocusCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 // Space toggles the pair back: "Pause" -> "Weiter" -> Space is "Weiter", and so on.
 const TFocusCase kFocusCases[] = {
     {"Pause", {&TForm1::Button6}, false, false},

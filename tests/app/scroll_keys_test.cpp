@@ -26,6 +26,10 @@ struct TDirectionCase {
     int Position; ///< of the voltage bar, which starts at 100 with steps of 1 and 10
 };
 
+void PrintTo(const TDirectionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 const TDirectionCase kDirectionCases[] = {
     {"Left", [](QScrollBar* b) { QTest::keyClick(b, Qt::Key_Left); }, 99},
     {"Right", [](QScrollBar* b) { QTest::keyClick(b, Qt::Key_Right); }, 101},
