@@ -1,9 +1,11 @@
 // The main window: the controls in their creation order, the run hooks, and every handler.
 #include "app/form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -113,17 +115,37 @@ QPushButton* NewButton(QWidget* parent, const QString& caption, const TFontSpec&
     return button;
 }
 
+// A horizontal scroll bar as on every desktop: Left, Up, PageUp, Home and the wheel turned away
+// from the user go towards the minimum, their opposites towards the maximum. QScrollBar moves
+// Up, PageUp and the wheel the way of a vertical bar; inverting its controls mends those but
+// also turns Left and Right round, which are therefore taken here.
+class TScrollBar : public QScrollBar {
+public:
+    explicit TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+        setInvertedControls(true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->modifiers() == Qt::NoModifier &&
+            (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            triggerAction(event->key() == Qt::Key_Left ? SliderSingleStepSub : SliderSingleStepAdd);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
+
 QScrollBar* NewScrollBar(QWidget* parent, int left, int top, int width, int height, int minimum,
                          int maximum, int position, int largeStep) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new TScrollBar(parent);
     bar->setGeometry(left, top, width, height);
     bar->setRange(minimum, maximum);
     bar->setValue(position);
     bar->setSingleStep(1);
     bar->setPageStep(largeStep);
     bar->setFocusPolicy(Qt::StrongFocus);
-    // A scroll bar's keys are inverted for vertical scrolling; here Right is towards the maximum.
-    bar->setInvertedControls(false);
     return bar;
 }
 
@@ -162,10 +184,21 @@ void SetScrollBoxSteps(QScrollArea* box) {
     box->verticalScrollBar()->setSingleStep(page / 10);
 }
 
+// Whether the keyboard focus is on the control or inside it. Qt hands the focus of a control
+// that is hidden to the next one in the Tab order, where a Space would start a run or open the
+// info page; the handlers give it to the control that takes the hidden one's place instead.
+bool HoldsFocus(const QWidget* control) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == control || control->isAncestorOf(focus));
+}
+
 // "Pause" is visible exactly while Paused is false.
 void ShowPauseButton() {
+    const bool focused = HoldsFocus(Form1->Button7);
     Form1->Button7->hide();
     Form1->Button6->show();
+    if (focused)
+        Form1->Button6->setFocus();
 }
 
 // What a run reads of the window and writes into it.
@@ -260,6 +293,36 @@ TForm1::TForm1() {
     ScrollBox1->setWidget(Image1);
     Button1 = NewButton(Panel5, "Simulation", FontC, 432, 648, 137, 27);
 
+    // Names for assistive technology, which reads a button by its caption but finds nothing on
+    // the bars, fields and pictures: the words of the label beside each (without the layout's
+    // double blanks), and for the pictures what they show. A field's value is its text.
+    const auto labelWords = [](const QLabel* label) { return label->text().simplified(); };
+    ScrollBar2->setAccessibleName(labelWords(Label1));
+    ScrollBar1->setAccessibleName(labelWords(Label3));
+    Edit2->setAccessibleName(labelWords(Label3));
+    ScrollBar3->setAccessibleName(labelWords(Label4));
+    Edit3->setAccessibleName(labelWords(Label4));
+    Edit1->setAccessibleName(labelWords(Label5));
+    Edit1->setAccessibleDescription(QString::fromUtf8("in 10⁶ m/s"));
+    Edit4->setAccessibleName(labelWords(Label9));
+    Edit4->setAccessibleDescription(QString::fromUtf8("in Mikrosekunden"));
+    PaintBox1->setAccessibleName(QString::fromUtf8("Beschleuniger"));
+    PaintBox1->setAccessibleDescription(QString::fromUtf8(
+        "Die zehn Driftröhren mit der Polarität jeder Röhre und den Teilchen auf ihrem Weg"));
+    PaintBox2->setAccessibleName(QString::fromUtf8("Spannungsverlauf"));
+    PaintBox2->setAccessibleDescription(QString::fromUtf8(
+        "Die Spannung des Generators über der Zeit; weiße Linien markieren die Zeitpunkte, zu "
+        "denen das Teilchen einen Spalt durchquert"));
+    ScrollBox1->setAccessibleName(QString::fromUtf8("Informationsseite"));
+    Image1->setAccessibleName(QString::fromUtf8("Informationsseite"));
+    Image1->setAccessibleDescription(QString::fromUtf8(
+        "Erklärt den Driftröhren-Linearbeschleuniger der Simulation: die Röhrenlängen, die "
+        "passende Frequenz, die Teilchenpakete und warum die Relativitätstheorie hier keine "
+        "Rolle spielt"));
+    Image2->setAccessibleName(QString::fromUtf8("Konstanten"));
+    Image2->setAccessibleDescription(QString::fromUtf8(
+        "Tabelle der Elementarladung und der Massen von Proton, Deuteron und Triton"));
+
     // The scroll area sets a page to the visible height whenever it lays out its bars; the
     // steps are set again once it has done so.
     QScrollBar* pageBar = ScrollBox1->verticalScrollBar();
@@ -353,8 +416,11 @@ void TForm1::Button4Click() {
 
 void TForm1::Button6Click() {
     Paused = true;
+    const bool focused = HoldsFocus(Button6);
     Button6->hide();
     Button7->show();
+    if (focused)
+        Button7->setFocus();
 }
 
 void TForm1::Button7Click() {
@@ -394,7 +460,10 @@ void TForm1::Button11Click() {
 }
 
 void TForm1::Button9Click() {
+    const bool focused = HoldsFocus(Panel6);
     Panel6->hide();
+    if (focused)
+        Button11->setFocus();
 }
 
 void TForm1::ScrollBar2Change() {

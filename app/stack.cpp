@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
@@ -13,9 +14,6 @@
 namespace velantor {
 
 namespace {
-
-// Set for the re-executed program: the soft limit the program was started with, in bytes.
-constexpr const char* kMarker = "VELANTOR_STARTUP_STACK_LIMIT";
 
 // glibc sizes new threads by the soft limit read at exec; give them back the original size.
 void KeepThreadStacks(const char* original) {
@@ -31,12 +29,22 @@ void KeepThreadStacks(const char* original) {
     pthread_attr_destroy(&attributes);
 }
 
+// The file the running program was started from, or empty when it cannot be named.
+std::string OwnPath() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    path[length] = '\0';
+    return access(path, X_OK) == 0 ? std::string(path, size_t(length)) : std::string();
+}
+
 } // namespace
 
 void RaiseStackLimit(char** argv) {
-    if (const char* original = std::getenv(kMarker)) {
+    if (const char* original = std::getenv(kStackMarker)) {
         KeepThreadStacks(original);
-        unsetenv(kMarker);
+        unsetenv(kStackMarker);
         return;
     }
     rlimit limit{};
@@ -51,10 +59,17 @@ void RaiseStackLimit(char** argv) {
     const rlimit raised{wanted, limit.rlim_max};
     if (setrlimit(RLIMIT_STACK, &raised) != 0)
         return;
-    setenv(kMarker, std::to_string(limit.rlim_cur).c_str(), 1);
+    setenv(kStackMarker, std::to_string(limit.rlim_cur).c_str(), 1);
+    // The kernel names a process after the file it executes: under /proc/self/exe the program
+    // would be called "exe" in ps, top and pgrep. Its own path keeps its name; argv[0] may be a
+    // bare name found on PATH, so the path comes from the link. A binary deleted since the start
+    // has no path any more; its inode is still reachable through the link itself.
+    const std::string own = OwnPath();
+    if (!own.empty())
+        execv(own.c_str(), argv);
     execv("/proc/self/exe", argv);
     // Not re-executed: go on with the stack there is.
-    unsetenv(kMarker);
+    unsetenv(kStackMarker);
     setrlimit(RLIMIT_STACK, &limit);
 }
 

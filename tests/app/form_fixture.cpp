@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 #include <map>
 
 #include "model/run_state.h"
@@ -78,6 +79,23 @@ void PostClick(QWidget* widget) {
 void PostKey(QWidget* widget, int key) {
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+void PostWindowClick(QWidget* control) {
+    QWidget* window = control->window();
+    const QPointF at = control->mapTo(window, QRectF(control->rect()).center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            window->windowHandle(),
+            new QMouseEvent(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+}
+
+void PostWindowKey(QWidget* window, int key) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window->windowHandle(),
+                                    new QKeyEvent(type, key, Qt::NoModifier));
 }
 
 void Click(QWidget* widget) {

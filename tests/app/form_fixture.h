@@ -39,6 +39,12 @@ void PostClick(QWidget* widget);
 /// Posts a key press and release to the widget.
 void PostKey(QWidget* widget, int key);
 
+/// Posts a left click as the window system delivers it: to the native window, which finds the
+/// control under the pointer and gives it the keyboard focus.
+void PostWindowClick(QWidget* control);
+/// Posts a key press and release to the native window, which hands them to the focus.
+void PostWindowKey(QWidget* window, int key);
+
 /// A real click now, through QTest.
 void Click(QWidget* widget);
 

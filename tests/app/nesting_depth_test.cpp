@@ -2,10 +2,14 @@
 // in a child process started with the usual 8 MiB stack limit, so that a crash cannot take the
 // test runner down and the child's start-up has to raise the limit itself, as the program does.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +30,25 @@ constexpr const char* kKeepStackArgument = "--keep-stack";
 namespace {
 
 constexpr rlim_t kDefaultStack = 8u << 20;
+
+// The name the kernel gives a process (/proc/PID/comm), as ps, top and pgrep show it.
+QByteArray ProcessName(const QByteArray& pid) {
+    QFile file("/proc/" + pid + "/comm");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// The kernel keeps the first 15 bytes of the executed file's name.
+QByteArray NameOfFile(const QString& path) {
+    return QFileInfo(path).fileName().toLocal8Bit().left(15);
+}
+
+// The usual stack limit for a child, so that its start-up has to raise it.
+void DefaultStack() {
+    rlimit limit{};
+    getrlimit(RLIMIT_STACK, &limit);
+    limit.rlim_cur = kDefaultStack;
+    setrlimit(RLIMIT_STACK, &limit);
+}
 
 // The child: nests `Target` bunch runs by clicks on "Start: Teilchenpakete", then "Ende".
 
@@ -72,6 +95,7 @@ int NestChild(int argc, char** argv, int levels) {
     rlimit limit{};
     getrlimit(RLIMIT_STACK, &limit);
     std::printf("stack-limit %llu\n", static_cast<unsigned long long>(limit.rlim_cur));
+    std::printf("comm %s\n", ProcessName("self").constData());
     Target = levels;
     TForm1 form;
     form.show();
@@ -97,6 +121,7 @@ struct TNesting {
     int Levels;                    ///< bunch runs nested when the child ended or died
     long long LevelBytes;          ///< stack between the first level and the deepest one
     bool Closed;                   ///< "Ende" unwound every run and the window closed
+    QByteArray Name;               ///< the child's process name after its start-up
 };
 
 TNesting Nest(int levels, bool raiseAtStartUp) {
@@ -109,17 +134,12 @@ TNesting Nest(int levels, bool raiseAtStartUp) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     child.setProcessEnvironment(environment);
-    child.setChildProcessModifier([] {
-        rlimit limit{};
-        getrlimit(RLIMIT_STACK, &limit);
-        limit.rlim_cur = kDefaultStack;
-        setrlimit(RLIMIT_STACK, &limit);
-    });
+    child.setChildProcessModifier(DefaultStack);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start();
     child.waitForFinished(600000);
 
-    TNesting result{child.exitStatus(), child.exitCode(), 0, 0, 0, false};
+    TNesting result{child.exitStatus(), child.exitCode(), 0, 0, 0, false, {}};
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words[0] == "stack-limit" && words.size() == 2)
@@ -127,8 +147,11 @@ TNesting Nest(int levels, bool raiseAtStartUp) {
         else if (words[0] == "level" && words.size() == 3) {
             result.Levels = words[1].toInt();
             result.LevelBytes = words[2].toLongLong();
-        } else if (words[0] == "closed")
+        } else if (words[0] == "closed") {
             result.Closed = true;
+        } else if (words[0] == "comm" && words.size() == 2) {
+            result.Name = words[1];
+        }
     }
     return result;
 }
@@ -150,6 +173,46 @@ TEST(NestedBunchRuns, TenThousandClickedLevelsFitTheStackOfTheStartUp) {
     EXPECT_EQ(n.ExitCode, 0);
     EXPECT_EQ(n.Levels, 10000);
     EXPECT_TRUE(n.Closed);
+    // Executed again to raise the stack, and still called after its own file.
+    EXPECT_EQ(n.Name, NameOfFile(QCoreApplication::applicationFilePath()));
+}
+
+// The real program, started by its bare name from PATH as a desktop or a shell starts it: after
+// its start-up has raised the stack by executing itself again, it is still called "velantor"
+// and runs its own file.
+TEST(StartUp, TheProgramKeepsItsNameWhenItRaisesTheStack) {
+    const QFileInfo program(QStringLiteral(VELANTOR_PROGRAM));
+    ASSERT_TRUE(program.isExecutable()) << VELANTOR_PROGRAM;
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("PATH", program.absolutePath() + ":" + environment.value("PATH"));
+    shell.setProcessEnvironment(environment);
+    shell.setChildProcessModifier(DefaultStack);
+    shell.start("/bin/sh", {"-c", "exec velantor"});
+    ASSERT_TRUE(shell.waitForStarted(10000));
+    const QByteArray pid = QByteArray::number(shell.processId());
+
+    // The environment a program was executed with shows the marker only once the start-up has
+    // executed it again; the kernel named it then.
+    const auto reExecuted = [&] {
+        QFile environ("/proc/" + pid + "/environ");
+        return environ.open(QIODevice::ReadOnly) &&
+               environ.readAll().split('\0').contains(QByteArray(kStackMarker) + "=" +
+                                                      QByteArray::number(kDefaultStack));
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!reExecuted() && timer.elapsed() < 20000 && shell.state() == QProcess::Running)
+        QThread::msleep(20);
+    const bool wasReExecuted = reExecuted();
+    const QByteArray name = ProcessName(pid);
+    const QString image = QFile::symLinkTarget("/proc/" + pid + "/exe");
+    shell.kill();
+    shell.waitForFinished(10000);
+    EXPECT_TRUE(wasReExecuted);
+    EXPECT_EQ(name, "velantor");
+    EXPECT_EQ(QFileInfo(image).canonicalFilePath(), program.canonicalFilePath());
 }
 
 // A measurement, on request: how deep the same clicks go on the stack the system gives.

@@ -2,6 +2,7 @@
 // and photographed from the root window. Saves the screenshots into the given folder.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -122,6 +123,10 @@ int main(int argc, char** argv) {
     Check(!id.isEmpty(), "its window appears with the caption \"Velantor für Protonen\"");
     if (id.isEmpty())
         return 1;
+    // By now the start-up has executed the program again for its stack.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(velantor.processId()));
+    Check(comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "velantor",
+          "the process is called \"velantor\" (ps, top, pgrep)");
     const QRect window = WindowGeometry(id);
     std::printf("window at %d,%d size %dx%d\n", window.x(), window.y(), window.width(),
                 window.height());

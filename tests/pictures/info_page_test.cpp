@@ -1,7 +1,10 @@
 // The info page as the program decodes it: its size, the two rules, the heading's place and
-// the margins of the justified text.
+// the margins of the justified text; and the quoted words, whole in the lines of its text.
 #include "jpeg_decode.h"
 #include "picture_support.h"
+#include "pictures.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,33 @@ TEST_F(InfoPage, PlainLinesFollowEach23RowsFromRow66) {
         blank = !ink;
     }
     EXPECT_EQ(tops, (std::vector<int>{66, 89, 112}));
+}
+
+// The words the page quotes stand on it as quoted: never hyphenated, and a quoted phrase on one
+// line. The lines are those the generator sets; the committed picture is its output, byte for
+// byte (Pictures.GeneratorOutputMatchesCommittedFiles).
+TEST(InfoPageText, QuotedWordsAreNeverBrokenAcrossLines) {
+    ASSERT_TRUE(pictures::FacesAvailable()) << "the lines depend on the faces";
+    const QStringList lines = pictures::InfoPageLines();
+    ASSERT_GT(lines.size(), 20);
+    // The page's text as one line: a hyphen at a line's end joins the parts of a broken word.
+    QString text;
+    for (const QString& line : lines)
+        text += line.endsWith(QLatin1Char('-')) ? line.chopped(1) : line + QLatin1Char(' ');
+
+    for (const char* quoted : {"Protonen", "10 Driftröhren", "vorbeschleunigt", "also", "100kV",
+                               "20MHz", "Teilchenpakete (Bunches)", "Prebuncher",
+                               "Lichtgeschwindigkeit", "Relativitätstheorie"}) {
+        const QRegularExpression word(
+            QStringLiteral("\\b%1(?!\\w)")
+                .arg(QRegularExpression::escape(QString::fromUtf8(quoted))),
+            QRegularExpression::UseUnicodePropertiesOption);
+        qsizetype whole = 0;
+        for (const QString& line : lines)
+            whole += line.count(word);
+        EXPECT_GT(text.count(word), 0) << quoted << " is on the page";
+        EXPECT_EQ(whole, text.count(word)) << quoted << " is broken across two lines";
+    }
 }
 
 } // namespace

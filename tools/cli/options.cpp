@@ -22,7 +22,9 @@ Runs the drift-tube accelerator model without a window.
   single  One particle from the entrance to the far end. Prints the final speed in 10^6 m/s
           (blank when the particle does not pass the end), the acceleration time in
           microseconds, the number of steps and the outcome: end, backwards (left through
-          the entrance) or stopped (after --max-steps steps).
+          the entrance) or stopped (after --max-steps steps; the default lies far above any run
+          measured and is there for a run that cannot end, such as a particle at rest
+          between two gaps).
           --csv   a header and one row: species,voltage,frequency,speed,final_speed,
                   flight_time,steps,outcome,vx,run_time (vx and run_time in model units).
           --gaps  one row per gap crossing: gap, run_time at the first step inside the gap,
@@ -40,7 +42,8 @@ Options:
   --voltage P     voltage position 10 to 200, the kV shown (default 100)
   --frequency P   frequency position 500 to 4000, P/100 MHz shown (default 2000)
   --speed P       simulation speed position 1 to 400 (default 120)
-  --max-steps N   single, scan: stop a run after N steps (default 20000000)
+  --max-steps N   single, scan: stop a run after N steps (default 1000000000; the longest
+                  run measured, at speed 1, takes about 32 million)
   --from F1       scan: first frequency position, 500 to 4000
   --to F2         scan: last frequency position, F1 to 4000
   --step N        scan: positions from one run to the next (default 1)

@@ -20,14 +20,19 @@ struct TOptions {
     int Speed = 120;      ///< ScrollBar2
     bool Csv = false;
     bool Gaps = false;
-    int64_t MaxSteps = 20'000'000; ///< steps after which a single run is stopped
-    int From = 0;                  ///< scan: first frequency position
-    int To = 0;                    ///< scan: last frequency position
-    int Step = 1;                  ///< scan: frequency positions between two runs
-    int64_t Steps = 0;             ///< bunch: steps to run
-    int64_t Every = 0;             ///< bunch: steps between two rows and frames, 0 for Steps;
-                                   ///< single: steps between two frames, 0 for the last only
-    std::string FramesFolder;      ///< single, bunch: where the PNG frames go; empty for none
+    /// Steps after which a single run is stopped. Speed 1 has the shortest step: the longest
+    /// run measured there, triton at 10 kV and 20.00 MHz, ends after 31 879 142 steps, and the
+    /// longest acceleration time seen at any speed, 35.9 microseconds, would take 144 million.
+    /// A billion leaves a margin of seven times that, and still stops a run that cannot end (a
+    /// particle at rest between two gaps) within minutes.
+    int64_t MaxSteps = 1'000'000'000;
+    int From = 0;             ///< scan: first frequency position
+    int To = 0;               ///< scan: last frequency position
+    int Step = 1;             ///< scan: frequency positions between two runs
+    int64_t Steps = 0;        ///< bunch: steps to run
+    int64_t Every = 0;        ///< bunch: steps between two rows and frames, 0 for Steps;
+                              ///< single: steps between two frames, 0 for the last only
+    std::string FramesFolder; ///< single, bunch: where the PNG frames go; empty for none
     bool Seeded = false;
     uint32_t Seed = 0;
 };

@@ -1,6 +1,7 @@
 // The info page: heading, two rules and three justified German paragraphs whose formulas are
 // set as printed mathematics. Hyphenation points are marked '|' in the text below; the line
-// breaker uses only those, so every run breaks the lines the same way.
+// breaker uses only those, so every run breaks the lines the same way. The words the page quotes
+// have none and a quoted phrase is held together by '~', so that they stand as quoted.
 #include "pictures.h"
 #include "typeset.h"
 
@@ -18,14 +19,14 @@ const QString Paragraphs[3] = {
     QStringLiteral(
         "Das Pro|gramm si|mu|liert einen Drift|röh|ren-|Li|ne|ar|be|schleu|ni|ger für "
         "_Protonen_. Da der Bild|schirm nur be|grenz|ten Platz bie|tet, be|sitzt der "
-        "Be|schleu|ni|ger in der Si|mu|la|ti|on nur 10~Drift|röh|ren. Bevor die Pro|to|nen "
-        "die ers|te Röh|re er|rei|chen, wer|den sie vor|be|schleu|nigt: Sie durch|lau|fen "
+        "Be|schleu|ni|ger in der Si|mu|la|ti|on nur 10~Driftröhren. Bevor die Protonen "
+        "die ers|te Röh|re er|rei|chen, wer|den sie vorbeschleunigt: Sie durch|lau|fen "
         "eine Span|nung, die dem Schei|tel|wert der Wech|sel|span|nung an den Röh|ren "
         "ent|spricht. Ein Pro|ton in der zehn|ten Röh|re ist somit zehn|mal durch die|sel|be "
         "Span|nung be|schleu|nigt wor|den, ein|mal im Vor|be|schleu|ni|ger und neun|mal in "
         "den Spal|ten zwi|schen den Röh|ren. Für die Ge|schwin|dig|keit in der {k}-ten "
         "Röh|re gilt daher {v_k}, also {v_k_root}. Der Be|schleu|ni|ger ar|bei|tet am "
-        "bes|ten, wenn die Pro|to|nen die Spal|te ge|nau dann durch|que|ren, wenn die "
+        "bes|ten, wenn die Protonen die Spal|te ge|nau dann durch|que|ren, wenn die "
         "Wech|sel|span|nung ihre Schei|tel|wer|te er|reicht; da|zwi|schen sol|len sie sich "
         "im In|ne|ren der Röh|ren auf|hal|ten, wo sie kein Feld spü|ren und kräf|te|frei "
         "wei|ter|flie|gen. Dar|aus er|gibt sich die Be|din|gung für die Röh|ren|län|gen: "
@@ -37,17 +38,16 @@ const QString Paragraphs[3] = {
         "Be|schleu|ni|gungs|span|nung, was das Pro|gramm zu|lässt, so muss die Fre|quenz neu "
         "be|rech|net und ent|spre|chend ein|ge|stellt wer|den, da|mit der Be|schleu|ni|ger "
         "nicht aus dem Takt ge|rät."),
-    QStringLiteral(
-        "Ein Be|schleu|ni|ger die|ser Bau|art kann keinen kon|ti|nu|ier|li|chen Strahl "
-        "lie|fern, denn gleich|zei|tig wer|den nur die|je|ni|gen Teil|chen vor|wärts "
-        "be|schleu|nigt, die sich wäh|rend der Schei|tel|pha|se der Span|nung in je|dem "
-        "zwei|ten Spalt be|fin|den. Die Teil|chen müs|sen des|halb als ge|nau "
-        "syn|chro|ni|sier|te Teil|chen|pa|ke|te (Bunches) ein|ge|schos|sen wer|den, meist "
-        "durch einen so|ge|nann|ten Pre|bun|cher. In der Si|mu|la|ti|on las|sen sich die "
-        "Be|we|gung der Teil|chen|pa|ke|te und die Aus|wir|kun|gen schlecht "
-        "ab|ge|stimm|ter Pa|ra|me|ter be|ob|ach|ten."),
-    QStringLiteral("In die|sem kur|zen Be|schleu|ni|ger er|rei|chen die Pro|to|nen nur we|ni|ge "
-                   "Pro|zent der Licht|ge|schwin|dig|keit. Ef|fek|te der Re|la|ti|vi|täts|theo|rie "
+    QStringLiteral("Ein Be|schleu|ni|ger die|ser Bau|art kann keinen kon|ti|nu|ier|li|chen Strahl "
+                   "lie|fern, denn gleich|zei|tig wer|den nur die|je|ni|gen Teil|chen vor|wärts "
+                   "be|schleu|nigt, die sich wäh|rend der Schei|tel|pha|se der Span|nung in je|dem "
+                   "zwei|ten Spalt be|fin|den. Die Teil|chen müs|sen des|halb als ge|nau "
+                   "syn|chro|ni|sier|te Teilchenpakete~(Bunches) ein|ge|schos|sen wer|den, meist "
+                   "durch einen so|ge|nann|ten Prebuncher. In der Si|mu|la|ti|on las|sen sich die "
+                   "Be|we|gung der Teil|chen|pa|ke|te und die Aus|wir|kun|gen schlecht "
+                   "ab|ge|stimm|ter Pa|ra|me|ter be|ob|ach|ten."),
+    QStringLiteral("In dem kur|zen Be|schleu|ni|ger er|rei|chen die Protonen nur we|ni|ge "
+                   "Pro|zent der Lichtgeschwindigkeit. Ef|fek|te der Relativitätstheorie "
                    "wer|den in der Si|mu|la|ti|on des|halb nicht be|rück|sich|tigt."),
 };
 
@@ -99,6 +99,22 @@ std::map<QString, Box> Formulas() {
     return f;
 }
 
+typeset::ParagraphStyle BodyStyle() {
+    typeset::ParagraphStyle style;
+    style.font = Face(SansFamily, 18);
+    style.left = 26;
+    style.right = 810;
+    style.pitch = 23;
+    style.ascent = 17;
+    style.clearance = 3;
+    return style;
+}
+
+std::vector<typeset::Word> ParagraphWords(const QString& paragraph,
+                                          const std::map<QString, Box>& formulas) {
+    return typeset::Words(paragraph, [&](const QString& name) { return &formulas.at(name); });
+}
+
 void Rule(QPainter& p, int row) {
     p.fillRect(QRect(QPoint(26, row), QPoint(810, row)), QColor(157, 155, 156));
 }
@@ -120,23 +136,25 @@ QImage DrawInfoPage() {
     Rule(p, 55);
 
     const std::map<QString, Box> formulas = Formulas();
-    typeset::ParagraphStyle style;
-    style.font = Face(SansFamily, 18);
-    style.left = 26;
-    style.right = 810;
-    style.pitch = 23;
-    style.ascent = 17;
-    style.clearance = 3;
+    const typeset::ParagraphStyle style = BodyStyle();
     // Plain lines every 23 rows, the ascenders of the first on row 66.
     int top = 62;
-    for (const QString& paragraph : Paragraphs) {
-        const auto words =
-            typeset::Words(paragraph, [&](const QString& name) { return &formulas.at(name); });
-        top = typeset::SetParagraph(p, words, style, top) + style.pitch;
-    }
+    for (const QString& paragraph : Paragraphs)
+        top =
+            typeset::SetParagraph(p, ParagraphWords(paragraph, formulas), style, top) + style.pitch;
     Rule(p, 803);
     p.end();
     return image;
+}
+
+QStringList InfoPageLines() {
+    const std::map<QString, Box> formulas = Formulas();
+    QStringList lines;
+    for (const QString& paragraph : Paragraphs)
+        for (const typeset::Line& line :
+             typeset::BreakLines(ParagraphWords(paragraph, formulas), BodyStyle()))
+            lines.push_back(typeset::ShownText(line));
+    return lines;
 }
 
 } // namespace velantor::pictures

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace velantor::pictures {
 
@@ -21,6 +22,7 @@ bool FacesAvailable();
 QImage DrawAccelerator();     // 1000 x 280, lossless
 QImage DrawTraceBackground(); // 999 x 110, stored as JPEG
 QImage DrawInfoPage();        // 837 x 850, stored as JPEG
+QStringList InfoPageLines();  // the info page's lines of text as set, formulas as U+FFFC
 QImage DrawConstantsTable();  // 363 x 207, lossless
 
 QByteArray IconSvg();

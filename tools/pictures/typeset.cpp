@@ -1,6 +1,7 @@
 #include "typeset.h"
 
 #include <QFontMetricsF>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -260,8 +261,7 @@ std::vector<Word> LineWords(const std::vector<Word>& words, Break a, Break b) {
 
 } // namespace
 
-int SetParagraph(QPainter& p, const std::vector<Word>& words, const ParagraphStyle& style,
-                 int top) {
+std::vector<Line> BreakLines(const std::vector<Word>& words, const ParagraphStyle& style) {
     const double measure = style.right + 1 - style.left;
     const double space = QFontMetricsF(style.font).horizontalAdvance(QLatin1Char(' '));
     const double tightest = 0.8 * space; // spaces may shrink a little, never more
@@ -313,9 +313,28 @@ int SetParagraph(QPainter& p, const std::vector<Word>& words, const ParagraphSty
             }
         }
     }
-    std::vector<std::vector<Word>> lines;
+    std::vector<Line> lines;
     for (size_t b = n - 1; b > 0; b = previous[b])
         lines.insert(lines.begin(), LineWords(words, breaks[previous[b]], breaks[b]));
+    return lines;
+}
+
+QString ShownText(const Line& line) {
+    QStringList words;
+    for (const Word& word : line) {
+        QString text;
+        for (const Piece& piece : word)
+            text += piece.formula ? QString(QChar(0xfffc)) : Shown(piece.text);
+        words.push_back(text);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+int SetParagraph(QPainter& p, const std::vector<Word>& words, const ParagraphStyle& style,
+                 int top) {
+    const double measure = style.right + 1 - style.left;
+    const double space = QFontMetricsF(style.font).horizontalAdvance(QLatin1Char(' '));
+    const std::vector<Line> lines = BreakLines(words, style);
 
     int y = top;
     for (size_t l = 0; l < lines.size(); ++l) {

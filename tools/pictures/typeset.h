@@ -54,6 +54,15 @@ struct ParagraphStyle {
 std::vector<Word> Words(const QString& markup,
                         const std::function<const Box*(const QString&)>& formula);
 
+using Line = std::vector<Word>;
+
+/// The lines a paragraph is set in: the breaks with the least demerits over the whole of it.
+std::vector<Line> BreakLines(const std::vector<Word>& words, const ParagraphStyle& style);
+
+/// A line's text as it stands on the page, with the hyphen of a broken word; each formula
+/// stands as one U+FFFC.
+QString ShownText(const Line& line);
+
 /// Sets the words justified (last line flush left) from line top `top` and returns the top
 /// of the line after the paragraph.
 int SetParagraph(QPainter& p, const std::vector<Word>& words, const ParagraphStyle& style, int top);
