@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "view/view.h"
+#include "app/display_areas.h"
 
 namespace velantor::test {
 namespace {
