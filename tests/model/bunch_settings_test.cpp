@@ -1,6 +1,6 @@
 // The bunch run under settings changed in its event pump: a change made in the pump of step k
-// shows in step k + 1 (voltage, species, frequency, trace option), and a new speed reaches the
-// clocks only through the step after it (both runs).
+// shows in step k + 1 (voltage, species, frequency, trace option, injection spacing), and a new
+// speed reaches the clocks only through the step after it (both runs).
 #include "script.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,14 @@ TEST(BunchRunSettings, ChangeInThePumpOfStepKShowsInStepKPlus1) {
         // the trace swing over, and step 1651 lies outside every window at 1 MHz.
         {"frequency 2000 -> 1000", true, [](TScript&) { UpdateFrequency(1000); }, -1.0017274681,
          -1.0017274681, false, 0},
+        // Spacing 5 from the injection test of step 1651 on, whose counter is 1 after the
+        // injection of step 1650; the step time changes only after step 1651 (the next fixture).
+        {"speed 120 -> 30", true,
+         [](TScript& s) {
+             s.Speed = 30;
+             UpdateTimeStep(30);
+         },
+         1.0, 1.0, false, 0},
         // 7 x 100 / 1000: the amplitude of the trace only.
         {"trace konstant -> variabel", true, [](TScript& s) { s.Constant = false; }, 1.0, 0.7,
          true, 437694.72752591426},
