@@ -92,14 +92,6 @@ TEST(BunchRunDisplay, FirstBunchHoldsTheClockThenRunsTheTraceAndTheLabels) {
     }
 }
 
-// Entries 1..3 standing in tube 6, entry 4 waiting: the display clock runs from step 1.
-void FillStandingTrio() {
-    ParticleCount = 0;
-    for (int i = 1; i <= 3; ++i)
-        AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);
-    AppendParticle(0, 0.15L, 437694.72752591426L, 0, -1, -1);
-}
-
 // At speed 400 a step is 1e-9 s, a quarter column: the column of step s is
 // round((s - 1) / 4) + 8. The sums of 1e-9 land exactly on the halves 0.5 (step 3) and 2.5
 // (step 11), which go to the even column; 1.5 (step 7) goes up either way. The first sweep reaches
@@ -108,7 +100,7 @@ TEST(BunchRunDisplay, TraceColumnTiesGoToEvenAndTheSweepRestartsAt999) {
     TScript script;
     Install(script);
     script.Speed = 400;
-    FillStandingTrio();
+    FillStandingStream(4); // entry 1 past tube 1: the display clock runs from step 1
     script.AtPump[3970] = [] { StopRequested = true; };
     RunBunches();
 

@@ -123,13 +123,6 @@ TEST_F(BunchRunTest, InjectionOnlyInsideTheWindowAtTheSpacingOfTheSpeed) {
     }
 }
 
-// Entries 1..n standing in tube 6, where there is no field.
-void FillStandingStream(int n) {
-    ParticleCount = 0;
-    for (int i = 1; i <= n; ++i)
-        AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);
-}
-
 TEST_F(BunchRunTest, NoInjectionOnceThePassVisited2000) {
     const struct {
         int Count;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace velantor::test {
@@ -137,8 +138,8 @@ TEST(BunchRunSettings, ClocksAdvanceByTheStepJustIntegrated) {
     ASSERT_EQ(log.size(), k + 3u);
     struct {
         int Step;
-        double Step_;   // s integrated and added to the clocks in this step
-        double Next;    // StepTime left for the next step
+        double Integrated; // s integrated and added to the clocks in this step
+        double Next;       // StepTime left for the next step
     } const rows[] = {{k, 3e-10, 3e-10}, {k + 1, 3e-10, 6e-10}, {k + 2, 6e-10, 6e-10},
                       {k + 3, 6e-10, 6e-10}};
     for (const auto& r : rows) {
@@ -146,8 +147,8 @@ TEST(BunchRunSettings, ClocksAdvanceByTheStepJustIntegrated) {
         const TStepRecord& now = log[r.Step - 1];
         const TStepRecord& prev = log[r.Step - 2];
         // The mover drifts 1e5 m/s x the step integrated.
-        EXPECT_NEAR(static_cast<double>(now.MoverX - prev.MoverX), 1e5 * r.Step_, 1e-15);
-        EXPECT_NEAR(static_cast<double>(now.RfClock - prev.RfClock), r.Step_, 1e-22);
+        EXPECT_NEAR(static_cast<double>(now.MoverX - prev.MoverX), 1e5 * r.Integrated, 1e-15);
+        EXPECT_NEAR(static_cast<double>(now.RfClock - prev.RfClock), r.Integrated, 1e-22);
         EXPECT_NEAR(static_cast<double>(now.StepTime), r.Next, 1e-22);
     }
     EXPECT_NEAR(static_cast<double>(log[k + 2].RfClock), (k + 1) * 3e-10 + 2 * 6e-10, 1e-20);
@@ -160,7 +161,7 @@ TEST(BunchRunSettings, ClocksAdvanceByTheStepJustIntegrated) {
     const long double q_m = Charge / Mass;
     for (int i = 0; i < 4; ++i) {
         const double expected = static_cast<double>(q_m) * 1.002 * 1000 *
-                                std::cos(2 * M_PI * 2e6 * times[i]) / 0.01 * dts[i];
+                                std::cos(2 * std::numbers::pi * 2e6 * times[i]) / 0.01 * dts[i];
         EXPECT_NEAR(static_cast<double>(log[k - 1 + i].Kick), expected, 1e-9 * expected)
             << "step " << k + i;
     }
