@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace velantor::test {
 namespace {
@@ -12,23 +15,17 @@ class BunchRunTest : public ::testing::Test {
 protected:
     void SetUp() override { Install(script); }
 
-    // Injections per step (pump k closes step k), and whether step k's time lay in the window.
-    struct TStepLog {
-        std::vector<int64_t> Injected;
-        std::vector<bool> InWindow;
-    };
-    TStepLog RunSteps(int steps) {
-        TStepLog log;
-        script.OnEveryPump = [&, last = int64_t{0}, t = 0.0]() mutable {
-            log.Injected.push_back(BunchTally.Injected - last);
+    // Injections per step; entry k - 1 is step k (pump k closes step k).
+    std::vector<int64_t> RunSteps(int steps) {
+        std::vector<int64_t> injected;
+        script.OnEveryPump = [&, last = int64_t{0}]() mutable {
+            injected.push_back(BunchTally.Injected - last);
             last = BunchTally.Injected;
-            t = static_cast<double>(t + TimeStep);
-            log.InWindow.push_back(std::cos((TwoPi * Frequency) * t) > 0.99L);
             if (script.Pumps == steps)
                 StopRequested = true;
         };
         PressBunchStart();
-        return log;
+        return injected;
     }
     TScript script;
 };
@@ -74,41 +71,56 @@ TEST_F(BunchRunTest, PumpClosesTheStep) {
     EXPECT_EQ(script.Calls.back().Op, "pump") << "the stop ends the run right after the pump";
 }
 
+// The window at 2 MHz: cos(2 pi f t) > 0.99 for |t - m x 5e-7 s| < acos(0.99) / (2 pi f) =
+// 1.12633e-8 s, with t the RunTime after step k, k x dt. Worked by hand for each speed (the
+// nearest bounds, 19849.82 and 20150.18 at speed 30, are a fifth of a step clear) and checked
+// once against the run.
+struct TWindow {
+    int First, Last;
+};
+
 TEST_F(BunchRunTest, InjectionOnlyInsideTheWindowAtTheSpacingOfTheSpeed) {
     const struct {
         int Speed;
         int Spacing;
-    } cases[] = {{120, 1}, {64, 2}, {320, 0}, {30, 5}};
+        TWindow Windows[4];
+    } cases[] = {
+        {120, 1, {{1, 37}, {1630, 1704}, {3296, 3370}, {4963, 5037}}},     // dt 3e-10 s
+        {64, 2, {{1, 70}, {3055, 3195}, {6180, 6320}, {9305, 9445}}},      // 1.6e-10 s
+        {320, 0, {{1, 14}, {611, 639}, {1236, 1264}, {1861, 1889}}},       // 8e-10 s
+        {30, 5, {{1, 150}, {6517, 6816}, {13184, 13483}, {19850, 20150}}}, // 7.5e-11 s
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Speed);
         Install(script);
         script.Speed = c.Speed;
         const int steps = static_cast<int>(1.6e-6 / (c.Speed * 2.5e-12)); // 3.2 periods
-        const TStepLog log = RunSteps(steps);
-        int last = -1000, windows = 0;
-        for (size_t k = 0; k < log.Injected.size(); ++k) {
-            ASSERT_LE(log.Injected[k], 1) << "at most one per step";
-            if (log.Injected[k]) {
-                EXPECT_TRUE(log.InWindow[k]) << "speed " << c.Speed << " step " << k + 1;
-                EXPECT_GE(static_cast<int>(k) - last, std::max(c.Spacing, 1));
-                last = static_cast<int>(k);
+        const std::vector<int64_t> injected = RunSteps(steps);
+        ASSERT_EQ(injected.size(), static_cast<size_t>(steps));
+        const auto inWindow = [&](int step) {
+            return std::any_of(std::begin(c.Windows), std::end(c.Windows),
+                               [&](const TWindow& w) { return w.First <= step && step <= w.Last; });
+        };
+        int last = -1000, first = 0;
+        for (int step = 1; step <= steps; ++step) {
+            const int64_t n = injected[step - 1];
+            ASSERT_LE(n, 1) << "at most one per step";
+            if (n) {
+                EXPECT_TRUE(inWindow(step)) << "step " << step;
+                EXPECT_GE(step - last, std::max(c.Spacing, 1)) << "step " << step;
+                last = step;
+                if (!first)
+                    first = step;
             }
-            if (log.InWindow[k] && c.Spacing <= 1) {
-                EXPECT_EQ(log.Injected[k], 1) << "every step of the window injects";
-            }
-            if (log.InWindow[k] && k > 0 && !log.InWindow[k - 1]) {
-                ++windows;
-                EXPECT_EQ(log.Injected[k], 1) << "first step of a later window injects at once";
+            if (inWindow(step) && c.Spacing <= 1) {
+                EXPECT_EQ(n, 1) << "every step of the window injects: step " << step;
             }
         }
-        EXPECT_EQ(windows, 3) << "speed " << c.Speed;
+        // The counter starts at 0 and counts before the test.
+        EXPECT_EQ(first, std::max(c.Spacing, 1)) << "first injection";
+        for (int w = 1; w < 4; ++w)
+            EXPECT_EQ(injected[c.Windows[w].First - 1], 1) << "a later window injects at once";
     }
-}
-
-// Entries 1..n standing in tube 6, where there is no field.
-void FillStandingStream(int n) {
-    ParticleCount = 0;
-    for (int i = 1; i <= n; ++i)
-        AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);
 }
 
 TEST_F(BunchRunTest, NoInjectionOnceThePassVisited2000) {

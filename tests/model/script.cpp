@@ -94,6 +94,12 @@ void PauseFor(TScript& script, int k, int n) {
     script.AtPump[k + n] = [] { Paused = false; };
 }
 
+void FillStandingStream(int n) {
+    ParticleCount = 0;
+    for (int i = 1; i <= n; ++i)
+        AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);
+}
+
 double RunTimeAfter(int steps) {
     double t = 0;
     for (int i = 0; i < steps; ++i)

@@ -49,6 +49,9 @@ void PressBunchStart();
 /// Pauses at pump call k and resumes n pump calls later.
 void PauseFor(TScript& script, int k, int n);
 
+/// Entries 1..n standing in tube 6, where there is no field; entry n waits at the count.
+void FillStandingStream(int n);
+
 /// The run time after `steps` steps of constant TimeStep, accumulated as the runs do.
 double RunTimeAfter(int steps);
 

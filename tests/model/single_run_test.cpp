@@ -94,7 +94,10 @@ TEST_F(SingleRunTest, MarkerMovesOnlyWhenItsPixelChanges) {
         EXPECT_EQ(markers[i].B, markers[i - 1].B);
         EXPECT_NE(markers[i + 1].A, markers[i].A);
     }
-    EXPECT_EQ(markers.back().A, std::lrint(366.0L * Particles[0].X));
+    // The last step ends past 2.79 m after a move of 1383260 m/s x 3e-10 s = 4.15e-4 m: 366 x X
+    // lies in (1021.14, 1021.29], so the last block is drawn at column 1021, row 66.
+    EXPECT_EQ(markers.back().A, 1021);
+    EXPECT_EQ(markers.back().B, 66);
     EXPECT_EQ(script.Count("blit"), steps) << "one copy per step";
 }
 
