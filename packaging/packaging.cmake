@@ -42,9 +42,9 @@ set_target_properties(velantor_icon PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 target_link_libraries(velantor_icon PRIVATE Qt6::Core)
 target_link_libraries(velantor PRIVATE velantor_icon)
 
-# The Debian package: velantor_<version>_<arch>.deb. The library dependencies are read from the
-# binaries by dpkg-shlibdeps; the fonts the window maps its faces to and the X11 platform plugin
-# (only recommended by Qt's GUI library) are named here.
+# The Debian package: velantor_<version>_<arch>.deb. The library dependencies (Qt, libjpeg, giflib)
+# are read from the binaries by dpkg-shlibdeps; the fonts the window maps its faces to and the X11
+# platform plugin (only recommended by Qt's GUI library) are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velantor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
