@@ -1,6 +1,9 @@
 // velantor-cli --gif: the animation decoded with giflib against the --frames pictures of the same
-// steps, its timing and loop, its bytes on a second run, and the errors that must leave no file.
+// steps, its timing and loop, its bytes on a second run, and the errors that must leave no file;
+// the encoder's palette with frames of few and of many colours.
 #include "cli_support.h"
+
+#include "tools/cli/gif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -198,6 +205,26 @@ TEST(Gif, NoProgressWhenStderrIsNotATerminal) {
     EXPECT_EQ(run.Err.find('\r'), std::string::npos) << run.Err;
 }
 
+// script(1) gives the runner a terminal and copies what it writes there, stderr included.
+TEST(Gif, ProgressOfTheStepsOnATerminal) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("run.gif");
+    const std::pair<QString, const char*> cases[] = {
+        {QStringLiteral("single --gif %1").arg(file), "/10275 steps"},
+        {QStringLiteral("bunch --steps 300 --gif %1").arg(file), "/300 steps"},
+    };
+    for (const auto& [args, total] : cases) {
+        QProcess process;
+        process.start("script", {"-qec", QStringLiteral(VELANTOR_CLI " ") + args, "/dev/null"});
+        ASSERT_TRUE(process.waitForFinished(120000)) << args.toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+        const std::string shown = process.readAllStandardOutput().toStdString();
+        EXPECT_NE(shown.find(total), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\r\033[K"), std::string::npos) << "the line is cleared";
+    }
+}
+
 struct TFailCase {
     const char* Name;
     const char* Target; // "%": the test's empty folder
@@ -263,6 +290,79 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"bunch", "--steps", "10", "--delay", "4"},
                     std::vector<std::string>{"scan", "--from", "500", "--to", "600", "--gif",
                                              "%"}));
+
+// Frames of `colours` distinct colours over 32 x 32 pixels, each colour at least once: then a
+// 3 x 2 block recoloured, then the same again.
+std::vector<QImage> FixtureFrames(int colours) {
+    QImage first(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int k = (y * 32 + x) % colours;
+            first.setPixel(x, y, qRgb((k % 32) * 8, (k / 32) * 8, 255 - (k % 32) * 8));
+        }
+    QImage second = first;
+    for (int y = 20; y < 22; ++y)
+        for (int x = 5; x < 8; ++x)
+            second.setPixel(x, y, first.pixel(0, 0));
+    return {first, second, second};
+}
+
+int LargestChannelError(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+struct TPaletteCase {
+    int Colours;
+    int LargestError; // of any channel of any pixel
+};
+
+void PrintTo(const TPaletteCase& c, std::ostream* os) {
+    *os << c.Colours << " colours";
+}
+
+class GifPalette : public testing::TestWithParam<TPaletteCase> {};
+
+// 255 colours still fit beside the transparent index; from 256 on the median cut stands in. The
+// fixture's colours lie 8 apart on a grid; a box of up to five neighbours keeps each colour
+// within two grid steps of the box's mean.
+TEST_P(GifPalette, ExactUpTo255ColoursCloseBeyond) {
+    velantor::cli::TGifAnimation animation;
+    const std::vector<QImage> frames = FixtureFrames(GetParam().Colours);
+    for (const QImage& frame : frames)
+        animation.AddFrame(frame);
+    const QByteArray bytes = animation.Encode(7);
+    EXPECT_EQ(bytes, animation.Encode(7));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("fixture.gif"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const TGif decoded = DecodeGif(file.fileName().toStdString());
+    ASSERT_EQ(decoded.Frames.size(), 3u);
+    EXPECT_EQ(decoded.OpaqueColours, std::min(GetParam().Colours, 255));
+    for (size_t k = 0; k < frames.size(); ++k)
+        EXPECT_LE(LargestChannelError(decoded.Frames[k], frames[k]), GetParam().LargestError)
+            << "frame " << k;
+    EXPECT_EQ(decoded.Stored[1], QRect(5, 20, 3, 2));
+    EXPECT_EQ(decoded.Stored[2].width() * decoded.Stored[2].height(), 1) << "nothing changed";
+    EXPECT_EQ(decoded.DelaysCs, (std::vector<int>{7, 7, 300}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, GifPalette,
+                         testing::Values(TPaletteCase{2, 0}, TPaletteCase{255, 0},
+                                         TPaletteCase{256, 16}, TPaletteCase{1024, 16}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.Colours) + "Colours";
+                         });
 
 } // namespace
 
