@@ -205,6 +205,20 @@ TEST(Gif, NoProgressWhenStderrIsNotATerminal) {
     EXPECT_EQ(run.Err.find('\r'), std::string::npos) << run.Err;
 }
 
+// The README shows this animation; a change to the drawing or the encoder must come with a new one.
+TEST(Gif, ReadmeAnimationIsWhatTheRunnerWrites) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("single-run.gif");
+    const TCliRun run = RunCli({"single", "--gif", file.toStdString()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    QFile written(file), committed(VELANTOR_README_GIF);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll() == committed.readAll())
+        << "regenerate it: velantor-cli single --gif docs/single-run.gif";
+}
+
 // script(1) gives the runner a terminal and copies what it writes there, stderr included.
 TEST(Gif, ProgressOfTheStepsOnATerminal) {
     QTemporaryDir folder;
