@@ -84,8 +84,8 @@ TGif DecodeGif(const std::string& path) {
         result.Stored.emplace_back(d.Left, d.Top, d.Width, d.Height);
         result.DelaysCs.push_back(control.DelayTime);
         result.Disposals.push_back(control.DisposalMode);
-        result.Loops = result.Loops || IsLoopExtension(image.ExtensionBlocks,
-                                                       image.ExtensionBlockCount);
+        result.Loops =
+            result.Loops || IsLoopExtension(image.ExtensionBlocks, image.ExtensionBlockCount);
     }
     for (bool u : used)
         result.OpaqueColours += u;
@@ -143,8 +143,9 @@ TEST_P(GifFrames, EachFrameIsTheWindowsAreasOfThatStep) {
         EXPECT_EQ(frame.copy(kTracePlace), ReadPng(folder, "trace", step));
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
-                if (!kViewPlace.contains(x, y) && !kTracePlace.contains(x, y))
+                if (!kViewPlace.contains(x, y) && !kTracePlace.contains(x, y)) {
                     ASSERT_EQ(frame.pixel(x, y), kWindowColour) << x << "," << y;
+                }
     }
 }
 
@@ -260,17 +261,16 @@ TEST_P(GifWriteFails, ExitsWithStatus1AndLeavesNoFile) {
     EXPECT_NE(run.Err.find("cannot write " + target), std::string::npos) << run.Err;
     EXPECT_EQ(run.Err.back(), '\n');
     EXPECT_FALSE(QFileInfo(QString::fromStdString(target)).isFile());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                            QDir::Hidden | QDir::System),
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
               QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, GifWriteFails,
-    testing::Values(TFailCase{"FolderMissing", "%/missing/run.gif"},
-                    TFailCase{"FolderNotWritable", "/proc/run.gif"},
-                    TFailCase{"TargetIsAFolder", "%"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Targets, GifWriteFails,
+                         testing::Values(TFailCase{"FolderMissing", "%/missing/run.gif"},
+                                         TFailCase{"FolderNotWritable", "/proc/run.gif"},
+                                         TFailCase{"TargetIsAFolder", "%"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 class GifBadArguments : public testing::TestWithParam<std::vector<std::string>> {};
 
@@ -286,8 +286,7 @@ TEST_P(GifBadArguments, ExitWithStatus2AndWriteNothing) {
     EXPECT_EQ(run.Out, "");
     ASSERT_FALSE(run.Err.empty());
     EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                            QDir::Hidden),
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{});
 }
 

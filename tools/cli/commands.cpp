@@ -27,6 +27,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velantor::cli {
 
@@ -39,7 +40,7 @@ std::string FlightTimeField;
 int ExitStatus = 0;
 
 std::vector<std::unique_ptr<TFrameSink>> FrameSinks; // empty: the run draws nothing
-TProgress FrameProgress;                              // steps done while frames are drawn
+TProgress FrameProgress;                             // steps done while frames are drawn
 
 // The view as the single run's blit of a frame step showed it: the next step draws its polarity
 // labels into ViewBuffer before the pump that writes the frame.

@@ -59,10 +59,9 @@ TPalette MedianCut(std::vector<TWeighted> colours, int entries) {
     };
     std::vector<TBox> boxes{measure(0, colours.size())};
     while (static_cast<int>(boxes.size()) < entries) {
-        const auto widest = std::max_element(boxes.begin(), boxes.end(),
-                                             [](const TBox& a, const TBox& b) {
-                                                 return a.Spread < b.Spread;
-                                             });
+        const auto widest =
+            std::max_element(boxes.begin(), boxes.end(),
+                             [](const TBox& a, const TBox& b) { return a.Spread < b.Spread; });
         if (widest->Spread <= 0)
             break;
         const TBox box = *widest;
@@ -167,16 +166,14 @@ QByteArray TGifAnimation::Encode(int delayCs) const {
     for (int y = 0; y < First.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(First.constScanLine(y));
         for (int x = 0; x < First.width(); ++x)
-            ++histogram[row[x] | 0xff000000];
+            ++histogram[row[x]];
     }
     for (const TChange& change : Changes)
         for (const auto& [offset, colour] : change.Pixels)
-            ++histogram[colour | 0xff000000];
+            ++histogram[colour];
     const TPalette palette = MakePalette(histogram);
     const auto transparent = static_cast<uint8_t>(palette.Entries.size());
-    const auto indexOf = [&palette](QRgb colour) {
-        return palette.IndexOf.at(colour | 0xff000000);
-    };
+    const auto indexOf = [&palette](QRgb colour) { return palette.IndexOf.at(colour); };
 
     QByteArray data;
     int error = 0;
@@ -203,14 +200,12 @@ QByteArray TGifAnimation::Encode(int delayCs) const {
     const int frames = 1 + static_cast<int>(Changes.size());
     std::vector<GifPixelType> line;
     const auto putFrame = [&](int number, const QRect& rect, const auto& pixelAt) {
-        GraphicsControlBlock control{DISPOSE_DO_NOT, false,
-                                     number + 1 == frames ? kLastFrameDelayCs : delayCs,
-                                     transparent};
+        GraphicsControlBlock control{
+            DISPOSE_DO_NOT, false, number + 1 == frames ? kLastFrameDelayCs : delayCs, transparent};
         GifByteType extension[4];
         const size_t length = EGifGCBToExtension(&control, extension);
         Put(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-        Put(EGifPutImageDesc(gif, rect.x(), rect.y(), rect.width(), rect.height(), false,
-                             nullptr));
+        Put(EGifPutImageDesc(gif, rect.x(), rect.y(), rect.width(), rect.height(), false, nullptr));
         line.resize(rect.width());
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             for (int x = rect.left(); x <= rect.right(); ++x)
