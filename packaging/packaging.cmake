@@ -48,9 +48,9 @@ velantor_target_defaults(velantor_icon)
 target_link_libraries(velantor_icon PRIVATE Qt6::Core)
 target_link_libraries(velantor PRIVATE velantor_icon)
 
-# The Debian package: velantor_<version>_<arch>.deb. The library dependencies are read from the
-# binaries by dpkg-shlibdeps; the fonts the window maps its faces to and the X11 platform plugin
-# (only recommended by Qt's GUI library) are named here.
+# The Debian package: velantor_<version>_<arch>.deb. The library dependencies (Qt, libjpeg, giflib)
+# are read from the binaries by dpkg-shlibdeps; the fonts the window maps its faces to and the X11
+# platform plugin (only recommended by Qt's GUI library) are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velantor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

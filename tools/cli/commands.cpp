@@ -1,8 +1,9 @@
 // single, scan and bunch: the runs of the model with a hook table of the runner's, read back
-// through the runs' tallies; with --frames the display hooks draw as in the window and the event
-// pump writes the frames.
+// through the runs' tallies; with --frames or --gif the display hooks draw as in the window and the
+// event pump hands the frames to their sinks.
 #include "commands.h"
 
+#include "frame_sinks.h"
 #include "progress.h"
 
 #include "model/bunch_run.h"
@@ -18,14 +19,15 @@
 #include "view/voltage_trace.h"
 
 #include <QImage>
-#include <QString>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velantor::cli {
 
@@ -36,6 +38,9 @@ std::string FinalSpeedField;
 std::string FlightTimeField;
 
 int ExitStatus = 0;
+
+std::vector<std::unique_ptr<TFrameSink>> FrameSinks; // empty: the run draws nothing
+TProgress FrameProgress;                             // steps done while frames are drawn
 
 // The view as the single run's blit of a frame step showed it: the next step draws its polarity
 // labels into ViewBuffer before the pump that writes the frame.
@@ -86,26 +91,13 @@ void PrintCsvRow(std::initializer_list<std::string> fields) {
     Print(row + "\n");
 }
 
-std::string FramePath(const char* name, int64_t step) {
-    std::string number = Whole(step);
-    number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
-    return Settings.FramesFolder + "/" + name + "-" + number + ".png";
-}
-
-bool SaveFrame(const QImage& image, const char* name, int64_t step) {
-    const std::string path = FramePath(name, step);
-    if (image.save(QString::fromStdString(path), "PNG"))
-        return true;
-    std::fputs(("velantor-cli: cannot write " + path + "\n").c_str(), stderr);
-    return false;
-}
-
 // The view as given and the trace as it is now, after the step's last drawing; a failed write
 // ends the run.
 void WriteFrame(int64_t step, const QImage& view) {
-    if (ExitStatus == 0 &&
-        !(SaveFrame(view, "view", step) && SaveFrame(ShownTrace(), "trace", step)))
-        ExitStatus = 1;
+    const QImage trace = ShownTrace();
+    for (const std::unique_ptr<TFrameSink>& sink : FrameSinks)
+        if (ExitStatus == 0 && !sink->Take(step, view, trace))
+            ExitStatus = 1;
     if (ExitStatus != 0)
         StopRequested = true;
 }
@@ -122,6 +114,7 @@ void SingleFrameBlit() {
 // step before is complete then.
 void SingleStepPump() {
     const int64_t step = SingleTally.Steps;
+    ReportProgress(FrameProgress, step);
     if (step > 1 && BlitFrameStep == step - 1)
         WriteFrame(step - 1, BlitFrame);
     if (step >= Settings.MaxSteps)
@@ -131,24 +124,25 @@ void SingleStepPump() {
 // The bunch run pumps at the end of each step.
 void BunchStepPump() {
     const int64_t step = BunchTally.Steps;
+    ReportProgress(FrameProgress, step);
     if (step % Settings.Every == 0 || step == Settings.Steps) {
         PrintCsvRow({Whole(step), Whole(ParticleCount), Whole(BunchTally.Injected),
                      Whole(BunchTally.LeftFarEnd), Whole(BunchTally.TurnedBack)});
-        if (!Settings.FramesFolder.empty())
+        if (!FrameSinks.empty())
             WriteFrame(step, ShownView()); // the step's blit and trace point are done
     }
     if (step >= Settings.Steps)
         StopRequested = true;
 }
 
-void InstallHooks(void (*processEvents)()) {
+void InstallHooks(void (*processEvents)(), bool drawn) {
     RunHooks = TRunHooks{};
     RunHooks.ProcessEvents = processEvents;
     RunHooks.VoltagePosition = [] { return Settings.Voltage; };
     RunHooks.SpeedPosition = [] { return Settings.Speed; };
     RunHooks.SetFinalSpeedField = [](std::string_view text) { FinalSpeedField = text; };
     RunHooks.SetFlightTimeField = [](std::string_view text) { FlightTimeField = text; };
-    if (!Settings.FramesFolder.empty())
+    if (drawn)
         InstallDisplayHooks(RunHooks);
 }
 
@@ -172,24 +166,34 @@ const char* OutcomeName(TOutcome outcome) {
     return "stopped";
 }
 
-TSingleResult RunOneParticle() {
+// drawn: with the display hooks and the frames.
+TSingleResult RunOneParticle(bool drawn) {
     BlitFrameStep = 0;
-    InstallHooks(SingleStepPump);
-    if (!Settings.FramesFolder.empty())
+    InstallHooks(SingleStepPump, drawn);
+    if (drawn)
         RunHooks.BlitView = SingleFrameBlit;
     SelectSpecies(Settings.SpeciesChoice);
     UpdateFrequency(Settings.Frequency);
     Paused = false;
     StartSingleParticleRun();
 
-    if (!Settings.FramesFolder.empty())
+    if (drawn)
         WriteFrame(SingleTally.Steps, ShownView()); // no labels are drawn after the last blit
     return {Trimmed(FinalSpeedField), Trimmed(FlightTimeField), SingleTally.Steps,
             OutcomeName(SingleTally.Outcome)};
 }
 
 void RunSingle() {
-    const TSingleResult r = RunOneParticle();
+    if (!FrameSinks.empty()) {
+        // A run that draws nothing first, which is quick: its step count is the progress total
+        // and spaces an animation's frames.
+        const int64_t expected = RunOneParticle(false).Steps;
+        if (Settings.Every == 0 && !Settings.GifFile.empty())
+            Settings.Every = TenSecondSpacing(expected, Settings.DelayCs);
+        FrameProgress = BeginProgress(expected, "steps");
+    }
+    const TSingleResult r = RunOneParticle(!FrameSinks.empty());
+    EndProgress(FrameProgress);
     const TParticle& p = Particles[0];
     if (Settings.Csv) {
         PrintCsvRow({"species", "voltage", "frequency", "speed", "final_speed", "flight_time",
@@ -227,7 +231,7 @@ void RunScan() {
     for (int position = Settings.From; position <= Settings.To; position += Settings.Step) {
         ReportProgress(progress, done++);
         Settings.Frequency = position;
-        const TSingleResult r = RunOneParticle();
+        const TSingleResult r = RunOneParticle(false);
         PrintCsvRow({Whole(position), std::string(FrequencyText(Frequency)), r.FinalSpeed,
                      r.FlightTime, r.Outcome});
     }
@@ -239,12 +243,15 @@ void RunBunch() {
         Settings.Every = Settings.Steps;
     if (Settings.Seeded)
         SeedRandom(Settings.Seed);
-    InstallHooks(BunchStepPump);
+    InstallHooks(BunchStepPump, !FrameSinks.empty());
+    if (!FrameSinks.empty())
+        FrameProgress = BeginProgress(Settings.Steps, "steps");
     SelectSpecies(Settings.SpeciesChoice);
     UpdateFrequency(Settings.Frequency);
     PrintCsvRow({"step", "particle_count", "injected", "left_far_end", "turned_back"});
     Paused = false;
     StartBunchRun();
+    EndProgress(FrameProgress);
 }
 
 } // namespace
@@ -252,7 +259,15 @@ void RunBunch() {
 int RunCommand(const TOptions& options) {
     Settings = options;
     ExitStatus = 0;
-    if (!Settings.FramesFolder.empty()) {
+    FrameSinks.clear();
+    if (!Settings.FramesFolder.empty())
+        FrameSinks.push_back(PngFolderSink(Settings.FramesFolder));
+    if (!Settings.GifFile.empty()) {
+        FrameSinks.push_back(GifSink(Settings.GifFile, Settings.DelayCs));
+        if (!FrameSinks.back())
+            return 1;
+    }
+    if (!FrameSinks.empty()) {
         CreateViewBuffer();
         AttachDisplay(nullptr, nullptr);
     }
@@ -270,6 +285,9 @@ int RunCommand(const TOptions& options) {
         RunBunch();
         break;
     }
+    for (const std::unique_ptr<TFrameSink>& sink : FrameSinks)
+        if (ExitStatus == 0 && !sink->Finish())
+            ExitStatus = 1;
     std::fflush(stdout);
     return ExitStatus;
 }

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     // display the offscreen one. Runs without frames start no GUI at all.
     std::unique_ptr<QGuiApplication> gui;
     int guiArgc = 1;
-    if (!parsed.Options.FramesFolder.empty()) {
+    if (velantor::cli::DrawsFrames(parsed.Options)) {
         velantor::ChooseOffscreenWithoutDisplay();
         gui = std::make_unique<QGuiApplication>(guiArgc, argv); // Qt sees none of our options
     }

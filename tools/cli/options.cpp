@@ -10,11 +10,13 @@ namespace velantor::cli {
 
 const char* const UsageText =
     R"(Usage: velantor-cli single [--species S] [--voltage P] [--frequency P] [--speed P]
-                           [--max-steps N] [--csv] [--gaps] [--frames DIR [--every N]]
+                           [--max-steps N] [--csv] [--gaps] [--frames DIR] [--gif FILE]
+                           [--every N] [--delay CS]
        velantor-cli scan --from F1 --to F2 [--step N] [--species S] [--voltage P]
                          [--speed P] [--max-steps N]
        velantor-cli bunch --steps N [--every M] [--seed K] [--species S] [--voltage P]
-                          [--frequency P] [--speed P] [--frames DIR]
+                          [--frequency P] [--speed P] [--frames DIR] [--gif FILE]
+                          [--delay CS]
        velantor-cli --help
 
 Runs the drift-tube accelerator model without a window.
@@ -49,28 +51,36 @@ Options:
   --step N        scan: positions from one run to the next (default 1)
   --steps N       bunch: steps to run
   --every M       bunch: steps from one row (and frame) to the next (default N);
-                  single: steps from one frame to the next (default: the last step only)
+                  single: steps from one frame to the next (default: the last step only;
+                  with --gif about ten seconds of animation at the --delay)
   --frames DIR    single, bunch: after every M steps and after the last step, write the view
                   and the voltage trace as the window shows them to DIR/view-000123.png and
                   DIR/trace-000123.png (the step number, at least six digits). Without a
                   display they are drawn on the offscreen platform.
+  --gif FILE      single, bunch: the same frames as one animated GIF, the view above the
+                  trace on the window's colour as the window shows them; it loops, and the
+                  last frame stays 3 s. FILE appears only when it is complete.
+  --delay CS      with --gif: hundredths of a second from one frame to the next, 1 to 65535
+                  (default 4)
   --seed K        bunch: seed of the random source, 0 to 4294967295 (default: the clock)
 
 Texts use the decimal separator of the locale; CSV fields containing a comma are quoted.
-vx and run_time are always written with a point.
+vx and run_time are always written with a point. While frames are drawn, a terminal on stderr
+shows the steps done.
 )";
 
 namespace {
 
 constexpr int64_t kMaxCount = 1'000'000'000'000;
 
-enum class TKind { Flag, Number, SpeciesName, Folder };
+enum class TKind { Flag, Number, SpeciesName, Folder, File };
 
 struct TOptionSpec {
     const char* Name;
     TKind Kind;
     int64_t Low, High;
-    void (*Store)(TOptions&, int64_t); ///< flags and numbers; a folder goes to FramesFolder
+    void (*Store)(TOptions&, int64_t); ///< flags and numbers; a folder goes to FramesFolder, a
+                                       ///< file to GifFile
 };
 
 const TOptionSpec kSpeciesOption{"--species", TKind::SpeciesName, 0, 2, [](TOptions& o, int64_t v) {
@@ -89,6 +99,9 @@ const TOptionSpec kMaxStepsOption{"--max-steps", TKind::Number, 1, kMaxCount,
 const TOptionSpec kEveryOption{"--every", TKind::Number, 1, kMaxCount,
                                [](TOptions& o, int64_t v) { o.Every = v; }};
 const TOptionSpec kFramesOption{"--frames", TKind::Folder, 0, 0, nullptr};
+const TOptionSpec kGifOption{"--gif", TKind::File, 0, 0, nullptr};
+const TOptionSpec kDelayOption{"--delay", TKind::Number, 1, 65535,
+                               [](TOptions& o, int64_t v) { o.DelayCs = static_cast<int>(v); }};
 
 const std::vector<TOptionSpec> kSingleOptions = {
     kSpeciesOption,
@@ -100,6 +113,8 @@ const std::vector<TOptionSpec> kSingleOptions = {
     {"--gaps", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Gaps = true; }},
     kFramesOption,
     kEveryOption,
+    kGifOption,
+    kDelayOption,
 };
 
 const std::vector<TOptionSpec> kScanOptions = {
@@ -127,6 +142,8 @@ const std::vector<TOptionSpec> kBunchOptions = {
          o.Seed = static_cast<uint32_t>(v);
      }},
     kFramesOption,
+    kGifOption,
+    kDelayOption,
 };
 
 const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
@@ -136,6 +153,8 @@ std::string Accepted(const TOptionSpec& entry) {
         return "proton, deuteron or triton";
     if (entry.Kind == TKind::Folder)
         return "an existing folder to write to";
+    if (entry.Kind == TKind::File)
+        return "the name of the file to write";
     return "a whole number from " + std::to_string(entry.Low) + " to " + std::to_string(entry.High);
 }
 
@@ -168,6 +187,10 @@ TParseResult Failure(std::string message) {
 
 } // namespace
 
+bool DrawsFrames(const TOptions& options) {
+    return !options.FramesFolder.empty() || !options.GifFile.empty();
+}
+
 const char* SpeciesName(Species species) {
     return kSpeciesNames[static_cast<int>(species)];
 }
@@ -195,6 +218,7 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         return Failure("unknown command '" + command + "'; expected single, scan or bunch");
     }
 
+    bool delayGiven = false;
     for (size_t a = 1; a < args.size(); ++a) {
         const TOptionSpec* entry = nullptr;
         for (const TOptionSpec& candidate : *table)
@@ -218,11 +242,19 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
             options.FramesFolder = text;
             continue;
         }
+        if (entry->Kind == TKind::File) {
+            if (text.empty())
+                return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) +
+                               ", not ''");
+            options.GifFile = text;
+            continue;
+        }
         const int64_t value = ReadValue(*entry, text);
         if (value < 0)
             return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
                            text + "'");
         entry->Store(options, value);
+        delayGiven = delayGiven || std::string(entry->Name) == kDelayOption.Name;
     }
 
     if (options.Command == TCommand::Scan) {
@@ -231,8 +263,10 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         if (options.From > options.To)
             return Failure("scan needs --from at most --to, frequency positions from 500 to 4000");
     }
-    if (options.Command == TCommand::Single && options.Every != 0 && options.FramesFolder.empty())
-        return Failure("single takes --every only with --frames, the folder for the frames");
+    if (options.Command == TCommand::Single && options.Every != 0 && !DrawsFrames(options))
+        return Failure("single takes --every only with --frames or --gif, where the frames go");
+    if (delayGiven && options.GifFile.empty())
+        return Failure(command + " takes --delay only with --gif, the animation to write");
     if (options.Command == TCommand::Bunch && options.Steps == 0)
         return Failure("bunch needs --steps, a whole number from 1 to " +
                        std::to_string(kMaxCount));

@@ -32,7 +32,10 @@ struct TOptions {
     int64_t Steps = 0;        ///< bunch: steps to run
     int64_t Every = 0;        ///< bunch: steps between two rows and frames, 0 for Steps;
                               ///< single: steps between two frames, 0 for the last only
+                              ///< (with --gif: about ten seconds of animation)
     std::string FramesFolder; ///< single, bunch: where the PNG frames go; empty for none
+    std::string GifFile;      ///< single, bunch: the animation to write; empty for none
+    int DelayCs = 4;          ///< hundredths of a second from one animation frame to the next
     bool Seeded = false;
     uint32_t Seed = 0;
 };
@@ -45,6 +48,9 @@ struct TParseResult {
 
 /// Parses the arguments after the program name; numbers are read without any locale.
 TParseResult ParseArguments(const std::vector<std::string>& args);
+
+/// Whether the run draws the display areas, for PNG frames or an animation.
+bool DrawsFrames(const TOptions& options);
 
 extern const char* const UsageText;
 

@@ -1,0 +1,99 @@
+// The two frame sinks; the GIF one lays the areas out as the window does.
+#include "frame_sinks.h"
+
+#include "gif_writer.h"
+
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace velantor::cli {
+
+namespace {
+
+void PrintError(const std::string& message) {
+    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+}
+
+class TPngFolderSink : public TFrameSink {
+public:
+    explicit TPngFolderSink(std::string folder) : Folder(std::move(folder)) {}
+
+    bool Take(int64_t step, const QImage& view, const QImage& trace) override {
+        return Save(view, "view", step) && Save(trace, "trace", step);
+    }
+    bool Finish() override { return true; }
+
+private:
+    bool Save(const QImage& image, const char* name, int64_t step) const {
+        std::string number = std::to_string(step);
+        number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
+        const std::string path = Folder + "/" + name + "-" + number + ".png";
+        if (image.save(QString::fromStdString(path), "PNG"))
+            return true;
+        PrintError("cannot write " + path);
+        return false;
+    }
+
+    std::string Folder;
+};
+
+// The window's layout: the view area at (8, 8), the trace area at (8, 297), on the window colour
+// with the same margin of 8 pixels right and below.
+constexpr QPoint kViewAt(8, 8);
+constexpr QPoint kTraceAt(8, 297);
+constexpr QSize kWindowPart(8 + 1001 + 8, 297 + 110 + 8);
+constexpr QRgb kWindowColour = qRgb(64, 64, 64);
+
+class TGifSink : public TFrameSink {
+public:
+    TGifSink(std::string path, int delayCs) : Path(std::move(path)), DelayCs(delayCs) {}
+
+    bool Take(int64_t, const QImage& view, const QImage& trace) override {
+        QImage frame(kWindowPart, QImage::Format_RGB32);
+        frame.fill(kWindowColour);
+        QPainter painter(&frame);
+        painter.drawImage(kViewAt, view);
+        painter.drawImage(kTraceAt, trace);
+        painter.end();
+        Animation.AddFrame(frame);
+        return true;
+    }
+
+    bool Finish() override {
+        std::string message;
+        if (WriteFileAtomically(Path, Animation.Encode(DelayCs), message))
+            return true;
+        PrintError(message);
+        return false;
+    }
+
+private:
+    std::string Path;
+    int DelayCs;
+    TGifAnimation Animation;
+};
+
+} // namespace
+
+std::unique_ptr<TFrameSink> PngFolderSink(const std::string& folder) {
+    return std::make_unique<TPngFolderSink>(folder);
+}
+
+std::unique_ptr<TFrameSink> GifSink(const std::string& path, int delayCs) {
+    std::string message;
+    if (CanWriteFile(path, message))
+        return std::make_unique<TGifSink>(path, delayCs);
+    PrintError(message);
+    return nullptr;
+}
+
+int64_t TenSecondSpacing(int64_t steps, int delayCs) {
+    constexpr int64_t kTenSecondsCs = 1000;
+    return std::max<int64_t>(1, (steps * delayCs + kTenSecondsCs - 1) / kTenSecondsCs);
+}
+
+} // namespace velantor::cli
