@@ -122,8 +122,12 @@ TEST_F(LineTest, FastGapTestAgreesWithThePlainOne) {
         const bool in = InGap(x);
         const int k = PlainGapTest(x);
         ASSERT_EQ(in, k != 0) << x;
-        if (in)
+        if (in) {
             ASSERT_EQ(GapFactor, k % 2 ? (k <= 2 ? 1.002 : 1.001) : (k <= 2 ? -1.002 : -1.001));
+            EXPECT_EQ(GapAt(x), k) << x;
+        } else {
+            EXPECT_EQ(GapAt(x), 0) << x;
+        }
     }
 }
 
