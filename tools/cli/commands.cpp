@@ -3,7 +3,9 @@
 // pump writes the frames.
 #include "commands.h"
 
-#include "progress.h"
+#include "csv.h"
+#include "plots.h"
+#include "scan.h"
 
 #include "model/bunch_run.h"
 #include "model/line.h"
@@ -40,15 +42,6 @@ int ExitStatus = 0;
 QImage BlitFrame;
 int64_t BlitFrameStep = 0;
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-std::string Whole(int64_t value) {
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
-}
-
 // printf's %.<precision>g (or %.<precision>Lg), always with a point.
 template <typename TFloat> std::string General(TFloat value, int precision) {
     char buf[64];
@@ -62,26 +55,6 @@ std::string Trimmed(const std::string& text) {
     if (first == std::string::npos)
         return "";
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// RFC 4180: a field with a comma, quote or line break is quoted, its quotes doubled.
-std::string CsvField(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
-        return field;
-    std::string quoted = "\"";
-    for (char c : field)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-void PrintCsvRow(std::initializer_list<std::string> fields) {
-    std::string row;
-    const char* separator = "";
-    for (const std::string& field : fields) {
-        row += separator + CsvField(field);
-        separator = ",";
-    }
-    Print(row + "\n");
 }
 
 std::string FramePath(const char* name, int64_t step) {
@@ -150,13 +123,6 @@ void InstallHooks(void (*processEvents)()) {
         InstallDisplayHooks(RunHooks);
 }
 
-struct TSingleResult {
-    std::string FinalSpeed;
-    std::string FlightTime;
-    int64_t Steps;
-    const char* Outcome;
-};
-
 const char* OutcomeName(TOutcome outcome) {
     switch (outcome) {
     case TOutcome::End:
@@ -207,7 +173,8 @@ void RunSingle() {
         PrintCsvRow({"gap", "run_time", "phase_deg", "gain_kev"});
     }
     const int kept = std::min<int>(SingleTally.CrossingCount, kMaxCrossings);
-    for (const TGapCrossing& c : std::span(SingleTally.Crossings, kept)) {
+    const std::span crossings(SingleTally.Crossings, kept);
+    for (const TGapCrossing& c : crossings) {
         const std::string phase(FixedText(c.PhaseDegrees, 2, 6));
         const std::string gain(FixedText(c.GainKeV, 3, 7));
         if (Settings.Csv)
@@ -216,20 +183,9 @@ void RunSingle() {
             Print("gap " + Whole(c.Gap) + "  run_time " + General(c.RunTime, 17) + "  phase_deg " +
                   phase + "  gain_kev " + gain + "\n");
     }
-}
-
-void RunScan() {
-    PrintCsvRow({"frequency", "mhz", "final_speed", "flight_time", "outcome"});
-    TProgress progress = BeginProgress((Settings.To - Settings.From) / Settings.Step + 1, "runs");
-    int64_t done = 0;
-    for (int position = Settings.From; position <= Settings.To; position += Settings.Step) {
-        ReportProgress(progress, done++);
-        Settings.Frequency = position;
-        const TSingleResult r = RunOneParticle();
-        PrintCsvRow({Whole(position), std::string(FrequencyText(Frequency)), r.FinalSpeed,
-                     r.FlightTime, r.Outcome});
-    }
-    EndProgress(progress);
+    std::fflush(stdout);
+    if (!Settings.PlotFile.empty() && !WriteGapsPlot(Settings.PlotFile, crossings, Settings))
+        ExitStatus = 1;
 }
 
 void RunBunch() {
@@ -247,6 +203,11 @@ void RunBunch() {
 
 } // namespace
 
+TSingleResult RunSingleAt(const TOptions& settings) {
+    Settings = settings;
+    return RunOneParticle();
+}
+
 int RunCommand(const TOptions& options) {
     Settings = options;
     ExitStatus = 0;
@@ -262,7 +223,7 @@ int RunCommand(const TOptions& options) {
         RunSingle();
         break;
     case TCommand::Scan:
-        RunScan();
+        ExitStatus = RunScan(Settings);
         break;
     case TCommand::Bunch:
         RunBunch();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 
 namespace velantor::cli {
@@ -61,13 +62,14 @@ namespace {
 
 constexpr int64_t kMaxCount = 1'000'000'000'000;
 
-enum class TKind { Flag, Number, SpeciesName, Folder };
+enum class TKind { Flag, Number, SpeciesName, SettingName, Folder, PlotFile };
 
 struct TOptionSpec {
     const char* Name;
     TKind Kind;
     int64_t Low, High;
-    void (*Store)(TOptions&, int64_t); ///< flags and numbers; a folder goes to FramesFolder
+    void (*Store)(TOptions&, int64_t); ///< flags, numbers and names; a folder goes to
+                                       ///< FramesFolder, a plot file to PlotFile
 };
 
 const TOptionSpec kSpeciesOption{"--species", TKind::SpeciesName, 0, 2, [](TOptions& o, int64_t v) {
@@ -86,6 +88,10 @@ const TOptionSpec kMaxStepsOption{"--max-steps", TKind::Number, 1, kMaxCount,
 const TOptionSpec kEveryOption{"--every", TKind::Number, 1, kMaxCount,
                                [](TOptions& o, int64_t v) { o.Every = v; }};
 const TOptionSpec kFramesOption{"--frames", TKind::Folder, 0, 0, nullptr};
+const TOptionSpec kPlotOption{"--plot", TKind::PlotFile, 0, 0, nullptr};
+const TOptionSpec kOverOption{"--over", TKind::SettingName, 0, 2, [](TOptions& o, int64_t v) {
+                                  o.Over = static_cast<TSetting>(v);
+                              }};
 
 const std::vector<TOptionSpec> kSingleOptions = {
     kSpeciesOption,
@@ -97,18 +103,31 @@ const std::vector<TOptionSpec> kSingleOptions = {
     {"--gaps", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Gaps = true; }},
     kFramesOption,
     kEveryOption,
+    kPlotOption,
 };
 
 const std::vector<TOptionSpec> kScanOptions = {
     kSpeciesOption,
     kVoltageOption,
+    kFrequencyOption,
     kSpeedOption,
     kMaxStepsOption,
-    {"--from", TKind::Number, 500, 4000,
+    kOverOption,
+    // --from and --to take the range of the setting named by --over; these bounds hold for all
+    {"--from", TKind::Number, 1, 4000,
      [](TOptions& o, int64_t v) { o.From = static_cast<int>(v); }},
-    {"--to", TKind::Number, 500, 4000, [](TOptions& o, int64_t v) { o.To = static_cast<int>(v); }},
+    {"--to", TKind::Number, 1, 4000, [](TOptions& o, int64_t v) { o.To = static_cast<int>(v); }},
     {"--step", TKind::Number, 1, 3500,
      [](TOptions& o, int64_t v) { o.Step = static_cast<int>(v); }},
+    {"--map", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Map = true; }},
+    {"--voltage-from", TKind::Number, 10, 200,
+     [](TOptions& o, int64_t v) { o.VoltageFrom = static_cast<int>(v); }},
+    {"--voltage-to", TKind::Number, 10, 200,
+     [](TOptions& o, int64_t v) { o.VoltageTo = static_cast<int>(v); }},
+    {"--voltage-step", TKind::Number, 1, 190,
+     [](TOptions& o, int64_t v) { o.VoltageStep = static_cast<int>(v); }},
+    {"--jobs", TKind::Number, 1, 1024, [](TOptions& o, int64_t v) { o.Jobs = static_cast<int>(v); }},
+    kPlotOption,
 };
 
 const std::vector<TOptionSpec> kBunchOptions = {
@@ -127,12 +146,41 @@ const std::vector<TOptionSpec> kBunchOptions = {
 };
 
 const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
+const char* const kSettingNames[] = {"frequency", "voltage", "speed"};
+
+// The option that sets a setting, with its range.
+const TOptionSpec& SettingOption(TSetting setting) {
+    switch (setting) {
+    case TSetting::Voltage:
+        return kVoltageOption;
+    case TSetting::Speed:
+        return kSpeedOption;
+    case TSetting::Frequency:
+        break;
+    }
+    return kFrequencyOption;
+}
+
+std::string SettingRange(TSetting setting) {
+    const TOptionSpec& option = SettingOption(setting);
+    return std::string(SettingName(setting)) + " positions from " + std::to_string(option.Low) +
+           " to " + std::to_string(option.High);
+}
+
+bool EndsWith(const std::string& text, const char* tail) {
+    const std::string t(tail);
+    return text.size() > t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+}
 
 std::string Accepted(const TOptionSpec& entry) {
     if (entry.Kind == TKind::SpeciesName)
         return "proton, deuteron or triton";
+    if (entry.Kind == TKind::SettingName)
+        return "frequency, voltage or speed";
     if (entry.Kind == TKind::Folder)
         return "an existing folder to write to";
+    if (entry.Kind == TKind::PlotFile)
+        return "a file name ending in .png or .svg";
     return "a whole number from " + std::to_string(entry.Low) + " to " + std::to_string(entry.High);
 }
 
@@ -145,9 +193,10 @@ std::string OptionList(const std::vector<TOptionSpec>& table) {
 
 // The value's index in the species names, or the number itself; -1 when it is not acceptable.
 int64_t ReadValue(const TOptionSpec& entry, const std::string& text) {
-    if (entry.Kind == TKind::SpeciesName) {
+    if (entry.Kind == TKind::SpeciesName || entry.Kind == TKind::SettingName) {
+        const char* const* names = entry.Kind == TKind::SpeciesName ? kSpeciesNames : kSettingNames;
         for (int64_t k = 0; k < 3; ++k)
-            if (text == kSpeciesNames[k])
+            if (text == names[k])
                 return k;
         return -1;
     }
@@ -167,6 +216,10 @@ TParseResult Failure(std::string message) {
 
 const char* SpeciesName(Species species) {
     return kSpeciesNames[static_cast<int>(species)];
+}
+
+const char* SettingName(TSetting setting) {
+    return kSettingNames[static_cast<int>(setting)];
 }
 
 TParseResult ParseArguments(const std::vector<std::string>& args) {
@@ -192,6 +245,15 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         return Failure("unknown command '" + command + "'; expected single, scan or bunch");
     }
 
+    // A scan's --from and --to are positions of the setting --over names, wherever it stands.
+    for (size_t a = 1; a + 1 < args.size(); ++a)
+        if (options.Command == TCommand::Scan && args[a] == "--over") {
+            const int64_t value = ReadValue(kOverOption, args[a + 1]);
+            if (value >= 0)
+                options.Over = static_cast<TSetting>(value);
+        }
+
+    std::vector<std::string> given;
     for (size_t a = 1; a < args.size(); ++a) {
         const TOptionSpec* entry = nullptr;
         for (const TOptionSpec& candidate : *table)
@@ -200,6 +262,7 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         if (!entry)
             return Failure("unknown option '" + args[a] + "' for " + command +
                            "; accepted: " + OptionList(*table));
+        given.push_back(entry->Name);
         if (entry->Kind == TKind::Flag) {
             entry->Store(options, 0);
             continue;
@@ -215,19 +278,60 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
             options.FramesFolder = text;
             continue;
         }
-        const int64_t value = ReadValue(*entry, text);
+        if (entry->Kind == TKind::PlotFile) {
+            const std::string lower = QString::fromStdString(text).toLower().toStdString();
+            if (!EndsWith(lower, ".png") && !EndsWith(lower, ".svg"))
+                return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
+                               text + "'");
+            options.PlotFile = text;
+            continue;
+        }
+        TOptionSpec bounds = *entry;
+        if (options.Command == TCommand::Scan &&
+            (bounds.Name == std::string("--from") || bounds.Name == std::string("--to"))) {
+            bounds.Low = SettingOption(options.Over).Low;
+            bounds.High = SettingOption(options.Over).High;
+        }
+        const int64_t value = ReadValue(bounds, text);
         if (value < 0)
-            return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
+            return Failure(std::string(entry->Name) + " takes " + Accepted(bounds) + ", not '" +
                            text + "'");
         entry->Store(options, value);
     }
 
+    const auto was_given = [&](const char* name) {
+        return std::find(given.begin(), given.end(), name) != given.end();
+    };
     if (options.Command == TCommand::Scan) {
+        const std::string range = SettingRange(options.Over);
         if (options.From == 0 || options.To == 0)
-            return Failure("scan needs --from and --to, frequency positions from 500 to 4000");
+            return Failure("scan needs --from and --to, " + range);
         if (options.From > options.To)
-            return Failure("scan needs --from at most --to, frequency positions from 500 to 4000");
+            return Failure("scan needs --from at most --to, " + range);
+        if (options.Map && options.Over != TSetting::Frequency)
+            return Failure("scan --map varies voltage and frequency; it takes no --over " +
+                           std::string(SettingName(options.Over)));
+        const char* fixed = nullptr;
+        if (options.Map)
+            fixed = was_given("--voltage")     ? "--voltage"
+                    : was_given("--frequency") ? "--frequency"
+                                               : nullptr;
+        else if (was_given(SettingOption(options.Over).Name))
+            fixed = SettingOption(options.Over).Name;
+        if (fixed)
+            return Failure(std::string("scan varies the ") +
+                           (options.Map ? "voltage and frequency" : SettingName(options.Over)) +
+                           "; it takes no " + fixed);
+        if (!options.Map && (was_given("--voltage-from") || was_given("--voltage-to") ||
+                             was_given("--voltage-step")))
+            return Failure("scan takes --voltage-from, --voltage-to and --voltage-step only with "
+                           "--map");
+        if (options.VoltageFrom > options.VoltageTo)
+            return Failure("scan --map needs --voltage-from at most --voltage-to, voltage "
+                           "positions from 10 to 200");
     }
+    if (options.Command == TCommand::Single && !options.PlotFile.empty() && !options.Gaps)
+        return Failure("single takes --plot only with --gaps, the table it draws");
     if (options.Command == TCommand::Single && options.Every != 0 && options.FramesFolder.empty())
         return Failure("single takes --every only with --frames, the folder for the frames");
     if (options.Command == TCommand::Bunch && options.Steps == 0)
