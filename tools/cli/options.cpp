@@ -11,9 +11,14 @@ namespace velantor::cli {
 
 const char* const UsageText =
     R"(Usage: velantor-cli single [--species S] [--voltage P] [--frequency P] [--speed P]
-                           [--max-steps N] [--csv] [--gaps] [--frames DIR [--every N]]
-       velantor-cli scan --from F1 --to F2 [--step N] [--species S] [--voltage P]
-                         [--speed P] [--max-steps N]
+                           [--max-steps N] [--csv] [--gaps [--plot FILE]]
+                           [--frames DIR [--every N]]
+       velantor-cli scan [--over frequency|voltage|speed] --from F1 --to F2 [--step N]
+                         [--species S] [--voltage P] [--frequency P] [--speed P]
+                         [--max-steps N] [--jobs J] [--plot FILE]
+       velantor-cli scan --map --from F1 --to F2 [--step N] [--voltage-from V1]
+                         [--voltage-to V2] [--voltage-step M] [--species S] [--speed P]
+                         [--max-steps N] [--jobs J] [--plot FILE]
        velantor-cli bunch --steps N [--every M] [--seed K] [--species S] [--voltage P]
                           [--frequency P] [--speed P] [--frames DIR]
        velantor-cli --help
@@ -32,6 +37,13 @@ Runs the drift-tube accelerator model without a window.
                   machine. With --csv this is a second table after an empty line.
   scan    One single run per frequency position from F1 to F2: a CSV table of
           frequency,mhz,final_speed,flight_time,outcome (the resonance curve).
+          With --over voltage or --over speed the positions are of that setting, the
+          others stay as given: voltage,final_speed,flight_time,outcome (or speed,...).
+          --map  voltage x frequency: a header of voltage and the frequency positions,
+                 then per voltage position the final speeds, or the outcome where the
+                 particle does not pass the end.
+          The rows come in the order of the positions whatever the number of jobs. On a
+          terminal, a progress line on stderr shows the runs done and the time left.
   bunch   A bunch run of N steps: a CSV table of
           step,particle_count,injected,left_far_end,turned_back after every M steps and
           after the last step. turned_back includes the empty entry the first step removes.
@@ -42,9 +54,18 @@ Options:
   --frequency P   frequency position 500 to 4000, P/100 MHz shown (default 2000)
   --speed P       simulation speed position 1 to 400 (default 120)
   --max-steps N   single, scan: stop a run after N steps (default 20000000)
-  --from F1       scan: first frequency position, 500 to 4000
-  --to F2         scan: last frequency position, F1 to 4000
+  --over S        scan: frequency (default), voltage or speed
+  --from F1       scan: first position of that setting (frequency 500 to 4000, voltage
+                  10 to 200, speed 1 to 400; --map: frequency)
+  --to F2         scan: last position, F1 up to the end of the setting's range
   --step N        scan: positions from one run to the next (default 1)
+  --map           scan: voltage x frequency, --from/--to/--step the frequency positions
+  --voltage-from V1, --voltage-to V2, --voltage-step M
+                  scan --map: the voltage positions (default 10 to 200, step 10)
+  --jobs J        scan: worker processes, 1 to 1024 (default: one per core)
+  --plot FILE     scan, single --gaps: also draw a picture, PNG or SVG by the name's
+                  ending (.png or .svg): the resonance curve, the map with a colour bar,
+                  or energy gain (bars) and phase to the crest (points) per gap crossing
   --steps N       bunch: steps to run
   --every M       bunch: steps from one row (and frame) to the next (default N);
                   single: steps from one frame to the next (default: the last step only)
@@ -55,7 +76,8 @@ Options:
   --seed K        bunch: seed of the random source, 0 to 4294967295 (default: the clock)
 
 Texts use the decimal separator of the locale; CSV fields containing a comma are quoted.
-vx and run_time are always written with a point.
+vx and run_time are always written with a point. Exit status 1: a frame or the plot could
+not be written (no partial picture is left); 2: a bad command line.
 )";
 
 namespace {
