@@ -57,6 +57,12 @@ struct TStream {
 };
 TStream* Current = nullptr;
 
+// A control's query, recorded with its name; the answer is the row's setting.
+template <char Name, auto Setting> auto Answer() {
+    Current->Digest.Op(Name);
+    return Current->*Setting;
+}
+
 void InstallRecordingHooks(TStream& stream) {
     Current = &stream;
     RunHooks = TRunHooks{
@@ -98,26 +104,10 @@ void InstallRecordingHooks(TStream& stream) {
             },
         .RestartSweep = [] { Current->Digest.Op('w'); },
         .ResetView = [] { Current->Digest.Op('v'); },
-        .VoltagePosition =
-            [] {
-                Current->Digest.Op('U');
-                return Current->Voltage;
-            },
-        .SpeedPosition =
-            [] {
-                Current->Digest.Op('S');
-                return Current->Speed;
-            },
-        .TraceConstant =
-            [] {
-                Current->Digest.Op('K');
-                return Current->Constant;
-            },
-        .TraceVariable =
-            [] {
-                Current->Digest.Op('V');
-                return Current->Variable;
-            },
+        .VoltagePosition = Answer<'U', &TStream::Voltage>,
+        .SpeedPosition = Answer<'S', &TStream::Speed>,
+        .TraceConstant = Answer<'K', &TStream::Constant>,
+        .TraceVariable = Answer<'V', &TStream::Variable>,
         .SetFinalSpeedField =
             [](std::string_view text) {
                 Current->Digest.Op('1');

@@ -28,8 +28,9 @@ using namespace velantor;
 // machine with the model before the polarity test, the trace point and the injection window
 // shared the cosines of their clocks.
 const char* const kEarlierSingleRun =
-    "\nBM_SingleRunDesignPoint before the shared cosines: about 380 ns per step (CPU), measured\n"
-    "on this 2-core machine alternating with the current model under the same load.\n";
+    "\nBM_SingleRunDesignPoint before the shared cosines: 4.1 to 4.3 ms CPU per run of 10275\n"
+    "steps, about 400 ns per step, measured on the 2-core development machine in turns with\n"
+    "the current model (which gave 2.4 to 2.7 ms, about 240 ns) under the same load.\n";
 
 int64_t StepLimit = 0;
 int64_t ParticleSteps = 0;

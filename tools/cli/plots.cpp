@@ -251,13 +251,13 @@ void DrawCurve(QPainter& p, const TCurve& c) {
         open = true;
     }
     p.drawPath(path);
-    const bool dots = pts.size() <= 200;
+    // Every run is a dot, so that a run between two turned-back ones shows too.
+    const double dot = pts.size() <= 200 ? 3.5 : 1.8;
     p.setBrush(kCurve);
     for (const TCurvePoint& q : pts) {
         const double px = f.X(Shown(c.Over, q.Position));
         if (!std::isnan(q.FinalSpeed)) {
-            if (dots)
-                p.drawEllipse(QPointF(px, f.Y(q.FinalSpeed)), 3.5, 3.5);
+            p.drawEllipse(QPointF(px, f.Y(q.FinalSpeed)), dot, dot);
             continue;
         }
         p.setPen(QPen(q.TurnedBack ? kTurnedBack : kStopped, 2));
