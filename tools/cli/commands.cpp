@@ -223,7 +223,7 @@ int RunCommand(const TOptions& options) {
         RunSingle();
         break;
     case TCommand::Scan:
-        ExitStatus = RunScan(Settings);
+        ExitStatus = RunScan(options); // not Settings, which every run of the scan sets
         break;
     case TCommand::Bunch:
         RunBunch();
