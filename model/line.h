@@ -38,6 +38,18 @@ inline long double CachedPhaseCos(TPhaseCos& kept, long double t) {
     return kept.Value;
 }
 
+/// The sign (-1, 0, +1) of GeneratorPhaseCos(t), for a test that needs no more. The phase in
+/// turns decides it without the cosine unless it lies within 1e-9 turns of a zero, where the
+/// cosine from `kept` does: the turns are off by less than 1e-12 for any t below a model second.
+inline int CachedPhaseCosSign(TPhaseCos& kept, long double t) {
+    const long double turns = (TwoPi * Frequency) * t / TwoPi;
+    const long double quarters = 4 * (turns - std::floor(turns)); // cos > 0 below 1 and above 3
+    if (std::fabs(quarters - 1) > 4e-9L && std::fabs(quarters - 3) > 4e-9L)
+        return quarters < 1 || quarters > 3 ? 1 : -1;
+    const long double cosine = CachedPhaseCos(kept, t);
+    return (cosine > 0) - (cosine < 0);
+}
+
 /// Where the single particle has passed the far end of the line, m.
 inline constexpr long double SingleRunEnd = 2.79L;
 /// Beyond this a bunch particle has left the line, m.

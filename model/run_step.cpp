@@ -8,13 +8,13 @@ namespace velantor {
 
 namespace {
 
-// The polarity test and the trace point of a step ask for the same phase.
+// The trace point asks for the phase at RfClock as often as a trace option is checked.
 long double RfClockPhaseCos() { return CachedPhaseCos(line_tables::RfClockCos, RfClock); }
 
 } // namespace
 
 void FlipPolarityIfDue(int32_t& polaritySign) {
-    if (RfClockPhaseCos() * polaritySign > 0) {
+    if (CachedPhaseCosSign(line_tables::RfClockCos, RfClock) * polaritySign > 0) {
         polaritySign = polaritySign == -1 ? 1 : -1;
         RunHooks.ShowPolarity(polaritySign);
     }

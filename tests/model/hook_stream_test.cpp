@@ -222,6 +222,12 @@ const TRow kRows[] = {
          s.AtPump[6400] = [](TStream&) { StopRequested = true; };
      },
      0x83851fdc08c0fd38ull, 50989},
+    {"single with neither trace option reported checked", false,
+     [](TStream& s) {
+         s.Constant = false;
+         s.AtPump[4000] = [](TStream& t) { Frequency(t, 2010); };
+     },
+     0x1bab3dbfa2ff013ull, 74311},
     {"bunch, 3000 steps", true, [](TStream& s) { s.StopAtPump = 3000; }, 0x9e41c1131c172a6cull, 72655},
     {"bunch with frequency, voltage, speed, species and trace changed inside pumps", true,
      [](TStream& s) {
@@ -254,6 +260,13 @@ const TRow kRows[] = {
              s.AtPump[k] = [](TStream& t) { Frequency(t, 1995 + t.Pumps % 10); };
      },
      0xbeda84247b7808ffull, 58730},
+    {"bunch with neither trace option reported checked", true,
+     [](TStream& s) {
+         s.StopAtPump = 3000;
+         s.Constant = false;
+         s.AtPump[1000] = [](TStream& t) { Frequency(t, 1990); };
+     },
+     0xae4b500560894f24ull, 72589},
     {"bunch with a nested single start", true,
      [](TStream& s) { s.AtPump[1500] = [](TStream&) { SingleStart(); }; }, 0x9a8de7212f840727ull, 104513},
 };
