@@ -121,6 +121,8 @@ void InstallHooks(void (*processEvents)()) {
     RunHooks.SetFlightTimeField = [](std::string_view text) { FlightTimeField = text; };
     if (!Settings.FramesFolder.empty())
         InstallDisplayHooks(RunHooks);
+    else // no trace is drawn, so neither option is reported and no step computes its value
+        RunHooks.TraceConstant = [] { return false; };
 }
 
 const char* OutcomeName(TOutcome outcome) {
