@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string_view>
 
 namespace velantor::test {
@@ -177,6 +178,10 @@ struct TRow {
 };
 
 void Frequency(TStream&, int position) { UpdateFrequency(position); }
+
+void PrintTo(const TRow& row, std::ostream* os) {
+    *os << row.Name;
+}
 
 const TRow kRows[] = {
     {"single at the design point", false, [](TStream&) {}, 0x78def5441a6d1941ull, 74317},
