@@ -40,7 +40,8 @@ inline long double CachedPhaseCos(TPhaseCos& kept, long double t) {
 
 /// The sign (-1, 0, +1) of GeneratorPhaseCos(t), for a test that needs no more. The phase in
 /// turns decides it without the cosine unless it lies within 1e-9 turns of a zero, where the
-/// cosine from `kept` does: the turns are off by less than 1e-12 for any t below a model second.
+/// cosine from `kept` does. The turns are off by about 1e-19 of themselves (the division and
+/// TwoPi's rounding), so the margin holds until t is some 2000 model seconds.
 inline int CachedPhaseCosSign(TPhaseCos& kept, long double t) {
     const long double turns = (TwoPi * Frequency) * t / TwoPi;
     const long double quarters = 4 * (turns - std::floor(turns)); // cos > 0 below 1 and above 3
