@@ -67,7 +67,7 @@ void RunBunches() {
         AdvanceClocks(runTime);
 
         if (InjectionCounter >= StepsPerInjection && visitedCount < 2000 &&
-            GeneratorPhaseCos(runTime) > 0.99L) {
+            CachedPhaseCos(line_tables::RunTimeCos, runTime) > 0.99L) {
             ComputeInjectionSpeed(RunHooks.VoltagePosition());
             MakeFreshParticle();
             AppendParticle(NewParticle.X, NewParticle.Y, NewParticle.VX, NewParticle.VY, -1, -1);

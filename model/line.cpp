@@ -1,6 +1,8 @@
 // Tube lengths, gap positions and the tables of the gap test.
 #include "model/line.h"
 
+#include <limits>
+
 namespace velantor {
 
 double TubeLength[11] = {};
@@ -14,8 +16,9 @@ namespace line_tables {
 long double Low[10] = {};
 long double High[10] = {};
 int8_t Near[kBuckets] = {};
-double CosFrequency = -1, CosTime = -1;
-long double CosValue = 0;
+// A NaN frequency equals nothing, so the first use computes.
+TPhaseCos RunTimeCos = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
+TPhaseCos RfClockCos = RunTimeCos;
 } // namespace line_tables
 
 namespace {

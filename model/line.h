@@ -30,6 +30,34 @@ inline constexpr long double TwoPi = 6.283185307179586476925286766559L;
 /// cos(2 pi x Frequency x t) in extended precision: the phase of the generator at model time t.
 inline long double GeneratorPhaseCos(long double t) { return std::cos((TwoPi * Frequency) * t); }
 
+/// The last generator cosine of one clock with the exact Frequency and t it was computed for.
+struct TPhaseCos {
+    double Frequency;
+    long double Time;
+    long double Value;
+};
+
+/// GeneratorPhaseCos(t), computed only when Frequency or t differs from the kept one: a step
+/// asks for the same phase several times, and a pump in between may change Frequency.
+inline long double CachedPhaseCos(TPhaseCos& kept, long double t) {
+    if (Frequency != kept.Frequency || t != kept.Time)
+        kept = TPhaseCos{Frequency, t, GeneratorPhaseCos(t)};
+    return kept.Value;
+}
+
+/// The sign (-1, 0, +1) of GeneratorPhaseCos(t), for a test that needs no more. The phase in
+/// turns decides it without the cosine unless it lies within 1e-9 turns of a zero, where the
+/// cosine from `kept` does. The turns are off by about 1e-19 of themselves (the division and
+/// TwoPi's rounding), so the margin holds until t is some 2000 model seconds.
+inline int CachedPhaseCosSign(TPhaseCos& kept, long double t) {
+    const long double turns = (TwoPi * Frequency) * t / TwoPi;
+    const long double quarters = 4 * (turns - std::floor(turns)); // cos > 0 below 1 and above 3
+    if (std::fabs(quarters - 1) > 4e-9L && std::fabs(quarters - 3) > 4e-9L)
+        return quarters < 1 || quarters > 3 ? 1 : -1;
+    const long double cosine = CachedPhaseCos(kept, t);
+    return (cosine > 0) - (cosine < 0);
+}
+
 /// Where the single particle has passed the far end of the line, m.
 inline constexpr long double SingleRunEnd = 2.79L;
 /// Beyond this a bunch particle has left the line, m.
@@ -71,9 +99,9 @@ extern long double High[10];
 /// so that a position is compared with a single window; the gaps are at least 15 cm apart.
 inline constexpr int kBuckets = 300;
 extern int8_t Near[kBuckets];
-/// The cosine of the phase of the last evaluation: all particles of a step share it.
-extern double CosFrequency, CosTime;
-extern long double CosValue;
+/// The cosine at RunTime, shared by all particles of a step and the bunch run's injection window
+/// after it; and the one at RfClock, shared by the polarity test and the trace point.
+extern TPhaseCos RunTimeCos, RfClockCos;
 
 } // namespace line_tables
 
@@ -103,14 +131,10 @@ inline bool EvaluateGapField(long double x, double t, int p) {
         Acceleration = 0;
         return false;
     }
-    if (Frequency != CosFrequency || t != CosTime) {
-        CosFrequency = Frequency;
-        CosTime = t;
-        CosValue = GeneratorPhaseCos(t);
-    }
+    const long double cosine = CachedPhaseCos(RunTimeCos, t);
     // (-GapFactor x p) x 10 and -GapFactor x (10 p) are both exact in extended precision: a
     // double factor times an integer below 2^11 fits the 64-bit significand.
-    GapVoltage = CosValue * (-static_cast<long double>(GapFactor) * UAmplitude(p));
+    GapVoltage = cosine * (-static_cast<long double>(GapFactor) * UAmplitude(p));
     GapForce = (Charge * GapVoltage) / GapWidth;
     Acceleration = GapForce / Mass;
     return true;

@@ -6,8 +6,15 @@
 
 namespace velantor {
 
+namespace {
+
+// The trace point asks for the phase at RfClock as often as a trace option is checked.
+long double RfClockPhaseCos() { return CachedPhaseCos(line_tables::RfClockCos, RfClock); }
+
+} // namespace
+
 void FlipPolarityIfDue(int32_t& polaritySign) {
-    if (GeneratorPhaseCos(RfClock) * polaritySign > 0) {
+    if (CachedPhaseCosSign(line_tables::RfClockCos, RfClock) * polaritySign > 0) {
         polaritySign = polaritySign == -1 ? 1 : -1;
         RunHooks.ShowPolarity(polaritySign);
     }
@@ -21,9 +28,9 @@ void PumpEvents() {
 
 int32_t PlotTrace(double sweepStart, double& traceValue) {
     if (RunHooks.TraceConstant())
-        traceValue = static_cast<double>(GeneratorPhaseCos(RfClock) * 1000.0L);
+        traceValue = static_cast<double>(RfClockPhaseCos() * 1000.0L);
     if (RunHooks.TraceVariable())
-        traceValue = static_cast<double>(GeneratorPhaseCos(RfClock) *
+        traceValue = static_cast<double>(RfClockPhaseCos() *
                                          ((RunHooks.VoltagePosition() * 0.7L) * 10.0L));
     const int32_t tx = RoundToPixel((RfClock - sweepStart) * 2.5e8L) + 8;
     RunHooks.PlotTracePoint(tx, traceValue);

@@ -8,6 +8,7 @@
 #include "model/single_run.h"
 #include "model/species.h"
 #include "model/start_up.h"
+#include "scan_throughput.h"
 #include "stream_at_cap.h"
 #include "view/offscreen_platform.h"
 #include "window_loop.h"
@@ -16,11 +17,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 
 namespace {
 
 using namespace velantor;
+
+// The figure to compare BM_SingleRunDesignPoint's s_per_step with: the same benchmark on this
+// machine with the model before the polarity test, the trace point and the injection window
+// shared the cosines of their clocks.
+const char* const kEarlierSingleRun =
+    "\nBM_SingleRunDesignPoint/1 before the shared cosines: 4.1 to 4.3 ms CPU per run of 10275\n"
+    "steps, about 400 ns per step, measured on the 2-core development machine in turns with\n"
+    "the model that shares them (2.4 to 2.7 ms, about 240 ns) under the same load.\n";
 
 int64_t StepLimit = 0;
 int64_t ParticleSteps = 0;
@@ -36,9 +46,13 @@ void CountBunchStep() {
         StopRequested = true;
 }
 
+// Argument 1: the trace option "konstant" reported checked, as in the window; 0: neither, as
+// velantor-cli reports it when it draws no trace.
 void BM_SingleRunDesignPoint(benchmark::State& state) {
     StartUpModel(2000);
     RunHooks = TRunHooks{};
+    if (state.range(0) == 0)
+        RunHooks.TraceConstant = [] { return false; };
     StartSingleParticleRun();
     const int64_t stepsPerRun = SingleTally.Steps;
 
@@ -47,8 +61,11 @@ void BM_SingleRunDesignPoint(benchmark::State& state) {
     state.counters["steps_per_run"] = static_cast<double>(stepsPerRun);
     state.counters["steps_per_second"] = benchmark::Counter(
         static_cast<double>(stepsPerRun), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["s_per_step"] =
+        benchmark::Counter(static_cast<double>(stepsPerRun),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SingleRunDesignPoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleRunDesignPoint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Every iteration continues the stream at the cap for a fixed number of steps.
 void BM_BunchStepsAtCap(benchmark::State& state) {
@@ -87,5 +104,7 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::puts(kEarlierSingleRun);
+    velantor::bench::MeasureScanThroughput();
     return 0;
 }

@@ -3,8 +3,11 @@
 // event pump hands the frames to their sinks.
 #include "commands.h"
 
+#include "csv.h"
 #include "frame_sinks.h"
+#include "plots.h"
 #include "progress.h"
+#include "scan.h"
 
 #include "model/bunch_run.h"
 #include "model/line.h"
@@ -47,15 +50,6 @@ TProgress FrameProgress;                             // steps done while frames 
 QImage BlitFrame;
 int64_t BlitFrameStep = 0;
 
-void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-std::string Whole(int64_t value) {
-    char buf[24];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
-}
-
 // printf's %.<precision>g (or %.<precision>Lg), always with a point.
 template <typename TFloat> std::string General(TFloat value, int precision) {
     char buf[64];
@@ -69,26 +63,6 @@ std::string Trimmed(const std::string& text) {
     if (first == std::string::npos)
         return "";
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// RFC 4180: a field with a comma, quote or line break is quoted, its quotes doubled.
-std::string CsvField(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
-        return field;
-    std::string quoted = "\"";
-    for (char c : field)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-void PrintCsvRow(std::initializer_list<std::string> fields) {
-    std::string row;
-    const char* separator = "";
-    for (const std::string& field : fields) {
-        row += separator + CsvField(field);
-        separator = ",";
-    }
-    Print(row + "\n");
 }
 
 // The view as given and the trace as it is now, after the step's last drawing; a failed write
@@ -144,14 +118,9 @@ void InstallHooks(void (*processEvents)(), bool drawn) {
     RunHooks.SetFlightTimeField = [](std::string_view text) { FlightTimeField = text; };
     if (drawn)
         InstallDisplayHooks(RunHooks);
+    else // no trace is drawn, so neither option is reported and no step computes its value
+        RunHooks.TraceConstant = [] { return false; };
 }
-
-struct TSingleResult {
-    std::string FinalSpeed;
-    std::string FlightTime;
-    int64_t Steps;
-    const char* Outcome;
-};
 
 const char* OutcomeName(TOutcome outcome) {
     switch (outcome) {
@@ -213,7 +182,8 @@ void RunSingle() {
         PrintCsvRow({"gap", "run_time", "phase_deg", "gain_kev"});
     }
     const int kept = std::min<int>(SingleTally.CrossingCount, kMaxCrossings);
-    for (const TGapCrossing& c : std::span(SingleTally.Crossings, kept)) {
+    const std::span crossings(SingleTally.Crossings, kept);
+    for (const TGapCrossing& c : crossings) {
         const std::string phase(FixedText(c.PhaseDegrees, 2, 6));
         const std::string gain(FixedText(c.GainKeV, 3, 7));
         if (Settings.Csv)
@@ -222,20 +192,9 @@ void RunSingle() {
             Print("gap " + Whole(c.Gap) + "  run_time " + General(c.RunTime, 17) + "  phase_deg " +
                   phase + "  gain_kev " + gain + "\n");
     }
-}
-
-void RunScan() {
-    PrintCsvRow({"frequency", "mhz", "final_speed", "flight_time", "outcome"});
-    TProgress progress = BeginProgress((Settings.To - Settings.From) / Settings.Step + 1, "runs");
-    int64_t done = 0;
-    for (int position = Settings.From; position <= Settings.To; position += Settings.Step) {
-        ReportProgress(progress, done++);
-        Settings.Frequency = position;
-        const TSingleResult r = RunOneParticle(false);
-        PrintCsvRow({Whole(position), std::string(FrequencyText(Frequency)), r.FinalSpeed,
-                     r.FlightTime, r.Outcome});
-    }
-    EndProgress(progress);
+    std::fflush(stdout);
+    if (!Settings.PlotFile.empty() && !WriteGapsPlot(Settings.PlotFile, crossings, Settings))
+        ExitStatus = 1;
 }
 
 void RunBunch() {
@@ -255,6 +214,11 @@ void RunBunch() {
 }
 
 } // namespace
+
+TSingleResult RunSingleAt(const TOptions& settings) {
+    Settings = settings;
+    return RunOneParticle(false);
+}
 
 int RunCommand(const TOptions& options) {
     Settings = options;
@@ -279,7 +243,7 @@ int RunCommand(const TOptions& options) {
         RunSingle();
         break;
     case TCommand::Scan:
-        RunScan();
+        ExitStatus = RunScan(options); // not Settings, which every run of the scan sets
         break;
     case TCommand::Bunch:
         RunBunch();

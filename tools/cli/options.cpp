@@ -4,16 +4,21 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 
 namespace velantor::cli {
 
 const char* const UsageText =
     R"(Usage: velantor-cli single [--species S] [--voltage P] [--frequency P] [--speed P]
-                           [--max-steps N] [--csv] [--gaps] [--frames DIR] [--gif FILE]
-                           [--every N] [--delay CS]
-       velantor-cli scan --from F1 --to F2 [--step N] [--species S] [--voltage P]
-                         [--speed P] [--max-steps N]
+                           [--max-steps N] [--csv] [--gaps [--plot FILE]] [--frames DIR]
+                           [--gif FILE] [--every N] [--delay CS]
+       velantor-cli scan [--over frequency|voltage|speed] --from F1 --to F2 [--step N]
+                         [--species S] [--voltage P] [--frequency P] [--speed P]
+                         [--max-steps N] [--jobs J] [--plot FILE]
+       velantor-cli scan --map --from F1 --to F2 [--step N] [--voltage-from V1]
+                         [--voltage-to V2] [--voltage-step M] [--species S] [--speed P]
+                         [--max-steps N] [--jobs J] [--plot FILE]
        velantor-cli bunch --steps N [--every M] [--seed K] [--species S] [--voltage P]
                           [--frequency P] [--speed P] [--frames DIR] [--gif FILE]
                           [--delay CS]
@@ -35,6 +40,13 @@ Runs the drift-tube accelerator model without a window.
                   machine. With --csv this is a second table after an empty line.
   scan    One single run per frequency position from F1 to F2: a CSV table of
           frequency,mhz,final_speed,flight_time,outcome (the resonance curve).
+          With --over voltage or --over speed the positions are of that setting, the
+          others stay as given: voltage,final_speed,flight_time,outcome (or speed,...).
+          --map  voltage x frequency: a header of voltage and the frequency positions,
+                 then per voltage position the final speeds, or the outcome where the
+                 particle does not pass the end.
+          The rows come in the order of the positions whatever the number of jobs. On a
+          terminal, a progress line on stderr shows the runs done and the time left.
   bunch   A bunch run of N steps: a CSV table of
           step,particle_count,injected,left_far_end,turned_back after every M steps and
           after the last step. turned_back includes the empty entry the first step removes.
@@ -46,9 +58,18 @@ Options:
   --speed P       simulation speed position 1 to 400 (default 120)
   --max-steps N   single, scan: stop a run after N steps (default 1000000000; the longest
                   run measured, at speed 1, takes about 32 million)
-  --from F1       scan: first frequency position, 500 to 4000
-  --to F2         scan: last frequency position, F1 to 4000
+  --over S        scan: frequency (default), voltage or speed
+  --from F1       scan: first position of that setting (frequency 500 to 4000, voltage
+                  10 to 200, speed 1 to 400; --map: frequency)
+  --to F2         scan: last position, F1 up to the end of the setting's range
   --step N        scan: positions from one run to the next (default 1)
+  --map           scan: voltage x frequency, --from/--to/--step the frequency positions
+  --voltage-from V1, --voltage-to V2, --voltage-step M
+                  scan --map: the voltage positions (default 10 to 200, step 10)
+  --jobs J        scan: worker processes, 1 to 1024 (default: one per core)
+  --plot FILE     scan, single --gaps: also draw a picture, PNG or SVG by the name's
+                  ending (.png or .svg): the resonance curve, the map with a colour bar,
+                  or energy gain (bars) and phase to the crest (points) per gap crossing
   --steps N       bunch: steps to run
   --every M       bunch: steps from one row (and frame) to the next (default N);
                   single: steps from one frame to the next (default: the last step only;
@@ -66,21 +87,22 @@ Options:
 
 Texts use the decimal separator of the locale; CSV fields containing a comma are quoted.
 vx and run_time are always written with a point. While frames are drawn, a terminal on stderr
-shows the steps done.
+shows the steps done. Exit status 1: a frame, the animation or the plot could not be written
+(no partial file is left); 2: a bad command line.
 )";
 
 namespace {
 
 constexpr int64_t kMaxCount = 1'000'000'000'000;
 
-enum class TKind { Flag, Number, SpeciesName, Folder, File };
+enum class TKind { Flag, Number, SpeciesName, SettingName, Folder, File, PlotFile };
 
 struct TOptionSpec {
     const char* Name;
     TKind Kind;
     int64_t Low, High;
-    void (*Store)(TOptions&, int64_t); ///< flags and numbers; a folder goes to FramesFolder, a
-                                       ///< file to GifFile
+    void (*Store)(TOptions&, int64_t); ///< flags, numbers and names; a folder goes to
+                                       ///< FramesFolder, a file to GifFile, a plot file to PlotFile
 };
 
 const TOptionSpec kSpeciesOption{"--species", TKind::SpeciesName, 0, 2, [](TOptions& o, int64_t v) {
@@ -102,6 +124,9 @@ const TOptionSpec kFramesOption{"--frames", TKind::Folder, 0, 0, nullptr};
 const TOptionSpec kGifOption{"--gif", TKind::File, 0, 0, nullptr};
 const TOptionSpec kDelayOption{"--delay", TKind::Number, 1, 65535,
                                [](TOptions& o, int64_t v) { o.DelayCs = static_cast<int>(v); }};
+const TOptionSpec kPlotOption{"--plot", TKind::PlotFile, 0, 0, nullptr};
+const TOptionSpec kOverOption{"--over", TKind::SettingName, 0, 2,
+                              [](TOptions& o, int64_t v) { o.Over = static_cast<TSetting>(v); }};
 
 const std::vector<TOptionSpec> kSingleOptions = {
     kSpeciesOption,
@@ -115,18 +140,32 @@ const std::vector<TOptionSpec> kSingleOptions = {
     kEveryOption,
     kGifOption,
     kDelayOption,
+    kPlotOption,
 };
 
 const std::vector<TOptionSpec> kScanOptions = {
     kSpeciesOption,
     kVoltageOption,
+    kFrequencyOption,
     kSpeedOption,
     kMaxStepsOption,
-    {"--from", TKind::Number, 500, 4000,
+    kOverOption,
+    // --from and --to take the range of the setting named by --over; these bounds hold for all
+    {"--from", TKind::Number, 1, 4000,
      [](TOptions& o, int64_t v) { o.From = static_cast<int>(v); }},
-    {"--to", TKind::Number, 500, 4000, [](TOptions& o, int64_t v) { o.To = static_cast<int>(v); }},
+    {"--to", TKind::Number, 1, 4000, [](TOptions& o, int64_t v) { o.To = static_cast<int>(v); }},
     {"--step", TKind::Number, 1, 3500,
      [](TOptions& o, int64_t v) { o.Step = static_cast<int>(v); }},
+    {"--map", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Map = true; }},
+    {"--voltage-from", TKind::Number, 10, 200,
+     [](TOptions& o, int64_t v) { o.VoltageFrom = static_cast<int>(v); }},
+    {"--voltage-to", TKind::Number, 10, 200,
+     [](TOptions& o, int64_t v) { o.VoltageTo = static_cast<int>(v); }},
+    {"--voltage-step", TKind::Number, 1, 190,
+     [](TOptions& o, int64_t v) { o.VoltageStep = static_cast<int>(v); }},
+    {"--jobs", TKind::Number, 1, 1024,
+     [](TOptions& o, int64_t v) { o.Jobs = static_cast<int>(v); }},
+    kPlotOption,
 };
 
 const std::vector<TOptionSpec> kBunchOptions = {
@@ -147,14 +186,43 @@ const std::vector<TOptionSpec> kBunchOptions = {
 };
 
 const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
+const char* const kSettingNames[] = {"frequency", "voltage", "speed"};
+
+// The option that sets a setting, with its range.
+const TOptionSpec& SettingOption(TSetting setting) {
+    switch (setting) {
+    case TSetting::Voltage:
+        return kVoltageOption;
+    case TSetting::Speed:
+        return kSpeedOption;
+    case TSetting::Frequency:
+        break;
+    }
+    return kFrequencyOption;
+}
+
+std::string SettingRange(TSetting setting) {
+    const TOptionSpec& option = SettingOption(setting);
+    return std::string(SettingName(setting)) + " positions from " + std::to_string(option.Low) +
+           " to " + std::to_string(option.High);
+}
+
+bool EndsWith(const std::string& text, const char* tail) {
+    const std::string t(tail);
+    return text.size() > t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+}
 
 std::string Accepted(const TOptionSpec& entry) {
     if (entry.Kind == TKind::SpeciesName)
         return "proton, deuteron or triton";
+    if (entry.Kind == TKind::SettingName)
+        return "frequency, voltage or speed";
     if (entry.Kind == TKind::Folder)
         return "an existing folder to write to";
     if (entry.Kind == TKind::File)
         return "the name of the file to write";
+    if (entry.Kind == TKind::PlotFile)
+        return "a file name ending in .png or .svg";
     return "a whole number from " + std::to_string(entry.Low) + " to " + std::to_string(entry.High);
 }
 
@@ -167,9 +235,10 @@ std::string OptionList(const std::vector<TOptionSpec>& table) {
 
 // The value's index in the species names, or the number itself; -1 when it is not acceptable.
 int64_t ReadValue(const TOptionSpec& entry, const std::string& text) {
-    if (entry.Kind == TKind::SpeciesName) {
+    if (entry.Kind == TKind::SpeciesName || entry.Kind == TKind::SettingName) {
+        const char* const* names = entry.Kind == TKind::SpeciesName ? kSpeciesNames : kSettingNames;
         for (int64_t k = 0; k < 3; ++k)
-            if (text == kSpeciesNames[k])
+            if (text == names[k])
                 return k;
         return -1;
     }
@@ -195,6 +264,10 @@ const char* SpeciesName(Species species) {
     return kSpeciesNames[static_cast<int>(species)];
 }
 
+const char* SettingName(TSetting setting) {
+    return kSettingNames[static_cast<int>(setting)];
+}
+
 TParseResult ParseArguments(const std::vector<std::string>& args) {
     TOptions options;
     for (const std::string& arg : args)
@@ -218,7 +291,15 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         return Failure("unknown command '" + command + "'; expected single, scan or bunch");
     }
 
-    bool delayGiven = false;
+    // A scan's --from and --to are positions of the setting --over names, wherever it stands.
+    for (size_t a = 1; a + 1 < args.size(); ++a)
+        if (options.Command == TCommand::Scan && args[a] == "--over") {
+            const int64_t value = ReadValue(kOverOption, args[a + 1]);
+            if (value >= 0)
+                options.Over = static_cast<TSetting>(value);
+        }
+
+    std::vector<std::string> given;
     for (size_t a = 1; a < args.size(); ++a) {
         const TOptionSpec* entry = nullptr;
         for (const TOptionSpec& candidate : *table)
@@ -227,6 +308,7 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         if (!entry)
             return Failure("unknown option '" + args[a] + "' for " + command +
                            "; accepted: " + OptionList(*table));
+        given.push_back(entry->Name);
         if (entry->Kind == TKind::Flag) {
             entry->Store(options, 0);
             continue;
@@ -249,23 +331,63 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
             options.GifFile = text;
             continue;
         }
-        const int64_t value = ReadValue(*entry, text);
+        if (entry->Kind == TKind::PlotFile) {
+            const std::string lower = QString::fromStdString(text).toLower().toStdString();
+            if (!EndsWith(lower, ".png") && !EndsWith(lower, ".svg"))
+                return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
+                               text + "'");
+            options.PlotFile = text;
+            continue;
+        }
+        TOptionSpec bounds = *entry;
+        if (options.Command == TCommand::Scan &&
+            (bounds.Name == std::string("--from") || bounds.Name == std::string("--to"))) {
+            bounds.Low = SettingOption(options.Over).Low;
+            bounds.High = SettingOption(options.Over).High;
+        }
+        const int64_t value = ReadValue(bounds, text);
         if (value < 0)
-            return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
+            return Failure(std::string(entry->Name) + " takes " + Accepted(bounds) + ", not '" +
                            text + "'");
         entry->Store(options, value);
-        delayGiven = delayGiven || std::string(entry->Name) == kDelayOption.Name;
     }
 
+    const auto was_given = [&](const char* name) {
+        return std::find(given.begin(), given.end(), name) != given.end();
+    };
     if (options.Command == TCommand::Scan) {
+        const std::string range = SettingRange(options.Over);
         if (options.From == 0 || options.To == 0)
-            return Failure("scan needs --from and --to, frequency positions from 500 to 4000");
+            return Failure("scan needs --from and --to, " + range);
         if (options.From > options.To)
-            return Failure("scan needs --from at most --to, frequency positions from 500 to 4000");
+            return Failure("scan needs --from at most --to, " + range);
+        if (options.Map && options.Over != TSetting::Frequency)
+            return Failure("scan --map varies voltage and frequency; it takes no --over " +
+                           std::string(SettingName(options.Over)));
+        const char* fixed = nullptr;
+        if (options.Map)
+            fixed = was_given("--voltage")     ? "--voltage"
+                    : was_given("--frequency") ? "--frequency"
+                                               : nullptr;
+        else if (was_given(SettingOption(options.Over).Name))
+            fixed = SettingOption(options.Over).Name;
+        if (fixed)
+            return Failure(std::string("scan varies the ") +
+                           (options.Map ? "voltage and frequency" : SettingName(options.Over)) +
+                           "; it takes no " + fixed);
+        if (!options.Map && (was_given("--voltage-from") || was_given("--voltage-to") ||
+                             was_given("--voltage-step")))
+            return Failure("scan takes --voltage-from, --voltage-to and --voltage-step only with "
+                           "--map");
+        if (options.VoltageFrom > options.VoltageTo)
+            return Failure("scan --map needs --voltage-from at most --voltage-to, voltage "
+                           "positions from 10 to 200");
     }
+    if (options.Command == TCommand::Single && !options.PlotFile.empty() && !options.Gaps)
+        return Failure("single takes --plot only with --gaps, the table it draws");
     if (options.Command == TCommand::Single && options.Every != 0 && !DrawsFrames(options))
         return Failure("single takes --every only with --frames or --gif, where the frames go");
-    if (delayGiven && options.GifFile.empty())
+    if (was_given("--delay") && options.GifFile.empty())
         return Failure(command + " takes --delay only with --gif, the animation to write");
     if (options.Command == TCommand::Bunch && options.Steps == 0)
         return Failure("bunch needs --steps, a whole number from 1 to " +

@@ -1,0 +1,45 @@
+// Output text of the runner.
+#include "csv.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace velantor::cli {
+
+namespace {
+
+std::string CsvField(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (char c : field)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+} // namespace
+
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string Whole(int64_t value) {
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+std::string CsvRow(const std::vector<std::string>& fields) {
+    std::string row;
+    const char* separator = "";
+    for (const std::string& field : fields) {
+        row += separator + CsvField(field);
+        separator = ",";
+    }
+    return row + "\n";
+}
+
+void PrintCsvRow(std::initializer_list<std::string> fields) {
+    Print(CsvRow(fields));
+}
+
+} // namespace velantor::cli

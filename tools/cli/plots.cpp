@@ -1,0 +1,492 @@
+// Plots drawn with QPainter, onto a QImage for PNG and through QSvgGenerator for SVG, in Liberation
+// Sans with pixel sizes, so that the same input gives the same bytes; the axis titles in the
+// window's words, the tick labels with the locale's decimal separator.
+#include "plots.h"
+
+#include "model/texts.h"
+#include "view/view.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace velantor::cli {
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
+
+const QColor kInk(30, 30, 30);
+const QColor kGrid(225, 225, 225);
+const QColor kCurve(20, 80, 170);
+const QColor kTurnedBack(200, 30, 30);
+const QColor kStopped(120, 120, 120);
+const QColor kPreset(0, 140, 70);
+
+// Text needs a GUI application; a scan's workers must have been forked before there is one, so a
+// plot makes its own when the runner has none, for as long as it draws.
+std::unique_ptr<QGuiApplication> ApplicationForDrawing() {
+    if (QGuiApplication::instance())
+        return nullptr;
+    ChooseOffscreenWithoutDisplay();
+    static int argc = 1;
+    static char name[] = "velantor-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+QFont Font(int pixels, bool bold = false) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The number with the given decimals and the locale's separator.
+QString Tick(double value, int decimals) {
+    char buf[32];
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value, std::chars_format::fixed,
+                      decimals)
+            .ptr;
+    std::string text(buf, end);
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, DecimalSeparator);
+    return QString::fromStdString(text);
+}
+
+// Ticks at 1, 2 or 5 times a power of ten, about `count` over [low, high].
+struct TTicks {
+    double First, Step;
+    int Decimals;
+};
+
+TTicks NiceTicks(double low, double high, int count) {
+    const double raw = (high - low) / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = power;
+    for (double m : {2.0, 5.0, 10.0})
+        if (step < raw)
+            step = m * power;
+    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    return {std::ceil(low / step - 1e-9) * step, step, decimals};
+}
+
+// A rectangle of data coordinates on the picture.
+struct TFrame {
+    QRectF Area;
+    double X0, X1, Y0, Y1;
+    double X(double x) const { return Area.left() + (x - X0) / (X1 - X0) * Area.width(); }
+    double Y(double y) const { return Area.bottom() - (y - Y0) / (Y1 - Y0) * Area.height(); }
+};
+
+void DrawTitle(QPainter& p, const QString& title, const QString& subtitle) {
+    p.setPen(kInk);
+    p.setFont(Font(28, true));
+    p.drawText(QRectF(0, 14, kWidth, 36), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    p.setFont(Font(19));
+    p.drawText(QRectF(0, 50, kWidth, 26), Qt::AlignHCenter | Qt::AlignVCenter, subtitle);
+}
+
+void DrawXAxis(QPainter& p, const TFrame& f, const QString& title, bool grid) {
+    const TTicks t = NiceTicks(f.X0, f.X1, 8);
+    p.setFont(Font(18));
+    for (double x = t.First; x <= f.X1 + t.Step * 1e-9; x += t.Step) {
+        const double px = f.X(x);
+        if (grid) {
+            p.setPen(QPen(kGrid, 1));
+            p.drawLine(QPointF(px, f.Area.top()), QPointF(px, f.Area.bottom()));
+        }
+        p.setPen(QPen(kInk, 1.5));
+        p.drawLine(QPointF(px, f.Area.bottom()), QPointF(px, f.Area.bottom() + 8));
+        p.drawText(QRectF(px - 60, f.Area.bottom() + 10, 120, 26), Qt::AlignHCenter | Qt::AlignTop,
+                   Tick(x, t.Decimals));
+    }
+    p.setFont(Font(22));
+    p.drawText(QRectF(f.Area.left(), f.Area.bottom() + 44, f.Area.width(), 30), Qt::AlignHCenter,
+               title);
+}
+
+// The axis at the left or the right edge of the frame; its values run from lo to hi.
+void DrawYAxis(QPainter& p, const TFrame& f, double lo, double hi, const QString& title,
+               bool right, bool grid, const QColor& colour = kInk, int ticks = 6) {
+    const TTicks t = NiceTicks(lo, hi, ticks);
+    const double edge = right ? f.Area.right() : f.Area.left();
+    const double out = right ? 1 : -1;
+    p.setFont(Font(18));
+    for (double y = t.First; y <= hi + t.Step * 1e-9; y += t.Step) {
+        const double py = f.Area.bottom() - (y - lo) / (hi - lo) * f.Area.height();
+        if (grid) {
+            p.setPen(QPen(kGrid, 1));
+            p.drawLine(QPointF(f.Area.left(), py), QPointF(f.Area.right(), py));
+        }
+        p.setPen(QPen(colour, 1.5));
+        p.drawLine(QPointF(edge, py), QPointF(edge + 8 * out, py));
+        const QRectF box = right ? QRectF(edge + 12, py - 13, 90, 26)
+                                 : QRectF(edge - 102, py - 13, 90, 26);
+        p.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                   Tick(y, t.Decimals));
+    }
+    p.save();
+    p.setFont(Font(22));
+    p.translate(right ? f.Area.right() + 100 : f.Area.left() - 92, f.Area.center().y());
+    p.rotate(right ? 90 : -90);
+    p.drawText(QRectF(-f.Area.height() / 2 - 100, -30, f.Area.height() + 200, 30),
+               Qt::AlignHCenter | Qt::AlignBottom, title);
+    p.restore();
+}
+
+void DrawBox(QPainter& p, const TFrame& f) {
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(f.Area);
+}
+
+void DrawCross(QPainter& p, QPointF c, double r) {
+    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+    p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+}
+
+// One legend line: the mark drawn by `mark` at its centre, then the text.
+void DrawLegendEntry(QPainter& p, QPointF at, const QString& text,
+                     const std::function<void(QPointF)>& mark) {
+    mark(at + QPointF(12, 0));
+    p.setPen(kInk);
+    p.setFont(Font(18));
+    p.drawText(QRectF(at.x() + 32, at.y() - 13, 640, 26), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+QString SpeciesCaption(Species species) {
+    switch (species) {
+    case Species::Deuteron:
+        return QStringLiteral("Deuteriumkerne");
+    case Species::Triton:
+        return QStringLiteral("Tritiumkerne");
+    case Species::Proton:
+        break;
+    }
+    return QStringLiteral("Protonen");
+}
+
+QString FrequencyCaption(int position) {
+    UpdateFrequency(position);
+    return QString::fromStdString(std::string(FrequencyText(Frequency))) + QStringLiteral(" MHz");
+}
+
+const QString kFinalSpeedTitle = QStringLiteral("Endgeschwindigkeit (10⁶ m/s)");
+const QString kFrequencyTitle = QStringLiteral("Frequenz (MHz)");
+const QString kVoltageTitle = QStringLiteral("Spannung an den Driftröhren (kV)");
+const QString kSpeedTitle = QStringLiteral("Simulationsgeschwindigkeit");
+
+// The scanned setting as the axis shows it: MHz for the frequency, the position otherwise.
+double Shown(TSetting over, int position) {
+    return over == TSetting::Frequency ? position / 100.0 : position;
+}
+
+void DrawCurve(QPainter& p, const TCurve& c) {
+    const auto& pts = c.Points;
+    QString axis = kFrequencyTitle, varied = QStringLiteral("Frequenz");
+    QString fixed = QString::number(c.Fixed.Voltage) + QStringLiteral(" kV, ") +
+                    kSpeedTitle + QStringLiteral(" ") + QString::number(c.Fixed.Speed);
+    if (c.Over == TSetting::Voltage) {
+        axis = kVoltageTitle;
+        varied = QStringLiteral("Spannung");
+        fixed = FrequencyCaption(c.Fixed.Frequency) + QStringLiteral(", ") + kSpeedTitle +
+                QStringLiteral(" ") + QString::number(c.Fixed.Speed);
+    } else if (c.Over == TSetting::Speed) {
+        axis = kSpeedTitle;
+        varied = kSpeedTitle;
+        fixed = QString::number(c.Fixed.Voltage) + QStringLiteral(" kV, ") +
+                FrequencyCaption(c.Fixed.Frequency);
+    }
+    DrawTitle(p, QStringLiteral("Endgeschwindigkeit und ") + varied,
+              SpeciesCaption(c.Fixed.SpeciesChoice) + QStringLiteral(", ") + fixed);
+
+    double x0 = Shown(c.Over, pts.front().Position), x1 = Shown(c.Over, pts.back().Position);
+    if (x1 == x0) {
+        x0 -= 1;
+        x1 += 1;
+    }
+    double top = 0;
+    for (const TCurvePoint& q : pts)
+        if (!std::isnan(q.FinalSpeed))
+            top = std::max(top, q.FinalSpeed);
+    top = top > 0 ? top * 1.12 : 1;
+    const TFrame f{QRectF(130, 100, kWidth - 130 - 50, kHeight - 100 - 190), x0, x1, 0, top};
+    p.fillRect(f.Area, Qt::white);
+    DrawXAxis(p, f, axis, true);
+    DrawYAxis(p, f, 0, top, kFinalSpeedTitle, false, true);
+
+    p.save();
+    p.setClipRect(f.Area.adjusted(-10, -10, 10, 10));
+    const bool inRange = Shown(c.Over, c.Preset) >= x0 && Shown(c.Over, c.Preset) <= x1;
+    if (inRange) {
+        const double px = f.X(Shown(c.Over, c.Preset));
+        p.setPen(QPen(kPreset, 2, Qt::DashLine));
+        p.drawLine(QPointF(px, f.Area.top()), QPointF(px, f.Area.bottom()));
+    }
+    // The curve runs through the runs that passed the end; a run without a speed breaks it.
+    p.setPen(QPen(kCurve, 2));
+    QPainterPath path;
+    bool open = false;
+    for (const TCurvePoint& q : pts) {
+        if (std::isnan(q.FinalSpeed)) {
+            open = false;
+            continue;
+        }
+        const QPointF at(f.X(Shown(c.Over, q.Position)), f.Y(q.FinalSpeed));
+        open ? path.lineTo(at) : path.moveTo(at);
+        open = true;
+    }
+    p.drawPath(path);
+    // Every run is a dot, so that a run between two turned-back ones shows too.
+    const double dot = pts.size() <= 200 ? 3.5 : 1.8;
+    p.setBrush(kCurve);
+    for (const TCurvePoint& q : pts) {
+        const double px = f.X(Shown(c.Over, q.Position));
+        if (!std::isnan(q.FinalSpeed)) {
+            p.drawEllipse(QPointF(px, f.Y(q.FinalSpeed)), dot, dot);
+            continue;
+        }
+        p.setPen(QPen(q.TurnedBack ? kTurnedBack : kStopped, 2));
+        DrawCross(p, QPointF(px, f.Area.bottom() - 12), 6);
+        p.setPen(QPen(kCurve, 2));
+    }
+    p.restore();
+    DrawBox(p, f);
+
+    const double ly = kHeight - 58;
+    DrawLegendEntry(p, QPointF(130, ly), QStringLiteral("am Ende angekommen"), [&](QPointF m) {
+        p.setPen(QPen(kCurve, 2));
+        p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
+    });
+    DrawLegendEntry(p, QPointF(420, ly), QStringLiteral("umgekehrt (durch den Eingang zurück)"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(kTurnedBack, 2));
+                        DrawCross(p, m, 6);
+                    });
+    QString presetText = c.Over == TSetting::Frequency
+                             ? QStringLiteral("optimale Frequenz bei 100 kV")
+                             : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
+                                                           : QStringLiteral("Startwert 120");
+    if (!inRange)
+        presetText += QStringLiteral(" (außerhalb)");
+    DrawLegendEntry(p, QPointF(820, ly), presetText, [&](QPointF m) {
+        p.setPen(QPen(kPreset, 2, Qt::DashLine));
+        p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
+    });
+    if (std::any_of(pts.begin(), pts.end(),
+                    [](const TCurvePoint& q) { return std::isnan(q.FinalSpeed) && !q.TurnedBack; }))
+        DrawLegendEntry(p, QPointF(130, ly + 30), QStringLiteral("angehalten nach --max-steps"),
+                        [&](QPointF m) {
+                            p.setPen(QPen(kStopped, 2));
+                            DrawCross(p, m, 6);
+                        });
+}
+
+// Dark blue through green to yellow, for 0..1.
+QColor Shade(double v) {
+    static const QColor stops[] = {QColor(40, 20, 90), QColor(30, 90, 160), QColor(30, 160, 140),
+                                   QColor(120, 200, 70), QColor(250, 230, 40)};
+    const double at = std::clamp(v, 0.0, 1.0) * 4;
+    const int k = std::min(3, static_cast<int>(at));
+    const double w = at - k;
+    const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * w)); };
+    return QColor(mix(stops[k].red(), stops[k + 1].red()), mix(stops[k].green(), stops[k + 1].green()),
+                  mix(stops[k].blue(), stops[k + 1].blue()));
+}
+
+const QColor kNoEnd(150, 150, 150);
+
+void DrawMap(QPainter& p, const TMap& m) {
+    DrawTitle(p, QStringLiteral("Endgeschwindigkeit über Spannung und Frequenz"),
+              SpeciesCaption(m.SpeciesChoice) + QStringLiteral(", ") + kSpeedTitle +
+                  QStringLiteral(" ") + QString::number(m.Speed));
+    const size_t nf = m.Frequencies.size(), nv = m.Voltages.size();
+    const double fStep = nf > 1 ? m.Frequencies[1] - m.Frequencies[0] : 10;
+    const double vStep = nv > 1 ? m.Voltages[1] - m.Voltages[0] : 10;
+    const TFrame f{QRectF(130, 100, kWidth - 130 - 230, kHeight - 100 - 150),
+                   (m.Frequencies.front() - fStep / 2) / 100, (m.Frequencies.back() + fStep / 2) / 100,
+                   m.Voltages.front() - vStep / 2, m.Voltages.back() + vStep / 2};
+    double top = 0;
+    for (double v : m.FinalSpeeds)
+        if (!std::isnan(v))
+            top = std::max(top, v);
+    top = top > 0 ? top : 1;
+
+    p.setPen(Qt::NoPen);
+    for (size_t r = 0; r < nv; ++r)
+        for (size_t k = 0; k < nf; ++k) {
+            const double v = m.FinalSpeeds[r * nf + k];
+            const double fx = m.Frequencies[k] / 100.0, vy = m.Voltages[r];
+            const QRectF cell(QPointF(std::floor(f.X(fx - fStep / 200)), std::floor(f.Y(vy + vStep / 2))),
+                              QPointF(std::floor(f.X(fx + fStep / 200)), std::floor(f.Y(vy - vStep / 2))));
+            p.fillRect(cell, std::isnan(v) ? kNoEnd : Shade(v / top));
+        }
+    DrawXAxis(p, f, kFrequencyTitle, false);
+    DrawYAxis(p, f, f.Y0, f.Y1, kVoltageTitle, false, false);
+    DrawBox(p, f);
+
+    // The presets at 100 kV: a ring on the cell and the species beside it.
+    p.setFont(Font(16, true));
+    for (size_t s = 0; s < m.Presets.size(); ++s) {
+        const double fx = m.Presets[s].Frequency / 100.0, vy = m.Presets[s].Voltage;
+        if (fx < f.X0 || fx > f.X1 || vy < f.Y0 || vy > f.Y1)
+            continue;
+        const QPointF at(f.X(fx), f.Y(vy));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 3));
+        p.drawEllipse(at, 9, 9);
+        p.setPen(QPen(Qt::black, 1.5));
+        p.drawEllipse(at, 11, 11);
+        const QString label = SpeciesCaption(static_cast<Species>(s));
+        const QRectF box(at.x() - 80, at.y() + 14 + 22 * static_cast<double>(s % 2), 160, 22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawRect(QRectF(box.center().x() - p.fontMetrics().horizontalAdvance(label) / 2.0 - 4,
+                          box.top(), p.fontMetrics().horizontalAdvance(label) + 8, box.height()));
+        p.setPen(Qt::black);
+        p.drawText(box, Qt::AlignCenter, label);
+    }
+
+    // The colour bar, with its own axis on the right.
+    const TFrame bar{QRectF(kWidth - 190, 100, 30, f.Area.height()), 0, 1, 0, top};
+    for (int y = 0; y < static_cast<int>(bar.Area.height()); ++y)
+        p.fillRect(QRectF(bar.Area.left(), bar.Area.bottom() - y - 1, bar.Area.width(), 1),
+                   Shade((y + 0.5) / bar.Area.height()));
+    DrawBox(p, bar);
+    DrawYAxis(p, bar, 0, top, kFinalSpeedTitle, true, false);
+    p.fillRect(QRectF(130, kHeight - 40, 24, 24), kNoEnd);
+    p.setPen(kInk);
+    p.setFont(Font(18));
+    p.drawText(QRectF(164, kHeight - 40, 600, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("nicht am Ende angekommen (umgekehrt oder angehalten)"));
+}
+
+void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TOptions& s) {
+    DrawTitle(p, QStringLiteral("Energiegewinn und Phase in jedem Spalt"),
+              SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + QString::number(s.Voltage) +
+                  QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency) + QStringLiteral(", ") +
+                  kSpeedTitle + QStringLiteral(" ") + QString::number(s.Speed));
+    const size_t n = crossings.size();
+    double lo = 0, hi = 0;
+    for (const TGapCrossing& c : crossings) {
+        lo = std::min(lo, static_cast<double>(c.GainKeV));
+        hi = std::max(hi, static_cast<double>(c.GainKeV));
+    }
+    if (hi - lo == 0)
+        hi = 1;
+    const double pad = (hi - lo) * 0.1;
+    lo = lo < 0 ? lo - pad : 0;
+    hi += pad;
+    const TFrame f{QRectF(130, 100, kWidth - 130 - 140, kHeight - 100 - 190), 0.5,
+                   std::max<double>(n, 1) + 0.5, lo, hi};
+    p.fillRect(f.Area, Qt::white);
+    DrawYAxis(p, f, lo, hi, QStringLiteral("Energiegewinn (keV)"), false, true);
+    DrawYAxis(p, f, -180, 180, QStringLiteral("Phase zum Scheitel (Grad)"), true, false, kTurnedBack,
+              8);
+
+    // Bars from zero; each labelled with its gap, as a particle may cross a gap more than once.
+    const double w = f.Area.width() / std::max<double>(n, 1);
+    p.setFont(Font(18));
+    for (size_t i = 0; i < n; ++i) {
+        const double cx = f.X(i + 1.0);
+        const double g = static_cast<double>(crossings[i].GainKeV);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g >= 0 ? kCurve : QColor(120, 150, 200));
+        p.drawRect(QRectF(QPointF(cx - w * 0.3, f.Y(std::max(g, 0.0))),
+                          QPointF(cx + w * 0.3, f.Y(std::min(g, 0.0)))));
+        p.setPen(kInk);
+        p.drawText(QRectF(cx - 40, f.Area.bottom() + 10, 80, 26), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::number(crossings[i].Gap));
+    }
+    p.setPen(QPen(kInk, 1));
+    p.drawLine(QPointF(f.Area.left(), f.Y(0)), QPointF(f.Area.right(), f.Y(0)));
+    const auto phaseY = [&](double deg) {
+        return f.Area.bottom() - (deg + 180) / 360 * f.Area.height();
+    };
+    p.setPen(QPen(kTurnedBack, 1, Qt::DotLine));
+    p.drawLine(QPointF(f.Area.left(), phaseY(0)), QPointF(f.Area.right(), phaseY(0)));
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(kTurnedBack);
+    for (size_t i = 0; i < n; ++i)
+        p.drawEllipse(QPointF(f.X(i + 1.0), phaseY(static_cast<double>(crossings[i].PhaseDegrees))),
+                      7, 7);
+    DrawBox(p, f);
+    p.setFont(Font(22));
+    p.setPen(kInk);
+    p.drawText(QRectF(f.Area.left(), f.Area.bottom() + 44, f.Area.width(), 30), Qt::AlignHCenter,
+               QStringLiteral("Spalt"));
+
+    const double ly = kHeight - 58;
+    DrawLegendEntry(p, QPointF(130, ly), QStringLiteral("Energiegewinn im Spalt (Balken)"),
+                    [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
+    DrawLegendEntry(p, QPointF(500, ly),
+                    QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(Qt::white, 1.5));
+                        p.setBrush(kTurnedBack);
+                        p.drawEllipse(m, 7, 7);
+                    });
+}
+
+bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
+    const std::unique_ptr<QGuiApplication> application = ApplicationForDrawing();
+    const QString path = QString::fromStdString(file);
+    QSaveFile out(path);
+    bool drawn = out.open(QIODevice::WriteOnly);
+    if (drawn && path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setSize(QSize(kWidth, kHeight));
+        svg.setViewBox(QRect(0, 0, kWidth, kHeight));
+        svg.setTitle(QStringLiteral("velantor-cli"));
+        QPainter painter(&svg);
+        painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        drawn = painter.end();
+    } else if (drawn) {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        drawn = painter.end() && image.save(&out, "PNG");
+    }
+    if (drawn && out.commit())
+        return true;
+    std::fputs(("velantor-cli: cannot write " + file + ": " + out.errorString().toStdString() + "\n")
+                   .c_str(),
+               stderr);
+    return false;
+}
+
+} // namespace
+
+bool WriteCurvePlot(const std::string& file, const TCurve& curve) {
+    return Save(file, [&](QPainter& p) { DrawCurve(p, curve); });
+}
+
+bool WriteMapPlot(const std::string& file, const TMap& map) {
+    return Save(file, [&](QPainter& p) { DrawMap(p, map); });
+}
+
+bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
+                   const TOptions& settings) {
+    return Save(file, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
+}
+
+} // namespace velantor::cli

@@ -1,0 +1,343 @@
+// The scan's runs go to forked worker processes, each with the model's globals of its own: the
+// model is single-threaded by design (the window relies on its globals), and a process per core
+// needs no change to it. Worker w runs the positions w, w + jobs, w + 2 jobs, ... and sends one
+// line per finished run through its pipe; the parent puts the rows back in order.
+#include "scan.h"
+
+#include "commands.h"
+#include "csv.h"
+#include "plots.h"
+#include "progress.h"
+
+#include "model/species.h"
+#include "model/texts.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velantor::cli {
+
+namespace {
+
+struct TPoint {
+    int Voltage;
+    int Frequency;
+    int Speed;
+};
+
+struct TRunResult {
+    std::string FinalSpeed; ///< as the window shows it, blank when the particle did not pass
+    std::string FlightTime;
+    std::string Outcome;
+};
+
+std::vector<int> Positions(int from, int to, int step) {
+    std::vector<int> positions;
+    for (int p = from; p <= to; p += step)
+        positions.push_back(p);
+    return positions;
+}
+
+int& SettingOf(TPoint& point, TSetting setting) {
+    switch (setting) {
+    case TSetting::Voltage:
+        return point.Voltage;
+    case TSetting::Speed:
+        return point.Speed;
+    case TSetting::Frequency:
+        break;
+    }
+    return point.Frequency;
+}
+
+// A map runs its frequencies for the first voltage, then for the next one.
+std::vector<TPoint> Points(const TOptions& o) {
+    std::vector<TPoint> points;
+    const TPoint fixed{o.Voltage, o.Frequency, o.Speed};
+    if (o.Map) {
+        for (int v : Positions(o.VoltageFrom, o.VoltageTo, o.VoltageStep))
+            for (int f : Positions(o.From, o.To, o.Step))
+                points.push_back({v, f, o.Speed});
+        return points;
+    }
+    for (int p : Positions(o.From, o.To, o.Step)) {
+        TPoint point = fixed;
+        SettingOf(point, o.Over) = p;
+        points.push_back(point);
+    }
+    return points;
+}
+
+TRunResult RunPoint(const TOptions& options, const TPoint& point) {
+    TOptions settings = options;
+    settings.Voltage = point.Voltage;
+    settings.Frequency = point.Frequency;
+    settings.Speed = point.Speed;
+    const TSingleResult r = RunSingleAt(settings);
+    return {r.FinalSpeed, r.FlightTime, r.Outcome};
+}
+
+// A worker's line: the three texts separated by tabs, which no text of the window holds.
+std::string Encode(const TRunResult& r) {
+    return r.FinalSpeed + "\t" + r.FlightTime + "\t" + r.Outcome + "\n";
+}
+
+TRunResult Decode(const std::string& line) {
+    const size_t a = line.find('\t');
+    const size_t b = line.find('\t', a + 1);
+    return {line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+}
+
+// Hands the results on in the order of the positions, however they arrive.
+class TInOrder {
+public:
+    using TSink = std::function<void(size_t, const TRunResult&)>;
+    TInOrder(size_t count, TSink sink) : Results(count), Sink(std::move(sink)) {}
+    void Arrived(size_t index, TRunResult result) {
+        Results[index] = std::move(result);
+        while (Next < Results.size() && Results[Next]) {
+            Sink(Next, *Results[Next]);
+            Results[Next].reset();
+            ++Next;
+        }
+    }
+    size_t Delivered() const { return Next; }
+
+private:
+    std::vector<std::optional<TRunResult>> Results;
+    TSink Sink;
+    size_t Next = 0;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+[[noreturn]] void RunWorker(const TOptions& options, const std::vector<TPoint>& points,
+                            size_t first, size_t stride, int fd) {
+    for (size_t i = first; i < points.size(); i += stride)
+        if (!WriteAll(fd, Encode(RunPoint(options, points[i]))))
+            _exit(1);
+    _exit(0); // the parent's stdio buffers and exit handlers are not the worker's
+}
+
+struct TWorker {
+    pid_t Pid = -1;
+    int Fd = -1;
+    std::string Pending; ///< the start of a line not yet complete
+    size_t NextIndex;    ///< the position whose row this worker sends next
+};
+
+bool Fail(const std::string& message) {
+    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+    return false;
+}
+
+bool RunInWorkers(const TOptions& options, const std::vector<TPoint>& points, size_t jobs,
+                  TInOrder& results, TProgress& progress) {
+    std::fflush(stdout);
+    std::vector<TWorker> workers(jobs);
+    for (size_t w = 0; w < jobs; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return Fail("cannot start the scan's workers");
+        const pid_t pid = fork();
+        if (pid < 0)
+            return Fail("cannot start the scan's workers");
+        if (pid == 0) {
+            close(fds[0]);
+            for (size_t k = 0; k < w; ++k)
+                close(workers[k].Fd);
+            RunWorker(options, points, w, jobs, fds[1]);
+        }
+        close(fds[1]);
+        workers[w].Pid = pid;
+        workers[w].Fd = fds[0];
+        workers[w].NextIndex = w;
+    }
+
+    size_t open = jobs;
+    while (open > 0) {
+        std::vector<pollfd> polled;
+        std::vector<TWorker*> owners;
+        for (TWorker& worker : workers)
+            if (worker.Fd >= 0) {
+                polled.push_back({worker.Fd, POLLIN, 0});
+                owners.push_back(&worker);
+            }
+        if (poll(polled.data(), polled.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail("lost the scan's workers");
+        }
+        for (size_t k = 0; k < polled.size(); ++k) {
+            if (polled[k].revents == 0)
+                continue;
+            TWorker& worker = *owners[k];
+            char buf[4096];
+            const ssize_t n = read(worker.Fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                close(worker.Fd);
+                worker.Fd = -1;
+                --open;
+                continue;
+            }
+            worker.Pending.append(buf, static_cast<size_t>(n));
+            for (size_t end; (end = worker.Pending.find('\n')) != std::string::npos;) {
+                results.Arrived(worker.NextIndex, Decode(worker.Pending.substr(0, end)));
+                worker.Pending.erase(0, end + 1);
+                worker.NextIndex += jobs;
+            }
+            ReportProgress(progress, static_cast<int64_t>(results.Delivered()));
+        }
+    }
+
+    bool allDone = true;
+    for (const TWorker& worker : workers) {
+        int status = 0;
+        while (waitpid(worker.Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        allDone = allDone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!allDone || results.Delivered() != points.size())
+        return Fail("a worker of the scan failed; the table is incomplete");
+    return true;
+}
+
+size_t JobCount(const TOptions& options, size_t runs) {
+    long jobs = options.Jobs;
+    if (jobs == 0)
+        jobs = sysconf(_SC_NPROCESSORS_ONLN);
+    return std::max<size_t>(1, std::min<size_t>(runs, static_cast<size_t>(std::max(jobs, 1L))));
+}
+
+bool RunPoints(const TOptions& options, const std::vector<TPoint>& points,
+               TInOrder::TSink sink) {
+    TInOrder results(points.size(), std::move(sink));
+    TProgress progress = BeginProgress(static_cast<int64_t>(points.size()), "runs");
+    ReportProgress(progress, 0);
+    const size_t jobs = JobCount(options, points.size());
+    bool done = true;
+    if (jobs == 1) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            results.Arrived(i, RunPoint(options, points[i]));
+            ReportProgress(progress, static_cast<int64_t>(i + 1));
+        }
+    } else {
+        done = RunInWorkers(options, points, jobs, results, progress);
+    }
+    EndProgress(progress);
+    return done;
+}
+
+// The final speed as a number, NaN where the field stays blank.
+double ShownNumber(const std::string& text) {
+    std::string plain = text;
+    if (const size_t at = plain.find(DecimalSeparator); at != std::string::npos)
+        plain.replace(at, DecimalSeparator.size(), ".");
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    return value;
+}
+
+std::string ShownPosition(TSetting setting, int position) {
+    if (setting == TSetting::Frequency) {
+        UpdateFrequency(position);
+        return std::string(FrequencyText(Frequency));
+    }
+    return Whole(position);
+}
+
+int RunCurve(const TOptions& options) {
+    const std::vector<TPoint> points = Points(options);
+    const TSetting over = options.Over;
+    if (over == TSetting::Frequency)
+        PrintCsvRow({"frequency", "mhz", "final_speed", "flight_time", "outcome"});
+    else
+        PrintCsvRow({SettingName(over), "final_speed", "flight_time", "outcome"});
+
+    TCurve curve;
+    const bool done = RunPoints(options, points, [&](size_t i, const TRunResult& r) {
+        TPoint point = points[i];
+        const int position = SettingOf(point, over);
+        std::vector<std::string> row = {Whole(position)};
+        if (over == TSetting::Frequency)
+            row.push_back(ShownPosition(over, position));
+        row.insert(row.end(), {r.FinalSpeed, r.FlightTime, r.Outcome});
+        Print(CsvRow(row));
+        curve.Points.push_back({position, ShownNumber(r.FinalSpeed), r.Outcome == "backwards"});
+    });
+    std::fflush(stdout);
+    if (!done)
+        return 1;
+    if (options.PlotFile.empty())
+        return 0;
+    curve.Over = over;
+    curve.Fixed = options;
+    curve.Preset = over == TSetting::Frequency ? OptimalPreset(options.SpeciesChoice).Frequency
+                   : over == TSetting::Voltage ? OptimalPreset(options.SpeciesChoice).Voltage
+                                               : TOptions{}.Speed;
+    return WriteCurvePlot(options.PlotFile, curve) ? 0 : 1;
+}
+
+int RunMap(const TOptions& options) {
+    const std::vector<TPoint> points = Points(options);
+    TMap map;
+    map.SpeciesChoice = options.SpeciesChoice;
+    map.Speed = options.Speed;
+    map.Voltages = Positions(options.VoltageFrom, options.VoltageTo, options.VoltageStep);
+    map.Frequencies = Positions(options.From, options.To, options.Step);
+    std::vector<std::string> header = {"voltage"};
+    for (int f : map.Frequencies)
+        header.push_back(Whole(f));
+    Print(CsvRow(header));
+
+    std::vector<std::string> row;
+    const bool done = RunPoints(options, points, [&](size_t i, const TRunResult& r) {
+        if (row.empty())
+            row.push_back(Whole(points[i].Voltage));
+        row.push_back(r.FinalSpeed.empty() ? r.Outcome : r.FinalSpeed);
+        map.FinalSpeeds.push_back(ShownNumber(r.FinalSpeed));
+        if (row.size() == map.Frequencies.size() + 1) {
+            Print(CsvRow(row));
+            row.clear();
+        }
+    });
+    std::fflush(stdout);
+    if (!done)
+        return 1;
+    if (options.PlotFile.empty())
+        return 0;
+    for (Species s : {Species::Proton, Species::Deuteron, Species::Triton})
+        map.Presets.push_back(OptimalPreset(s));
+    return WriteMapPlot(options.PlotFile, map) ? 0 : 1;
+}
+
+} // namespace
+
+int RunScan(const TOptions& options) {
+    return options.Map ? RunMap(options) : RunCurve(options);
+}
+
+} // namespace velantor::cli
