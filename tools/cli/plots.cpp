@@ -4,7 +4,7 @@
 #include "plots.h"
 
 #include "model/texts.h"
-#include "view/view.h"
+#include "view/offscreen_platform.h"
 
 #include <QGuiApplication>
 #include <QImage>
