@@ -46,13 +46,14 @@ inline long double CachedPhaseCos(TPhaseCos& kept, long double t) {
 }
 
 /// The sign (-1, 0, +1) of GeneratorPhaseCos(t), for a test that needs no more. The phase in
-/// turns decides it without the cosine unless it lies within 1e-9 turns of a zero, where the
-/// cosine from `kept` does. The turns are off by about 1e-19 of themselves (the division and
-/// TwoPi's rounding), so the margin holds until t is some 2000 model seconds.
+/// turns decides it without the cosine unless it lies near a zero, where the cosine from `kept`
+/// does. The turns are off by about 3e-19 of themselves (the division and TwoPi's rounding); the
+/// margin, 1e-9 turns and a hundred times that error, grows with them, so it holds at any t.
 inline int CachedPhaseCosSign(TPhaseCos& kept, long double t) {
     const long double turns = (TwoPi * Frequency) * t / TwoPi;
     const long double quarters = 4 * (turns - std::floor(turns)); // cos > 0 below 1 and above 3
-    if (std::fabs(quarters - 1) > 4e-9L && std::fabs(quarters - 3) > 4e-9L)
+    const long double margin = 4e-9L + 1.2e-16L * std::fabs(turns);
+    if (std::fabs(quarters - 1) > margin && std::fabs(quarters - 3) > margin)
         return quarters < 1 || quarters > 3 ? 1 : -1;
     const long double cosine = CachedPhaseCos(kept, t);
     return (cosine > 0) - (cosine < 0);
