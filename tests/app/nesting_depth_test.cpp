@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "form_fixture.h"
+
 #include "app/form1.h"
 #include "model/run_state.h"
 #include "app/stack.h"
@@ -57,19 +59,6 @@ int Level = 0;          // bunch runs started so far, all still nested
 int ClickedAtLevel = 0; // the level whose run already has its next click on the way
 const char* FirstLevelFrame = nullptr;
 void (*WindowResetViewBuffer)();
-
-// A click as the window system delivers it: to the native window, which finds the control under
-// the pointer, in the next event pump call.
-void PostWindowClick(QWidget* control) {
-    QWidget* window = control->window();
-    const QPointF at = control->mapTo(window, QRectF(control->rect()).center());
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(
-            window->windowHandle(),
-            new QMouseEvent(type, at, window->mapToGlobal(at), Qt::LeftButton,
-                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                            Qt::NoModifier));
-}
 
 // Every bunch start fills a fresh view buffer: one call per new level.
 void CountLevel() {
