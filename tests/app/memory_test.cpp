@@ -16,6 +16,7 @@
 
 #include "model/particles.h"
 #include "model/run_state.h"
+#include "model/single_run.h"
 
 // The sanitizers bring their own allocator and their own leak check.
 #ifndef __SANITIZE_ADDRESS__
@@ -26,11 +27,11 @@ namespace velantor::test {
 namespace {
 
 // Where the main thread is while it allocates.
-enum TPlace { kStep, kMarkers, kBlitView, kTrace, kPolarity, kSweep, kPump, kPlaces };
+enum TPlace { kStep, kMarkers, kBlitView, kTrace, kPolarity, kSweep, kPump, kFields, kPlaces };
 const char* const kPlaceName[kPlaces] = {"model and run loop", "DrawParticleMarker, SetNotXorPen",
                                          "BlitView",           "PlotTracePoint, DrawGapMarker",
                                          "ShowPolarity",       "RestartSweep",
-                                         "event pump"};
+                                         "event pump",         "Edit1, Edit4 (QLineEdit::setText)"};
 
 thread_local int Place = -1; // not counting
 int64_t Allocations[kPlaces];
@@ -197,6 +198,48 @@ TEST_P(StepAllocations, TheModelAndTheViewBufferAllocateNothingDeepInTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(, StepAllocations, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Bunch" : "Single"; });
+
+// The whole single run, from the start handler's first write into the result fields (it blanks
+// them before anything else of the run) to its last (the acceleration time, after the final
+// speed was formatted): everything but the window's own field and display code.
+void (*WindowFinalSpeed)(std::string_view);
+void (*WindowFlightTime)(std::string_view);
+int FieldWrites = 0;
+
+void CountedField(void (*window)(std::string_view), std::string_view text) {
+    Place = kFields;
+    window(text);
+    ++FieldWrites;
+    // The fourth write is the run's last act.
+    Place = FieldWrites < 4 ? kStep : -1;
+}
+
+TEST_F(RunMemory, TheWholeSingleRunAllocatesNothingOutsideTheWindowsOwnCode) {
+#ifndef VELANTOR_COUNTING_MALLOC
+    GTEST_SKIP() << "the sanitizers replace the allocator";
+#endif
+    WindowFinalSpeed = RunHooks.SetFinalSpeedField;
+    WindowFlightTime = RunHooks.SetFlightTimeField;
+    RunHooks.SetFinalSpeedField = [](std::string_view t) { CountedField(WindowFinalSpeed, t); };
+    RunHooks.SetFlightTimeField = [](std::string_view t) { CountedField(WindowFlightTime, t); };
+    RunHooks.ProcessEvents = [] {
+        const int outer = Place;
+        Place = kPump;
+        QCoreApplication::processEvents();
+        Place = outer;
+    };
+    FieldWrites = 0;
+    Click(form->Button5);
+    Place = -1;
+    ASSERT_EQ(FieldWrites, 4) << "two blanks, the final speed and the acceleration time";
+    EXPECT_EQ(Text(form->Edit1), "13.8326");
+    First = 1;
+    Last = static_cast<int>(SingleTally.Steps);
+    Report("the whole single-particle run");
+    // Qt's painting and its line edit fill caches on first use; that is the window's own.
+    EXPECT_EQ(Allocations[kStep], 0);
+    EXPECT_EQ(Allocations[kMarkers], 0);
+}
 
 // Slow heavy particles at the lowest voltage fill the line up to the cap of the table; at this
 // speed one particle is injected in every step of the injection window.
