@@ -18,8 +18,6 @@
 
 #include "app/display_areas.h"
 #include "model/bunch_run.h"
-#include "model/line.h"
-#include "model/particles.h"
 #include "model/run_state.h"
 #include "model/single_run.h"
 #include "model/species.h"
