@@ -156,6 +156,20 @@ TEST_F(LineTest, FieldAtTimeZeroBrakesInGap1AndPushesInGap2) {
     EXPECT_GT(Acceleration, 0);
 }
 
+// The gap voltage is written (-GapFactor x p) x 10; the field multiplies by UAmplitude(p) = 10 p
+// instead, which agrees to the bit only because both products are exact. At t = 0 the cosine is
+// 1, so GapVoltage is that product, for every voltage position in every gap.
+TEST_F(LineTest, GapVoltageWithTheAmplitudeIsTheWrittenProductAtEveryPosition) {
+    for (int k = 1; k <= 9; ++k) {
+        EvaluateGapField(GapPosition(k), 0, 100);
+        const long double factor = -static_cast<long double>(GapFactor);
+        for (int p = 10; p <= 200; ++p) {
+            EvaluateGapField(GapPosition(k), 0, p);
+            ASSERT_EQ(GapVoltage, (factor * p) * 10.0L) << "gap " << k << ", position " << p;
+        }
+    }
+}
+
 TEST_F(LineTest, QuarterPeriodHasNoVoltage) {
     const double quarter = 1 / (4 * Frequency);
     for (int k = 1; k <= 9; ++k) {
