@@ -1,6 +1,7 @@
 // The two frame sinks; the GIF one lays the areas out as the window does.
 #include "frame_sinks.h"
 
+#include "file_output.h"
 #include "gif_writer.h"
 
 #include <QPainter>

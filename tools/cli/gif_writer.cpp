@@ -2,10 +2,6 @@
 // and the LZW-coded file are made only when all frames are known, by giflib.
 #include "gif_writer.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QString>
-
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -124,20 +120,6 @@ void Put(int status) {
         throw std::logic_error("the GIF encoder refused its input");
 }
 
-// Opens the temporary file beside the target; a folder as the target is refused at once, since
-// only the final rename would find it.
-bool OpenBeside(QSaveFile& file, std::string& message) {
-    const std::string path = file.fileName().toStdString();
-    if (QFileInfo(file.fileName()).isDir()) {
-        message = "cannot write " + path + ": it is a folder";
-        return false;
-    }
-    if (file.open(QIODevice::WriteOnly))
-        return true;
-    message = "cannot write " + path + ": " + file.errorString().toStdString();
-    return false;
-}
-
 } // namespace
 
 void TGifAnimation::AddFrame(const QImage& frame) {
@@ -233,24 +215,6 @@ QByteArray TGifAnimation::Encode(int delayCs) const {
     }
     Put(EGifCloseFile(gif, &error));
     return data;
-}
-
-bool WriteFileAtomically(const std::string& path, const QByteArray& data, std::string& message) {
-    QSaveFile file(QString::fromStdString(path));
-    if (OpenBeside(file, message)) {
-        if (file.write(data) == data.size() && file.commit())
-            return true;
-        message = "cannot write " + path + ": " + file.errorString().toStdString();
-    }
-    file.cancelWriting();
-    return false;
-}
-
-bool CanWriteFile(const std::string& path, std::string& message) {
-    QSaveFile file(QString::fromStdString(path));
-    const bool opened = OpenBeside(file, message);
-    file.cancelWriting(); // the temporary file goes with the object
-    return opened;
 }
 
 } // namespace velantor::cli

@@ -7,7 +7,6 @@
 #include <QRect>
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,13 +33,5 @@ private:
     QImage Last;  ///< the frame before the next one, to find what changed
     std::vector<TChange> Changes;
 };
-
-/// Writes data to path atomically: into a temporary file beside it, renamed when complete. On
-/// failure no file is left and message says why.
-bool WriteFileAtomically(const std::string& path, const QByteArray& data, std::string& message);
-
-/// Whether path could be written by WriteFileAtomically, tried with a temporary file that is
-/// removed again; message says why not.
-bool CanWriteFile(const std::string& path, std::string& message);
 
 } // namespace velantor::cli

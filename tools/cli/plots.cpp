@@ -3,14 +3,16 @@
 // window's words, the tick labels with the locale's decimal separator.
 #include "plots.h"
 
+#include "file_output.h"
+
 #include "model/texts.h"
 #include "view/offscreen_platform.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -57,10 +59,9 @@ QFont Font(int pixels, bool bold = false) {
 // The number with the given decimals and the locale's separator.
 QString Tick(double value, int decimals) {
     char buf[32];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value, std::chars_format::fixed,
-                      decimals)
-            .ptr;
+    const auto end = std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value,
+                                   std::chars_format::fixed, decimals)
+                         .ptr;
     std::string text(buf, end);
     if (const size_t point = text.find('.'); point != std::string::npos)
         text.replace(point, 1, DecimalSeparator);
@@ -120,8 +121,8 @@ void DrawXAxis(QPainter& p, const TFrame& f, const QString& title, bool grid) {
 }
 
 // The axis at the left or the right edge of the frame; its values run from lo to hi.
-void DrawYAxis(QPainter& p, const TFrame& f, double lo, double hi, const QString& title,
-               bool right, bool grid, const QColor& colour = kInk, int ticks = 6) {
+void DrawYAxis(QPainter& p, const TFrame& f, double lo, double hi, const QString& title, bool right,
+               bool grid, const QColor& colour = kInk, int ticks = 6) {
     const TTicks t = NiceTicks(lo, hi, ticks);
     const double edge = right ? f.Area.right() : f.Area.left();
     const double out = right ? 1 : -1;
@@ -134,8 +135,8 @@ void DrawYAxis(QPainter& p, const TFrame& f, double lo, double hi, const QString
         }
         p.setPen(QPen(colour, 1.5));
         p.drawLine(QPointF(edge, py), QPointF(edge + 8 * out, py));
-        const QRectF box = right ? QRectF(edge + 12, py - 13, 90, 26)
-                                 : QRectF(edge - 102, py - 13, 90, 26);
+        const QRectF box =
+            right ? QRectF(edge + 12, py - 13, 90, 26) : QRectF(edge - 102, py - 13, 90, 26);
         p.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
                    Tick(y, t.Decimals));
     }
@@ -198,8 +199,8 @@ double Shown(TSetting over, int position) {
 void DrawCurve(QPainter& p, const TCurve& c) {
     const auto& pts = c.Points;
     QString axis = kFrequencyTitle, varied = QStringLiteral("Frequenz");
-    QString fixed = QString::number(c.Fixed.Voltage) + QStringLiteral(" kV, ") +
-                    kSpeedTitle + QStringLiteral(" ") + QString::number(c.Fixed.Speed);
+    QString fixed = QString::number(c.Fixed.Voltage) + QStringLiteral(" kV, ") + kSpeedTitle +
+                    QStringLiteral(" ") + QString::number(c.Fixed.Speed);
     if (c.Over == TSetting::Voltage) {
         axis = kVoltageTitle;
         varied = QStringLiteral("Spannung");
@@ -279,8 +280,8 @@ void DrawCurve(QPainter& p, const TCurve& c) {
                     });
     QString presetText = c.Over == TSetting::Frequency
                              ? QStringLiteral("optimale Frequenz bei 100 kV")
-                             : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
-                                                           : QStringLiteral("Startwert 120");
+                         : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
+                                                       : QStringLiteral("Startwert 120");
     if (!inRange)
         presetText += QStringLiteral(" (außerhalb)");
     DrawLegendEntry(p, QPointF(820, ly), presetText, [&](QPointF m) {
@@ -304,7 +305,8 @@ QColor Shade(double v) {
     const int k = std::min(3, static_cast<int>(at));
     const double w = at - k;
     const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * w)); };
-    return QColor(mix(stops[k].red(), stops[k + 1].red()), mix(stops[k].green(), stops[k + 1].green()),
+    return QColor(mix(stops[k].red(), stops[k + 1].red()),
+                  mix(stops[k].green(), stops[k + 1].green()),
                   mix(stops[k].blue(), stops[k + 1].blue()));
 }
 
@@ -318,8 +320,9 @@ void DrawMap(QPainter& p, const TMap& m) {
     const double fStep = nf > 1 ? m.Frequencies[1] - m.Frequencies[0] : 10;
     const double vStep = nv > 1 ? m.Voltages[1] - m.Voltages[0] : 10;
     const TFrame f{QRectF(130, 100, kWidth - 130 - 230, kHeight - 100 - 150),
-                   (m.Frequencies.front() - fStep / 2) / 100, (m.Frequencies.back() + fStep / 2) / 100,
-                   m.Voltages.front() - vStep / 2, m.Voltages.back() + vStep / 2};
+                   (m.Frequencies.front() - fStep / 2) / 100,
+                   (m.Frequencies.back() + fStep / 2) / 100, m.Voltages.front() - vStep / 2,
+                   m.Voltages.back() + vStep / 2};
     double top = 0;
     for (double v : m.FinalSpeeds)
         if (!std::isnan(v))
@@ -331,8 +334,9 @@ void DrawMap(QPainter& p, const TMap& m) {
         for (size_t k = 0; k < nf; ++k) {
             const double v = m.FinalSpeeds[r * nf + k];
             const double fx = m.Frequencies[k] / 100.0, vy = m.Voltages[r];
-            const QRectF cell(QPointF(std::floor(f.X(fx - fStep / 200)), std::floor(f.Y(vy + vStep / 2))),
-                              QPointF(std::floor(f.X(fx + fStep / 200)), std::floor(f.Y(vy - vStep / 2))));
+            const QRectF cell(
+                QPointF(std::floor(f.X(fx - fStep / 200)), std::floor(f.Y(vy + vStep / 2))),
+                QPointF(std::floor(f.X(fx + fStep / 200)), std::floor(f.Y(vy - vStep / 2))));
             p.fillRect(cell, std::isnan(v) ? kNoEnd : Shade(v / top));
         }
     DrawXAxis(p, f, kFrequencyTitle, false);
@@ -395,8 +399,8 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TOptio
                    std::max<double>(n, 1) + 0.5, lo, hi};
     p.fillRect(f.Area, Qt::white);
     DrawYAxis(p, f, lo, hi, QStringLiteral("Energiegewinn (keV)"), false, true);
-    DrawYAxis(p, f, -180, 180, QStringLiteral("Phase zum Scheitel (Grad)"), true, false, kTurnedBack,
-              8);
+    DrawYAxis(p, f, -180, 180, QStringLiteral("Phase zum Scheitel (Grad)"), true, false,
+              kTurnedBack, 8);
 
     // Bars from zero; each labelled with its gap, as a particle may cross a gap more than once.
     const double w = f.Area.width() / std::max<double>(n, 1);
@@ -431,8 +435,9 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TOptio
                QStringLiteral("Spalt"));
 
     const double ly = kHeight - 58;
-    DrawLegendEntry(p, QPointF(130, ly), QStringLiteral("Energiegewinn im Spalt (Balken)"),
-                    [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
+    DrawLegendEntry(
+        p, QPointF(130, ly), QStringLiteral("Energiegewinn im Spalt (Balken)"),
+        [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
     DrawLegendEntry(p, QPointF(500, ly),
                     QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
                     [&](QPointF m) {
@@ -444,10 +449,10 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TOptio
 
 bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
     const std::unique_ptr<QGuiApplication> application = ApplicationForDrawing();
-    const QString path = QString::fromStdString(file);
-    QSaveFile out(path);
-    bool drawn = out.open(QIODevice::WriteOnly);
-    if (drawn && path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    QByteArray data;
+    QBuffer out(&data);
+    out.open(QIODevice::WriteOnly);
+    if (QString::fromStdString(file).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&out);
         svg.setSize(QSize(kWidth, kHeight));
@@ -457,20 +462,19 @@ bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
         painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
         painter.setRenderHint(QPainter::Antialiasing);
         draw(painter);
-        drawn = painter.end();
-    } else if (drawn) {
+    } else {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         draw(painter);
-        drawn = painter.end() && image.save(&out, "PNG");
+        painter.end();
+        image.save(&out, "PNG");
     }
-    if (drawn && out.commit())
+    std::string message;
+    if (WriteFileAtomically(file, data, message))
         return true;
-    std::fputs(("velantor-cli: cannot write " + file + ": " + out.errorString().toStdString() + "\n")
-                   .c_str(),
-               stderr);
+    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
     return false;
 }
 
