@@ -6,31 +6,25 @@
 
 namespace velantor {
 
-namespace {
-
-// The trace point asks for the phase at RfClock as often as a trace option is checked.
-long double RfClockPhaseCos() { return CachedPhaseCos(line_tables::RfClockCos, RfClock); }
-
-} // namespace
-
-void FlipPolarityIfDue(int32_t& polaritySign) {
-    if (CachedPhaseCosSign(line_tables::RfClockCos, RfClock) * polaritySign > 0) {
-        polaritySign = polaritySign == -1 ? 1 : -1;
-        RunHooks.ShowPolarity(polaritySign);
-    }
+void ResetDisplayForStart() {
+    if (RunHooks.Headless)
+        return;
+    RunHooks.RestartSweep();
+    RunHooks.ResetViewBuffer();
 }
 
-void PumpEvents() {
-    do
-        RunHooks.ProcessEvents();
-    while (Paused);
-}
+void FlipPolarityIfDue(int32_t& polaritySign) { FlipPolarityIfDue<TTableHooks>(polaritySign); }
+
+void PumpEvents() { PumpEvents<TTableHooks>(); }
+
+void MoveMarker(TParticle& p, int width) { MoveMarker<TTableHooks>(p, width); }
 
 int32_t PlotTrace(double sweepStart, double& traceValue) {
     if (RunHooks.TraceConstant())
-        traceValue = static_cast<double>(RfClockPhaseCos() * 1000.0L);
+        traceValue =
+            static_cast<double>(CachedPhaseCos(line_tables::RfClockCos, RfClock) * 1000.0L);
     if (RunHooks.TraceVariable())
-        traceValue = static_cast<double>(RfClockPhaseCos() *
+        traceValue = static_cast<double>(CachedPhaseCos(line_tables::RfClockCos, RfClock) *
                                          ((RunHooks.VoltagePosition() * 0.7L) * 10.0L));
     const int32_t tx = RoundToPixel((RfClock - sweepStart) * 2.5e8L) + 8;
     RunHooks.PlotTracePoint(tx, traceValue);
@@ -42,12 +36,6 @@ void RestartSweepIfFull(int32_t tx, double& sweepStart) {
         RunHooks.RestartSweep();
         sweepStart = static_cast<double>(RfClock);
     }
-}
-
-void AdvanceClocks(double& runTime) {
-    RfClock = RfClock + StepTime;
-    runTime = static_cast<double>(runTime + StepTime);
-    StepTime = TimeStep;
 }
 
 void ClearRunFlags(bool singleMode) {
