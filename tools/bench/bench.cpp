@@ -17,8 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,8 +127,9 @@ public:
     }
 
     void PrintSummary() const {
-        std::puts("Model steps, best of the repetitions, ns of CPU time per step (per particle-step "
-                  "for the bunch):");
+        std::puts(
+            "Model steps, best of the repetitions, ns of CPU time per step (per particle-step "
+            "for the bunch):");
         std::printf("%-44s%12s%16s%12s\n", "", "table, empty", "table, no trace", "headless");
         Row("single run at the design point (10275 steps)", "BM_SingleRunDesignPoint");
         Row("bunch run near 2000 particles", "BM_BunchStepsAtCap");
