@@ -85,6 +85,10 @@ inline bool InGap(double x);
 /// -180 (exclusive) to 180; negative before the crest.
 long double PhaseToCrestDegrees(int k, double t);
 
+/// The phase of the generator, cos(2 pi f t), at model time t from its maximum, in degrees from
+/// -180 (exclusive) to 180; negative before the maximum.
+long double GeneratorPhaseDegrees(double t);
+
 /// The field a particle at x meets at model time t with the voltage position p.
 struct TGapField {
     bool In;                  ///< x lies in a gap window; then GapFactor is that gap's

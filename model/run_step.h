@@ -131,12 +131,15 @@ inline void Integrate(TParticle& p) { Integrate(p, Acceleration); }
 int32_t PlotTrace(double sweepStart, double& traceValue);
 void RestartSweepIfFull(int32_t tx, double& sweepStart);
 
+/// The RunTime that the clock advance of the current step reaches, rounded to double as stored.
+inline double RunTimeAfterStep(double runTime) { return static_cast<double>(runTime + StepTime); }
+
 /// RunTime and RfClock advance by the step just integrated; then StepTime takes TimeStep, so a
 /// speed change made during this step applies from the next one.
 inline void AdvanceClocks(double& runTime) {
     const long double dt = StepTime;
     RfClock = RfClock + dt;
-    runTime = static_cast<double>(runTime + dt);
+    runTime = RunTimeAfterStep(runTime);
     // Equal values of the step are equal bits (both positive), and the store is slow.
     if (TimeStep != dt)
         StepTime = TimeStep;
