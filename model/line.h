@@ -65,6 +65,15 @@ inline constexpr long double SingleRunEnd = 2.79L;
 /// Beyond this a bunch particle has left the line, m.
 inline constexpr long double BunchRunEnd = 2.8L;
 
+/// 0 < x <= BunchRunEnd: the bunch particle at x is still in the line. Rounding to double keeps
+/// the order, so a double strictly inside decides alone; only near the ends, the extended test.
+inline bool InBunchLine(long double x) {
+    const double d = static_cast<double>(x);
+    if (d > 0 && d < 2.79)
+        return true;
+    return 0 < x && x <= BunchRunEnd;
+}
+
 /// L1 = 0.10942368 m and Lk = sqrt(k) x L1; also fixes the gap positions and windows.
 void InitTubeLengths();
 

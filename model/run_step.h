@@ -69,26 +69,34 @@ template <class THooks> void PumpEvents() {
     while (Paused);
 }
 
-/// x := x + d. A zero d leaves every x but a zero exactly as it is (NaN and infinity included),
-/// so the store, an 80-bit store of the x87 and slow, is left out then: outside the gaps the speed
-/// does not change, and across the line nothing moves.
-inline void AddTo(long double& x, long double d) {
-    if (d != 0 || x == 0)
-        x = x + d;
+/// x := x + d, and the new x. A zero d leaves every x but a zero exactly as it is (NaN and
+/// infinity included), so the store, an 80-bit store of the x87 and slow, is left out then:
+/// outside the gaps the speed does not change, and across the line nothing moves.
+inline long double AddTo(long double& x, long double d) {
+    const long double old = x;
+    if (d == 0 && old != 0)
+        return old;
+    const long double sum = old + d;
+    x = sum;
+    return sum;
 }
 
-/// Velocity first, then position with the new velocity, over StepTime.
-inline void Integrate(TParticle& p, long double acceleration) {
-    const long double dt = StepTime;
-    AddTo(p.VX, acceleration * dt);
-    AddTo(p.X, p.VX * dt);
-    AddTo(p.Y, p.VY * dt);
+struct TPosition {
+    long double X, Y;
+};
+
+/// Velocity first, then position with the new velocity, over dt, the StepTime of the step;
+/// returns the new position, which the step goes on with.
+inline TPosition Integrate(TParticle& p, long double acceleration, long double dt) {
+    const long double vx = AddTo(p.VX, acceleration * dt);
+    return TPosition{AddTo(p.X, vx * dt), AddTo(p.Y, p.VY * dt)};
 }
 
-/// Moves the particle's marker when its rounded pixel changed: erase the old block, draw the new.
-template <class THooks> void MoveMarker(TParticle& p, int width) {
-    const int32_t px = RoundToPixel(366.0L * p.X);
-    const int32_t py = RoundToPixel(366.0L * p.Y);
+/// Moves the particle's marker to its position `at` when the rounded pixel changed: erase the old
+/// block, draw the new.
+template <class THooks> void MoveMarker(TParticle& p, TPosition at, int width) {
+    const int32_t px = RoundToPixel(366.0L * at.X);
+    const int32_t py = RoundToPixel(366.0L * at.Y);
     if (px != p.PixelX || py != p.PixelY) {
         THooks::DrawParticleMarker(p.PixelX, p.PixelY, width);
         THooks::DrawParticleMarker(px, py, width);
@@ -122,14 +130,6 @@ template <class THooks> void PlotTrace(bool gapMarker, double& sweepStart, doubl
 
 /// What both starts do to the display before their runs: a fresh sweep and view buffer.
 void ResetDisplayForStart();
-
-// The bunch run's step through the table, until it is written over the hook types as well.
-void FlipPolarityIfDue(int32_t& polaritySign);
-void PumpEvents();
-void MoveMarker(TParticle& p, int width);
-inline void Integrate(TParticle& p) { Integrate(p, Acceleration); }
-int32_t PlotTrace(double sweepStart, double& traceValue);
-void RestartSweepIfFull(int32_t tx, double& sweepStart);
 
 /// The RunTime that the clock advance of the current step reaches, rounded to double as stored.
 inline double RunTimeAfterStep(double runTime) { return static_cast<double>(runTime + StepTime); }
