@@ -47,7 +47,7 @@ template <class THooks> int32_t Pass(double runTime) {
         lastInGap = field.In;
         const TPosition at = Integrate(p, field.Acceleration, dt);
         MoveMarker<THooks>(p, at, 1);
-        if (!InBunchLine(at.X)) {
+        if (!(0 < at.X && at.X <= BunchRunEnd)) {
             TallyExit(i, RunTimeAfterStep(runTime));
             RemoveParticle(i);
         }

@@ -65,15 +65,6 @@ inline constexpr long double SingleRunEnd = 2.79L;
 /// Beyond this a bunch particle has left the line, m.
 inline constexpr long double BunchRunEnd = 2.8L;
 
-/// 0 < x <= BunchRunEnd: the bunch particle at x is still in the line. Rounding to double keeps
-/// the order, so a double strictly inside decides alone; only near the ends, the extended test.
-inline bool InBunchLine(long double x) {
-    const double d = static_cast<double>(x);
-    if (d > 0 && d < 2.79)
-        return true;
-    return 0 < x && x <= BunchRunEnd;
-}
-
 /// L1 = 0.10942368 m and Lk = sqrt(k) x L1; also fixes the gap positions and windows.
 void InitTubeLengths();
 
@@ -120,9 +111,10 @@ namespace line_tables {
 
 inline constexpr double Factor[10] = {0, 1.002, -1.002, 1.001, -1.001, 1.001,
                                       -1.001, 1.001, -1.001, 1.001};
-/// The window bounds Gk -/+ 0.005 in extended precision.
-extern long double Low[10];
-extern long double High[10];
+/// The doubles that gap k's window (Gk - 0.005, Gk + 0.005], bounds in extended precision,
+/// holds first and last: for a double x the window test is FirstIn <= x <= LastIn, in doubles.
+extern double FirstIn[10];
+extern double LastIn[10];
 /// For each centimetre of the line, the one gap whose window lies in or next to it (0: none),
 /// so that a position is compared with a single window; the gaps are at least 15 cm apart.
 inline constexpr int kBuckets = 300;
@@ -140,7 +132,7 @@ inline int GapAt(double x) {
     if (!(bucket >= 0 && bucket < kBuckets))
         return 0;
     const int k = Near[static_cast<int>(bucket)];
-    return k != 0 && Low[k] < x && x <= High[k] ? k : 0;
+    return k != 0 && FirstIn[k] <= x && x <= LastIn[k] ? k : 0;
 }
 
 inline bool InGap(double x) {
