@@ -45,7 +45,7 @@ template <class THooks> int32_t Pass(double runTime) {
         if (field.In)
             KeepGapField(field);
         lastInGap = field.In;
-        const TPosition at = Integrate(p, field.Acceleration, dt);
+        const TPosition at = Integrate(p, field, dt);
         MoveMarker<THooks>(p, at, 1);
         if (!(0 < at.X && at.X <= BunchRunEnd)) {
             TallyExit(i, RunTimeAfterStep(runTime));

@@ -85,10 +85,12 @@ struct TPosition {
     long double X, Y;
 };
 
-/// Velocity first, then position with the new velocity, over dt, the StepTime of the step;
-/// returns the new position, which the step goes on with.
-inline TPosition Integrate(TParticle& p, long double acceleration, long double dt) {
-    const long double vx = AddTo(p.VX, acceleration * dt);
+/// Velocity first, then position with the new velocity, over dt, the StepTime of the step, in
+/// the field just evaluated; returns the new position, which the step goes on with.
+inline TPosition Integrate(TParticle& p, const TGapField& field, long double dt) {
+    // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step.
+    const long double vx =
+        field.In ? AddTo(p.VX, field.Acceleration * dt) : AddTo(p.VX, 0.0L);
     return TPosition{AddTo(p.X, vx * dt), AddTo(p.Y, p.VY * dt)};
 }
 
