@@ -89,8 +89,7 @@ struct TPosition {
 /// the field just evaluated; returns the new position, which the step goes on with.
 inline TPosition Integrate(TParticle& p, const TGapField& field, long double dt) {
     // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step.
-    const long double vx =
-        field.In ? AddTo(p.VX, field.Acceleration * dt) : AddTo(p.VX, 0.0L);
+    const long double vx = field.In ? AddTo(p.VX, field.Acceleration * dt) : AddTo(p.VX, 0.0L);
     return TPosition{AddTo(p.X, vx * dt), AddTo(p.Y, p.VY * dt)};
 }
 
