@@ -88,9 +88,11 @@ struct TPosition {
 /// Velocity first, then position with the new velocity, over dt, the StepTime of the step, in
 /// the field just evaluated; returns the new position, which the step goes on with.
 inline TPosition Integrate(TParticle& p, const TGapField& field, long double dt) {
-    // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step.
-    const long double vx = field.In ? AddTo(p.VX, field.Acceleration * dt) : AddTo(p.VX, 0.0L);
-    return TPosition{AddTo(p.X, vx * dt), AddTo(p.Y, p.VY * dt)};
+    // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step. Speed and
+    // position change in nearly every step anyway; the position across the line nearly never.
+    const long double vx = field.In ? (p.VX = p.VX + field.Acceleration * dt) : AddTo(p.VX, 0.0L);
+    const long double x = p.X = p.X + vx * dt;
+    return TPosition{x, AddTo(p.Y, p.VY * dt)};
 }
 
 /// Moves the particle's marker to its position `at` when the rounded pixel changed: erase the old
