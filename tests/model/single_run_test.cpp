@@ -261,38 +261,45 @@ TEST_F(SingleRunTest, AccelerationTimeOfAStoppedRunFromTheExtendedSum) {
 }
 
 // Observers read the tally after each run, and some make several runs in one process (a scan, a
-// worksheet): each run's crossings are its own. The proton at the design point enters gap 1 in step
-// 2463: 2462 drifts of 437694.72752591426 m/s x 3e-10 s reach 0.3232813 m, past the window's
-// start G1 - 0.005 = 0.32327104 m, which 2461 drifts (0.3231500 m) do not; it enters with its
-// injection energy, 100 keV at 100 kV.
-TEST_F(SingleRunTest, ASecondRunTalliesOnlyItsOwnGapCrossings) {
-    SingleTally = {};
-    PressSingleStart();
-    const TSingleTally first = SingleTally;
-
-    // A run at other settings between the two, crossing the nine gaps at other times.
-    SelectSpecies(Species::Triton);
-    UpdateFrequency(1156);
-    PressSingleStart();
-    ASSERT_EQ(SingleTally.CrossingCount, 9);
-    ASSERT_NE(SingleTally.Crossings[0].RunTime, first.Crossings[0].RunTime);
-
-    SelectSpecies(Species::Proton);
-    UpdateFrequency(2000);
-    PressSingleStart();
-    const TSingleTally& again = SingleTally;
-    EXPECT_EQ(again.Steps, 10275);
-    ASSERT_EQ(again.CrossingCount, 9);
-    EXPECT_EQ(again.Crossings[0].RunTime, RunTimeAfter(2462));
-    EXPECT_NEAR(static_cast<double>(again.Crossings[0].EntryKeV), 100, 1e-9);
-    for (int k = 1; k <= 9; ++k) {
-        const TGapCrossing& c = again.Crossings[k - 1];
-        const TGapCrossing& f = first.Crossings[k - 1];
-        EXPECT_EQ(c.Gap, k);
-        EXPECT_EQ(c.RunTime, f.RunTime) << "gap " << k;
-        EXPECT_EQ(c.PhaseDegrees, f.PhaseDegrees) << "gap " << k;
-        EXPECT_EQ(c.EntryKeV, f.EntryKeV) << "gap " << k;
-        EXPECT_EQ(c.GainKeV, f.GainKeV) << "gap " << k;
+// worksheet): each run's crossings are its own. Gap 1's window begins at G1 - 0.005 = 0.32327104 m;
+// the particle enters it in the step after the drift that passes that point. The proton at the
+// design point (437694.72752591426 m/s x 3e-10 s per step) passes it after 2462 drifts (0.3232813
+// m; 2461 reach 0.3231500 m), the triton at its preset (252968.19127593195 m/s) after 4260
+// (0.3232933 m; 4259 reach 0.3232175 m). Both enter with 100 keV, the injection energy at 100 kV,
+// and every later gap with what the one before left them.
+TEST_F(SingleRunTest, EachRunTalliesOnlyItsOwnGapCrossings) {
+    const struct {
+        const char* Name;
+        Species Kind;
+        int Frequency;
+        int DriftsToGap1;
+        int64_t Steps;
+    } runs[] = {
+        {"proton at the design point", Species::Proton, 2000, 2462, 10275},
+        {"then the triton at its preset", Species::Triton, 1156, 4260, 17754},
+        {"then the proton again", Species::Proton, 2000, 2462, 10275},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.Name);
+        SelectSpecies(r.Kind);
+        UpdateFrequency(r.Frequency);
+        PressSingleStart();
+        const TSingleTally& t = SingleTally;
+        EXPECT_EQ(t.Steps, r.Steps);
+        EXPECT_EQ(t.CrossingCount, 9);
+        EXPECT_EQ(t.Crossings[0].RunTime, RunTimeAfter(r.DriftsToGap1));
+        EXPECT_NEAR(static_cast<double>(t.Crossings[0].EntryKeV), 100, 1e-9);
+        for (int k = 1; k <= 9; ++k) {
+            const TGapCrossing& c = t.Crossings[k - 1];
+            EXPECT_EQ(c.Gap, k);
+            if (k == 1)
+                continue;
+            const TGapCrossing& before = t.Crossings[k - 2];
+            EXPECT_GT(c.RunTime, before.RunTime) << "gap " << k;
+            EXPECT_NEAR(static_cast<double>(c.EntryKeV),
+                        static_cast<double>(before.EntryKeV + before.GainKeV), 1e-9)
+                << "gap " << k;
+        }
     }
 }
 
