@@ -21,7 +21,7 @@ public:
         QProxyStyle::drawControl(element, option, painter, widget);
         if ((element == CE_PushButton || element == CE_RadioButton) &&
             (option->state & State_HasFocus))
-            DrawFocusMark(*painter, option->rect, element == CE_PushButton ? 2 : 1);
+            DrawFocusMark(*painter, option->rect, element == CE_PushButton ? 3 : 1);
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -47,7 +47,7 @@ protected:
         if (!Box->hasFocus())
             return;
         QPainter painter(this);
-        DrawFocusMark(painter, rect(), 2);
+        DrawFocusMark(painter, rect(), 4);
     }
 
 private:
