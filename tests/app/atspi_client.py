@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """Reads Velantor's accessibility tree as a screen reader does and drives it through the Action
 and Value interfaces: roles and names, the info page's and the constants' text, the values with
-their units, "Simulation" and "Start: einzelnes Teilchen" pressed, the results read, "Ende"."""
+their units, "Simulation" and "Start: einzelnes Teilchen" pressed, the results read; then the
+focus events a reader announces while the keyboard (xdotool) works the window; "Ende"."""
 import re
+import shutil
+import subprocess
 import sys
 import time
 
@@ -175,6 +178,48 @@ check(("Start: einzelnes Teilchen", expected) in described,
       "a reader is told of the start button's new description")
 check(any(name == "Simulationsgeschwindigkeit" for name, _ in described),
       "a reader is told of the speed bar's new value text")
+
+# The keyboard: the focus events a reader announces.
+def focused():
+    return [n.name for n in descendants(window) if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=False)
+    pump(0.15)
+
+
+if shutil.which("xdotool") is None:
+    print("skipped the keyboard: xdotool is not installed")
+else:
+    announced = []
+    pyatspi.Registry.registerEventListener(
+        lambda e: e.detail1 and announced.append(e.source.name), "object:state-changed:focused")
+    press(find(window, "push button", "INFO"))
+    check(wait_for(lambda: showing(info), 5), "\"INFO\" shows the info panel")
+    ids = subprocess.run(["xdotool", "search", "--name", "Velantor für Protonen"],
+                         capture_output=True, text=True).stdout.split()
+    subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], check=False)
+    check(wait_for(lambda: focused() == ["Simulation"], 5),
+          f"the focus is on \"Simulation\" over the info page: {focused()}")
+    key("Tab")
+    key("Tab")
+    check(focused() == ["Simulation"], "two Tabs go round the info panel's button and page")
+    announced.clear()
+    key("Return")
+    check(wait_for(lambda: focused() == ["Start: einzelnes Teilchen"], 5),
+          "Enter presses \"Simulation\", the focus goes to \"Start: einzelnes Teilchen\"")
+    check(announced == ["Start: einzelnes Teilchen"], f"announced: {announced}")
+    for _ in range(20):
+        if focused() == ["Pause"]:
+            break
+        key("Tab")
+    for twin, pressed in (("Weiter", "Pause"), ("Pause", "Weiter")):
+        announced.clear()
+        key("space")
+        check(wait_for(lambda: focused() == [twin], 5), f"Space on \"{pressed}\" focuses \"{twin}\"")
+        pump(0.3)
+        check(announced == [twin], f"only \"{twin}\" is announced: {announced}")
 
 press(find(window, "push button", "Ende"))
 sys.exit(1 if failures else 0)
