@@ -4,6 +4,7 @@
 #include "csv.h"
 #include "values.h"
 
+#include "tools/material/file_output.h"
 #include "tools/material/plots.h"
 #include "tools/material/runs.h"
 #include "tools/material/scan.h"
@@ -57,8 +58,8 @@ int RunSingle(const TOptions& options) {
         if (options.Csv)
             PrintCsvRow({Whole(c.Gap), General(c.RunTime, 17), phase, gain});
         else
-            Print("gap " + Whole(c.Gap) + "  run_time " + General(c.RunTime, 17) + "  phase_deg " +
-                  phase + "  gain_kev " + gain + "\n");
+            Print("gap " + Whole(c.Gap) + "  time_us " + std::string(FlightTimeText(c.RunTime)) +
+                  "  phase_deg " + phase + "  gain_kev " + gain + "\n");
     }
     std::fflush(stdout);
     if (!options.PlotFile.empty() && !material::WriteGapsPlot(options.PlotFile, r.Crossings, s))
@@ -136,6 +137,12 @@ int RunBunch(const TOptions& options) {
 
 int RunCommand(const TOptions& options) {
     CsvSeparator = options.CsvSeparator;
+    // A plot that cannot be written fails before the runs, not after them.
+    if (std::string message;
+        !options.PlotFile.empty() && !material::CanWriteFile(options.PlotFile, message)) {
+        std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+        return 1;
+    }
     int status = 0;
     switch (options.Command) {
     case TCommand::Single:

@@ -140,18 +140,20 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-bool EndsWith(const std::string& text, const char* tail) {
-    return QString::fromStdString(text).endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
-           text.size() > std::char_traits<char>::length(tail);
+// Whether the file's name ends in `tail` and has more before it.
+bool EndsWith(const std::string& path, const char* tail) {
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    return name.endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
+           name.size() > QLatin1String(tail).size();
 }
 
 // An existing folder that a file can be created in, tried with a temporary file.
 std::string CheckFolder(const std::string& text) {
     const QFileInfo folder(QString::fromStdString(text));
     if (text.empty() || !folder.exists())
-        return "takes an existing folder to write to; there is no folder '" + text + "'";
+        return "there is no folder '" + text + "'; it takes an existing folder to write to";
     if (!folder.isDir())
-        return "takes an existing folder to write to; '" + text + "' is a file";
+        return "'" + text + "' is a file; it takes an existing folder to write to";
     QTemporaryFile probe(QDir(folder.filePath()).filePath(QStringLiteral(".velantor-XXXXXX")));
     if (!probe.open())
         return "the folder '" + text + "' exists but cannot be written to";
@@ -161,13 +163,13 @@ std::string CheckFolder(const std::string& text) {
 std::string CheckGifName(const std::string& text) {
     if (EndsWith(text, ".gif"))
         return "";
-    return "writes an animated GIF: a file name ending in .gif, not '" + text + "'";
+    return "the animation needs a file name ending in .gif, not '" + text + "'";
 }
 
 std::string CheckPlotName(const std::string& text) {
     if (EndsWith(text, ".png") || EndsWith(text, ".svg"))
         return "";
-    return "writes a PNG or an SVG picture: a file name ending in .png or .svg, not '" + text + "'";
+    return "the picture needs a file name ending in .png or .svg, not '" + text + "'";
 }
 
 material::TProgressMode ProgressMode(int64_t index) {
