@@ -504,9 +504,9 @@ TEST_P(CliHelp, PrintsUsageOnStdout) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliHelp,
     testing::Values(
-        THelpCase{{"--help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "single"},
-        THelpCase{{"help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "bunch"},
-        THelpCase{{"-h"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "--version"},
+        THelpCase{{"--help"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "single"},
+        THelpCase{{"help"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "bunch"},
+        THelpCase{{"-h"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "--version"},
         THelpCase{{"help", "single"}, "Usage: velantor-cli single [OPTIONS]", "--max-steps"},
         THelpCase{{"single", "--help"}, "Usage: velantor-cli single [OPTIONS]", "--gaps"},
         THelpCase{{"help", "scan"}, "Usage: velantor-cli scan [OPTIONS]", "--voltage-from"},

@@ -2,15 +2,13 @@
 // it takes; the checks across options follow the parse. Every refusal is one line, which the
 // caller prints on stderr with exit status 2.
 //
-// To add a command: a function like AddSingle that calls app.add_subcommand and adds its options
-// with AddValue, AddFile or add_flag, a TCommand for it, and a case in ParseArguments. To add an
-// option: one AddValue (a TValueKind from values.h and where it is stored) or add_flag line in the
-// command's function; its help comes with it.
+// To add a command: a function like AddSingle that calls App.add_subcommand and adds its options
+// with AddValue, AddFile or add_flag, a TCommand for it, and a case in TCommandLine::Parse. To add
+// an option: one AddValue (a TValueKind from values.h and where it is stored), AddFile or add_flag
+// line in the command's function; its help comes with it.
 #include "options.h"
 
 #include "values.h"
-
-#include "tools/material/file_output.h"
 
 #include "model/texts.h"
 
@@ -208,6 +206,8 @@ TCommandLine::TCommandLine() {
     App.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     App.formatter(std::make_shared<TWrappingFormatter>());
     App.get_formatter()->column_width(26);
+    App.get_formatter()->label("Subcommands", "Commands");
+    App.get_formatter()->label("SUBCOMMAND", "COMMAND");
     AddProgress(App);
     AddSingle();
     AddScan();
