@@ -44,12 +44,14 @@ QFont Font(int pixels, bool bold = false) {
     return font;
 }
 
-// The picture scaled from its own size into `area`, the painter restored afterwards.
+// The picture on white, scaled from its own size into `area`, the painter restored afterwards.
 void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter&)>& draw) {
     p.save();
     p.translate(area.topLeft());
     p.scale(area.width() / kWidth, area.height() / kHeight);
     p.setClipRect(QRectF(0, 0, kWidth, kHeight), Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 0, kWidth, kHeight), Qt::white);
     draw(p);
     p.restore();
 }
@@ -445,6 +447,9 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSe
                     });
 }
 
+const QRectF kWhole(QPointF(0, 0), kPlotSize);
+
+// The picture drawn by `draw` into memory as PNG or SVG, then written whole or not at all.
 bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
     // Text needs a GUI application; a scan's workers must have been forked before there is one,
     // so a plot makes its own when the runner has none, for as long as it draws.
@@ -459,14 +464,10 @@ bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
         svg.setViewBox(QRect(0, 0, kWidth, kHeight));
         svg.setTitle(QStringLiteral("velantor-cli"));
         QPainter painter(&svg);
-        painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
-        painter.setRenderHint(QPainter::Antialiasing);
         draw(painter);
     } else {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
         draw(painter);
         painter.end();
         image.save(&out, "PNG");
@@ -481,16 +482,16 @@ bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
 } // namespace
 
 bool WriteCurvePlot(const std::string& file, const TCurve& curve) {
-    return Save(file, [&](QPainter& p) { DrawCurve(p, curve); });
+    return Save(file, [&](QPainter& p) { DrawCurvePlot(p, kWhole, curve); });
 }
 
 bool WriteMapPlot(const std::string& file, const TMap& map) {
-    return Save(file, [&](QPainter& p) { DrawMap(p, map); });
+    return Save(file, [&](QPainter& p) { DrawMapPlot(p, kWhole, map); });
 }
 
 bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
                    const TRunSettings& settings) {
-    return Save(file, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
+    return Save(file, [&](QPainter& p) { DrawGapsPlot(p, kWhole, crossings, settings); });
 }
 
 void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve) {
