@@ -478,7 +478,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "runs"},
         TProgressCase{{"single", "--gif", "%", "--progress=lines"}, "10275", "steps"},
         TProgressCase{
-            {"bunch", "--steps", "3000", "--gif", "%", "--progress=LINES"}, "3000", "steps"}),
+            {"bunch", "--steps", "3000", "--gif", "%", "--progress=LINES"}, "3000", "steps"},
+        TProgressCase{{"bunch", "--steps", "20000", "--every", "5000", "--progress", "lines"},
+                      "20000",
+                      "steps"}),
     [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
 
 struct THelpCase {
