@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliAcceptedForms, ScanTakesMegahertzAndKilovoltsForItsRange) {
     const TCliRun byPosition = RunCli({"scan", "--from", "1990", "--to", "2010", "--step", "10"});
     ASSERT_EQ(byPosition.Status, 0) << byPosition.Err;
-    EXPECT_EQ(RunCli({"scan", "--from", "19,9MHz", "--to=20.10", "--step", "10"}).Out,
+    EXPECT_EQ(RunCli({"scan", "--from", "19,9MHz", "--to=20.10", "--step", "0,1MHz"}).Out,
               byPosition.Out);
     const TCliRun overVoltage =
-        RunCli({"scan", "--over", "Spannung", "--from", "90kV", "--to", "100", "--step", "10"});
+        RunCli({"scan", "--over", "Spannung", "--from", "90kV", "--to", "100", "--step", "10kV"});
     ASSERT_EQ(overVoltage.Status, 0) << overVoltage.Err;
     EXPECT_EQ(
         overVoltage.Out,
@@ -188,6 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "C",
                      "--frequency: a frequency position from 500 to 4000 or megahertz from 5 to 40 "
                      "(2000, 20MHz, 20.5MHz or 20,5MHz), not '20kHz'"},
+        TRefusedCase{{"scan", "--from", "19MHz", "--to", "21MHz", "--step", "0.005MHz"},
+                     "C",
+                     "--step: a step of 1 to 3500 frequency positions or in megahertz (20, 0.2MHz "
+                     "or 0,2), not '0.005MHz'"},
         TRefusedCase{{"single", "--voltage", "100.5kV"},
                      "C",
                      "--voltage: a voltage in whole kV from 10 to 200 (100 or 100kV), not "

@@ -126,7 +126,7 @@ private:
     CLI::App* Bunch = nullptr;
     CLI::App* Help = nullptr;
     std::string HelpTopic;
-    std::string From, To; // scan: read by the setting --over names, wherever that stands
+    std::string From, To, Step; // scan: read by the setting --over names, wherever that stands
     TOptions Options;
     std::map<std::string, std::string> Accepted; // what each option with a value takes
 };
@@ -348,10 +348,11 @@ The rows come in the order of the positions whatever the number of jobs.)");
         ->type_name("F1");
     Scan->add_option("--to", To, "Last position, from --from up to the end of the setting's range")
         ->type_name("F2");
-    AddValue(
-        *Scan, "--step", "N", WholeNumber(1, 3500),
-        [this](int64_t v) { Options.Scan.Step = static_cast<int>(v); },
-        "Positions from one run to the next (default 1)");
+    Accepted["--step"] = "a step of the setting --over names";
+    Scan->add_option("--step", Step,
+                     "Positions from one run to the next (default 1), or in the setting's unit "
+                     "(0.2MHz, 10kV)")
+        ->type_name("N");
     Scan->add_flag("--map", Options.Scan.Map,
                    "Voltage x frequency; --from, --to and --step give the frequency positions");
     AddValue(
@@ -363,7 +364,7 @@ The rows come in the order of the positions whatever the number of jobs.)");
         [this](int64_t v) { Options.Scan.VoltageTo = static_cast<int>(v); },
         "--map: last voltage position (default 200)");
     AddValue(
-        *Scan, "--voltage-step", "M", WholeNumber(1, 190),
+        *Scan, "--voltage-step", "M", kVoltageStepValue,
         [this](int64_t v) { Options.Scan.VoltageStep = static_cast<int>(v); },
         "--map: voltage positions from one row to the next (default 10)");
     AddValue(
@@ -422,9 +423,13 @@ void TCommandLine::CheckScan() {
     const std::string range = SettingRange(over);
     if (!Given(*Scan, "--from") || !Given(*Scan, "--to"))
         throw TRefusal{"scan needs --from and --to, " + range};
-    for (auto [name, text, target] : {std::tuple{"--from", &From, &Options.Scan.From},
-                                      std::tuple{"--to", &To, &Options.Scan.To}}) {
-        const TRead read = Read(SettingValue(over), *text);
+    for (auto [name, text, target, kind] :
+         {std::tuple{"--from", &From, &Options.Scan.From, &SettingValue(over)},
+          std::tuple{"--to", &To, &Options.Scan.To, &SettingValue(over)},
+          std::tuple{"--step", &Step, &Options.Scan.Step, &StepValue(over)}}) {
+        if (text->empty() && !Given(*Scan, name))
+            continue; // the default step
+        const TRead read = Read(*kind, *text);
         if (!read.Error.empty())
             throw TRefusal{std::string(name) + ": " + read.Error};
         *target = static_cast<int>(read.Value);
