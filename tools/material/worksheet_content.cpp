@@ -121,13 +121,12 @@ TSheetBlock Figure(const TSheetPlot& plot, double widthMm, const QString& html, 
 }
 
 QString GivenValues(const TSheetNumbers& n, int group) {
-    const TSheetSetting& s = n.Setting;
-    QString html = QStringLiteral("<p><b>Gegeben");
+    const TRunSettings& s = n.Setting;
+    QString html = QStringLiteral("<p><b>");
     if (group > 0)
-        html += QStringLiteral(" (Gruppe %1)").arg(group);
-    html += QStringLiteral("</b></p><p>") + SpeciesCaption(s.SpeciesChoice) +
-            QStringLiteral(": m = ") + PanelMass(s.SpeciesChoice) +
-            QStringLiteral("<br>Ladung: q = e = ") + kPanelCharge +
+        html += QStringLiteral("Gruppe %1: ").arg(group);
+    html += SpeciesCaption(s.SpeciesChoice) + QStringLiteral("</b><br>Masse: m = ") +
+            PanelMass(s.SpeciesChoice) + QStringLiteral("<br>Ladung: q = e = ") + kPanelCharge +
             QStringLiteral("<br>Spannung an den Driftröhren: U = ") + kV(s.Voltage) +
             QStringLiteral("<br>Frequenz: f = ") + MHz(s.Frequency) +
             QStringLiteral("<br>erste Driftröhre: ") + Sub("L", "1") + QStringLiteral(" = ") +
@@ -138,7 +137,7 @@ QString GivenValues(const TSheetNumbers& n, int group) {
 }
 
 QString EmptyTable() {
-    QString html = kTableStart.arg(7) + QStringLiteral("<tr><td width=\"16%\"><b>k</b></td>");
+    QString html = kTableStart.arg(5) + QStringLiteral("<tr><td width=\"16%\"><b>k</b></td>");
     for (int k = 1; k <= 10; ++k)
         html += QStringLiteral("<td align=\"center\"><b>%1</b></td>").arg(k);
     html += QStringLiteral("</tr>");
@@ -152,7 +151,7 @@ QString EmptyTable() {
     return html + QStringLiteral("</table>");
 }
 
-TSheetPage TaskPage(const TSheetGroup& g, int group, const QImage& accelerator) {
+TSheetPage TaskPage(const TSheetGroup& g, int group, const TSheetPlot& accelerator) {
     const TSheetNumbers& n = g.Numbers;
     TSheetPage page;
     page.push_back(Text(Heading(WorksheetTitle), 1));
@@ -161,26 +160,20 @@ TSheetPage TaskPage(const TSheetGroup& g, int group, const QImage& accelerator) 
     nameDate.GapAfterMm = 3;
     page.push_back(nameDate);
 
-    TSheetBlock picture;
-    picture.Kind = TSheetBlock::TKind::Figure;
-    picture.Picture = accelerator;
-    picture.WidthMm = 104;
-    picture.Html = GivenValues(n, group);
-    page.push_back(picture);
+    page.push_back(Figure(accelerator, 104, GivenValues(n, group), 0));
 
     page.push_back(Text(
         QStringLiteral(
-            "<p>Vor der ersten Driftröhre werden die Teilchen mit der Spannung U "
-            "vorbeschleunigt. In jedem der neun Spalte zwischen den Röhren werden sie noch einmal "
-            "beschleunigt, am stärksten, wenn sie ihn im Scheitel der Wechselspannung "
-            "durchqueren; in den Röhren fliegen sie kräftefrei. Rechne ohne relativistische "
-            "Korrektur.</p>"),
+            "<p>Die Teilchen werden vor der ersten Driftröhre mit der Spannung U "
+            "vorbeschleunigt und in jedem der neun Spalte erneut beschleunigt, am stärksten im "
+            "Scheitel der Wechselspannung; in den Röhren fliegen sie kräftefrei. Rechne ohne "
+            "relativistische Korrektur.</p>"),
         1.5));
-    page.push_back(Text(
-        Task(1, QStringLiteral("Berechne die Geschwindigkeit ") + Sub("v", "1") +
-                    QStringLiteral(", mit der die Teilchen nach der Vorbeschleunigung in die "
-                                   "erste Driftröhre eintreten (q·U = ½·m·") +
-                    Sub("v", "1") + QStringLiteral("<sup>2</sup>)."))));
+    page.push_back(
+        Text(Task(1, QStringLiteral("Berechne die Geschwindigkeit ") + Sub("v", "1") +
+                         QStringLiteral(", mit der die Teilchen nach der Vorbeschleunigung in die "
+                                        "erste Driftröhre eintreten (q·U = ½·m·") +
+                         Sub("v", "1") + QStringLiteral("<sup>2</sup>)."))));
     page.back().GapAfterMm = 0;
     page.push_back(Lines(1));
     page.push_back(Text(
@@ -194,7 +187,7 @@ TSheetPage TaskPage(const TSheetGroup& g, int group, const QImage& accelerator) 
     page.push_back(Text(
         Task(3, QStringLiteral("Welche kinetische Energie und welche Geschwindigkeit haben die "
                                "Teilchen am Ende, nach der Vorbeschleunigung und neun Spalten? "
-                               "Stelle U und f im Fenster ein, starte ") +
+                               "Starte mit U und f ") +
                     Quote(QStringLiteral("Start: einzelnes Teilchen")) +
                     QStringLiteral(" und vergleiche mit ") +
                     Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" und ") +
@@ -202,36 +195,47 @@ TSheetPage TaskPage(const TSheetGroup& g, int group, const QImage& accelerator) 
         0));
     page.push_back(Lines(2));
 
-    page.push_back(Figure(
-        g.Resonance, 112,
-        Task(4, QStringLiteral("Die Resonanzkurve: jeder Punkt ist ein Teilchen, das mit einer "
-                               "anderen Frequenz gestartet wurde (") +
-                    MHz(n.ScanFrom) + QStringLiteral(" bis ") + MHz(n.ScanTo) +
-                    QStringLiteral("). Bei welcher Frequenz ist die Endgeschwindigkeit am "
-                                   "größten? Warum fällt die Kurve auf einer Seite steil ab, auf "
-                                   "der anderen flach?")),
-        4));
-    page.push_back(Figure(
-        g.Gaps, 112,
-        Task(5, QStringLiteral("Derselbe Lauf mit ") + MHz(n.OffFrequency) +
-                    QStringLiteral(", 5 % über f: Energiegewinn (Balken) und Phase zum Scheitel "
-                                   "(Punkte) in jedem Spalt. In welchem Spalt verliert das "
-                                   "Teilchen zum ersten Mal Energie? Warum?")),
-        4));
-    page.push_back(Text(
-        Task(6, QStringLiteral("Welche Frequenz brauchen Deuteriumkerne und Tritiumkerne bei "
-                               "derselben Spannung U? Prüfe bei ") +
-                    kV(100) + QStringLiteral(" mit ") +
-                    Quote(QStringLiteral("optimale Frequenz bei 100kV")) + QStringLiteral(".")),
-        0));
-    page.push_back(Lines(2));
-    page.push_back(Text(
-        Task(7, QStringLiteral("Starte ") + Quote(QStringLiteral("Start: Teilchenpakete")) +
-                    QStringLiteral(". Warum kann ein Driftröhren-Linearbeschleuniger keinen "
-                                   "kontinuierlichen Strahl beschleunigen, sondern nur ") +
-                    Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("?")),
-        0));
-    page.push_back(Lines(2));
+    TSheetBlock plots;
+    plots.Kind = TSheetBlock::TKind::Columns;
+    plots.Columns = {
+        {Figure(g.Resonance, 0, QString(), 0),
+         Text(Task(4, QStringLiteral("Die Resonanzkurve: jeder Punkt ist ein Teilchen, das mit "
+                                     "einer anderen Frequenz gestartet wurde (") +
+                          MHz(n.Scan.From) + QStringLiteral(" bis ") + MHz(n.Scan.To) +
+                          QStringLiteral("). Bei welcher Frequenz ist die Endgeschwindigkeit "
+                                         "am größten? Warum fällt die Kurve auf einer Seite "
+                                         "steil ab, auf der anderen flach?")),
+              0),
+         Lines(2)},
+        {Figure(g.Gaps, 0, QString(), 0),
+         Text(Task(5, QStringLiteral("Derselbe Lauf mit ") + MHz(n.OffFrequency) +
+                          QStringLiteral(", 5 % über f: Energiegewinn (Balken) und Phase zum "
+                                         "Scheitel (Punkte) in jedem Spalt. In welchem Spalt "
+                                         "verliert das Teilchen zum ersten Mal Energie? "
+                                         "Warum?")),
+              0),
+         Lines(2)},
+    };
+    page.push_back(plots);
+    TSheetBlock last;
+    last.Kind = TSheetBlock::TKind::Columns;
+    last.Columns = {
+        {Text(Task(6, QStringLiteral("Welche Frequenz brauchen Deuteriumkerne und Tritiumkerne "
+                                     "bei derselben Spannung U? Prüfe bei ") +
+                          kV(100) + QStringLiteral(" mit ") +
+                          Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
+                          QStringLiteral(".")),
+              0),
+         Lines(2)},
+        {Text(Task(7, QStringLiteral("Starte ") + Quote(QStringLiteral("Start: Teilchenpakete")) +
+                          QStringLiteral(". Warum beschleunigt ein Driftröhren-"
+                                         "Linearbeschleuniger keinen kontinuierlichen Strahl, "
+                                         "sondern nur ") +
+                          Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("?")),
+              0),
+         Lines(2)},
+    };
+    page.push_back(last);
     return page;
 }
 
@@ -305,8 +309,8 @@ QString FirstLoss(const TSheetNumbers& n, int field) {
 // The phases up to the first loss, as the slip the students should notice.
 QString PhaseSlip(const TSheetNumbers& n) {
     QStringList phases;
-    const size_t last = n.FirstLossIndex < 0 ? n.OffCrossings.size()
-                                             : static_cast<size_t>(n.FirstLossIndex) + 1;
+    const size_t last =
+        n.FirstLossIndex < 0 ? n.OffCrossings.size() : static_cast<size_t>(n.FirstLossIndex) + 1;
     for (size_t i = 0; i < last && i < n.OffCrossings.size(); ++i)
         phases << Q(SheetNumber(n.OffCrossings[i].PhaseDegrees, 0, 6)) + QStringLiteral("°");
     return phases.join(QStringLiteral(", "));
@@ -323,8 +327,8 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                       SpeciesCaption(species) + QStringLiteral(", Simulationsgeschwindigkeit ") +
                       QString::number(first.Setting.Speed);
     if (count == 1)
-        setting += QStringLiteral(", U = ") + kV(first.Setting.Voltage) +
-                   QStringLiteral(", f = ") + MHz(first.Setting.Frequency);
+        setting += QStringLiteral(", U = ") + kV(first.Setting.Voltage) + QStringLiteral(", f = ") +
+                   MHz(first.Setting.Frequency);
     setting += QStringLiteral(". Alle Zahlen der Simulation stammen aus demselben Modell wie das "
                               "Fenster.</p>");
     page.push_back(Text(setting));
@@ -335,13 +339,13 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                             return kV(n.Setting.Voltage) + QStringLiteral(", ") +
                                    MHz(n.Setting.Frequency);
                         })});
-    rows.push_back({Sub("v", "1") + QStringLiteral(" = ") +
-                        Root(QStringLiteral("2·q·U / m")) + QStringLiteral(" in ") + SpeedUnit(),
+    rows.push_back({Sub("v", "1") + QStringLiteral(" = ") + Root(QStringLiteral("2·q·U / m")) +
+                        QStringLiteral(" in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return Q(n.InjectionSpeed); })});
-    page.push_back(Text(
-        Answer(1, QStringLiteral("Die Vorbeschleunigung gibt die Energie q·U = ½·m·") +
-                      Sub("v", "1") + QStringLiteral("<sup>2</sup>.")) +
-        ValueTable(rows, count)));
+    page.push_back(
+        Text(Answer(1, QStringLiteral("Die Vorbeschleunigung gibt die Energie q·U = ½·m·") +
+                           Sub("v", "1") + QStringLiteral("<sup>2</sup>.")) +
+             ValueTable(rows, count)));
 
     page.push_back(Text(
         Answer(2, QStringLiteral("Die Röhren sind fest gebaut, für Protonen bei ") + kV(100) +
@@ -362,8 +366,8 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back({Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
                         Sub("v", "1") + QStringLiteral(" in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return Q(n.FormulaSpeed[10]); })});
-    rows.push_back({Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" im Fenster in ") +
-                        SpeedUnit(),
+    rows.push_back({Quote(QStringLiteral("Endgeschwindigkeit")) +
+                        QStringLiteral(" im Fenster in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) {
                         return n.FinalSpeed.empty() ? QStringLiteral("(leer)") : Q(n.FinalSpeed);
                     })});
@@ -381,9 +385,8 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
         ValueTable(rows, count)));
 
     rows.clear();
-    rows.push_back({QStringLiteral("Maximum der Resonanzkurve"), PerGroup(groups, [](auto& n) {
-                        return MHz(n.BestFrequency);
-                    })});
+    rows.push_back({QStringLiteral("Maximum der Resonanzkurve"),
+                    PerGroup(groups, [](auto& n) { return MHz(n.BestFrequency); })});
     rows.push_back({QStringLiteral("Endgeschwindigkeit dort in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return Q(n.BestFinalSpeed); })});
     rows.push_back({QStringLiteral("Formel: f = ") + Unit("20", "MHz") + QStringLiteral("·") +
@@ -413,11 +416,12 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back({QStringLiteral("Energiegewinn dort"),
                     PerGroup(groups, [](auto& n) { return FirstLoss(n, 2); })});
     page.push_back(Text(
-        Answer(5, QStringLiteral("Die halbe Periode ist kürzer als die Flugzeit durch eine Röhre: "
-                                 "das Teilchen kommt an jedem Spalt später nach dem Scheitel an (") +
-                      PhaseSlip(first) +
-                      QStringLiteral("). Ab 90° hat die Spannung das Vorzeichen gewechselt und "
-                                     "bremst.")) +
+        Answer(5,
+               QStringLiteral("Die halbe Periode ist kürzer als die Flugzeit durch eine Röhre: "
+                              "das Teilchen kommt an jedem Spalt später nach dem Scheitel an (") +
+                   PhaseSlip(first) +
+                   QStringLiteral("). Ab 90° hat die Spannung das Vorzeichen gewechselt und "
+                                  "bremst.")) +
         ValueTable(rows, count)));
 
     rows.clear();
@@ -455,12 +459,12 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
 } // namespace
 
 std::vector<TSheetPage> WorksheetPages(const std::vector<TSheetGroup>& groups,
-                                       const QImage& accelerator) {
+                                       const TSheetPlot& accelerator) {
     std::vector<TSheetPage> pages;
     const int count = static_cast<int>(groups.size());
     for (int g = 0; g < count; ++g)
-        pages.push_back(TaskPage(groups[static_cast<size_t>(g)], count > 1 ? g + 1 : 0,
-                                 accelerator));
+        pages.push_back(
+            TaskPage(groups[static_cast<size_t>(g)], count > 1 ? g + 1 : 0, accelerator));
     pages.push_back(AnswerPage(groups));
     return pages;
 }

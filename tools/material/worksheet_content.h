@@ -13,7 +13,7 @@
 
 namespace velantor::material {
 
-/// A plot for a task: drawn as vectors for the PDF, rendered for the ODT.
+/// A picture or plot: drawn as vectors for the PDF, rendered for the ODT.
 struct TSheetPlot {
     std::function<void(QPainter&)> Draw;
     QSizeF Size;
@@ -33,6 +33,6 @@ extern const QString WorksheetTitle;
 /// A task page per group, then the answer sheet; with more than one group the pages name their
 /// group and the answers have a column per group.
 std::vector<TSheetPage> WorksheetPages(const std::vector<TSheetGroup>& groups,
-                                       const QImage& accelerator);
+                                       const TSheetPlot& accelerator);
 
 } // namespace velantor::material

@@ -27,7 +27,7 @@ namespace {
 constexpr double kUnitsPerInch = 96;
 constexpr int kPdfResolution = 1200;
 constexpr double kPageWidthMm = 210, kPageHeightMm = 297;
-constexpr double kSideMarginMm = 15, kTopMarginMm = 12, kBottomMarginMm = 10;
+constexpr double kSideMarginMm = 15, kTopMarginMm = 10, kBottomMarginMm = 8;
 constexpr double kLinePitchMm = 7.5;
 constexpr double kBesideGapMm = 4;
 
@@ -63,9 +63,9 @@ std::unique_ptr<QTextDocument> LaidOut(const QString& html, double width) {
     return doc;
 }
 
-double FigureHeight(const TSheetBlock& b) {
+double FigureHeight(const TSheetBlock& b, double width) {
     const QSizeF size = b.Draw ? b.DrawSize : QSizeF(b.Picture.size());
-    return Units(b.WidthMm) * size.height() / size.width();
+    return width * size.height() / size.width();
 }
 
 void RuleLines(QPainter& p, double left, double right, double top, int count) {
@@ -77,12 +77,10 @@ void RuleLines(QPainter& p, double left, double right, double top, int count) {
 }
 
 // Lays out one page's blocks from the top of a sheet, continuing on a new sheet when a block
-// would reach into the bottom margin.
+// would reach into the bottom margin. Each block is measured first and then drawn.
 class TPdfPages {
 public:
-    TPdfPages(QPdfWriter& writer, QPainter& painter) : Writer(writer), Painter(painter) {
-        Reset();
-    }
+    TPdfPages(QPdfWriter& writer, QPainter& painter) : Writer(writer), Painter(painter) { Reset(); }
 
     void NewSheet() {
         Writer.newPage();
@@ -92,75 +90,10 @@ public:
     void Place(const TSheetBlock& b) {
         const double left = Units(kSideMarginMm);
         const double right = Units(kPageWidthMm - kSideMarginMm);
-        const double width = right - left;
-        switch (b.Kind) {
-        case TSheetBlock::TKind::Text: {
-            const auto doc = LaidOut(b.Html, width);
-            Fit(doc->size().height());
-            Painter.save();
-            Painter.translate(left, Y);
-            doc->drawContents(&Painter);
-            Painter.restore();
-            Y += doc->size().height();
-            break;
-        }
-        case TSheetBlock::TKind::NameDate: {
-            const auto name = LaidOut(QStringLiteral("Name:"), width);
-            const auto date = LaidOut(QStringLiteral("Datum:"), width);
-            const double height = Units(8);
-            Fit(height);
-            const double base = Y + height - Units(1.5);
-            const double dateLeft = left + width * 0.66;
-            DrawAt(*name, left, base - name->size().height());
-            DrawAt(*date, dateLeft, base - date->size().height());
-            Painter.setPen(QPen(QColor(60, 60, 60), 0.6));
-            Painter.drawLine(QPointF(left + name->idealWidth() + Units(2), base),
-                             QPointF(dateLeft - Units(6), base));
-            Painter.drawLine(QPointF(dateLeft + date->idealWidth() + Units(2), base),
-                             QPointF(right, base));
-            Y += height;
-            break;
-        }
-        case TSheetBlock::TKind::Lines: {
-            const double height = Units(kLinePitchMm) * b.Lines + Units(1);
-            Fit(height);
-            RuleLines(Painter, left, right, Y, b.Lines);
-            Y += height;
-            break;
-        }
-        case TSheetBlock::TKind::Figure: {
-            const double figureWidth = Units(b.WidthMm);
-            const double figureHeight = FigureHeight(b);
-            const double textLeft = left + figureWidth + Units(kBesideGapMm);
-            std::unique_ptr<QTextDocument> beside;
-            double besideHeight = 0;
-            if (!b.Html.isEmpty()) {
-                beside = LaidOut(b.Html, right - textLeft);
-                besideHeight = beside->size().height();
-            }
-            Fit(std::max(figureHeight, besideHeight + Units(kLinePitchMm) * b.Lines));
-            const QRectF target(left, Y, figureWidth, figureHeight);
-            if (b.Draw) {
-                Painter.save();
-                Painter.translate(target.topLeft());
-                Painter.scale(target.width() / b.DrawSize.width(),
-                              target.height() / b.DrawSize.height());
-                Painter.setClipRect(QRectF(QPointF(), b.DrawSize));
-                Painter.setRenderHint(QPainter::Antialiasing);
-                b.Draw(Painter);
-                Painter.restore();
-            } else {
-                // Qt stores a picture with an alpha channel losslessly, one without as JPEG.
-                Painter.drawImage(target, b.Picture.convertToFormat(QImage::Format_ARGB32));
-            }
-            if (beside)
-                DrawAt(*beside, textLeft, Y);
-            RuleLines(Painter, textLeft, right, Y + besideHeight, b.Lines);
-            Y += std::max(figureHeight, besideHeight + Units(kLinePitchMm) * b.Lines);
-            break;
-        }
-        }
-        Y += Units(b.GapAfterMm);
+        const double height = Lay(b, left, right, Y, false);
+        if (Y > Units(kTopMarginMm) && Y + height > Units(kPageHeightMm - kBottomMarginMm))
+            NewSheet();
+        Y += Lay(b, left, right, Y, true) + Units(b.GapAfterMm);
     }
 
 private:
@@ -171,9 +104,84 @@ private:
         Y = Units(kTopMarginMm);
     }
 
-    void Fit(double height) {
-        if (Y > Units(kTopMarginMm) && Y + height > Units(kPageHeightMm - kBottomMarginMm))
-            NewSheet();
+    // The block's height between left and right from y; drawn too when `paint` is set.
+    double Lay(const TSheetBlock& b, double left, double right, double y, bool paint) {
+        const double width = right - left;
+        switch (b.Kind) {
+        case TSheetBlock::TKind::Text: {
+            const auto doc = LaidOut(b.Html, width);
+            if (paint)
+                DrawAt(*doc, left, y);
+            return doc->size().height();
+        }
+        case TSheetBlock::TKind::NameDate: {
+            const double height = Units(8);
+            if (!paint)
+                return height;
+            const auto name = LaidOut(QStringLiteral("Name:"), width);
+            const auto date = LaidOut(QStringLiteral("Datum:"), width);
+            const double base = y + height - Units(1.5);
+            const double dateLeft = left + width * 0.66;
+            DrawAt(*name, left, base - name->size().height());
+            DrawAt(*date, dateLeft, base - date->size().height());
+            Painter.setPen(QPen(QColor(60, 60, 60), 0.6));
+            Painter.drawLine(QPointF(left + name->idealWidth() + Units(2), base),
+                             QPointF(dateLeft - Units(6), base));
+            Painter.drawLine(QPointF(dateLeft + date->idealWidth() + Units(2), base),
+                             QPointF(right, base));
+            return height;
+        }
+        case TSheetBlock::TKind::Lines:
+            if (paint)
+                RuleLines(Painter, left, right, y, b.Lines);
+            return Units(kLinePitchMm) * b.Lines + Units(1);
+        case TSheetBlock::TKind::Figure: {
+            const double figureWidth = b.WidthMm > 0 ? std::min(Units(b.WidthMm), width) : width;
+            const double figureHeight = FigureHeight(b, figureWidth);
+            const double textLeft = left + figureWidth + Units(kBesideGapMm);
+            std::unique_ptr<QTextDocument> beside;
+            double besideHeight = 0;
+            if (!b.Html.isEmpty()) {
+                beside = LaidOut(b.Html, right - textLeft);
+                besideHeight = beside->size().height();
+            }
+            if (paint) {
+                const QRectF target(left, y, figureWidth, figureHeight);
+                if (b.Draw) {
+                    Painter.save();
+                    Painter.translate(target.topLeft());
+                    Painter.scale(target.width() / b.DrawSize.width(),
+                                  target.height() / b.DrawSize.height());
+                    Painter.setClipRect(QRectF(QPointF(), b.DrawSize));
+                    Painter.setRenderHint(QPainter::Antialiasing);
+                    b.Draw(Painter);
+                    Painter.restore();
+                } else {
+                    // Qt stores a picture with an alpha channel losslessly, one without as JPEG.
+                    Painter.drawImage(target, b.Picture.convertToFormat(QImage::Format_ARGB32));
+                }
+                if (beside)
+                    DrawAt(*beside, textLeft, y);
+                RuleLines(Painter, textLeft, right, y + besideHeight, b.Lines);
+            }
+            return std::max(figureHeight, besideHeight + Units(kLinePitchMm) * b.Lines);
+        }
+        case TSheetBlock::TKind::Columns: {
+            const double count = static_cast<double>(b.Columns.size());
+            const double columnWidth = (width - Units(kBesideGapMm) * (count - 1)) / count;
+            double height = 0;
+            for (size_t c = 0; c < b.Columns.size(); ++c) {
+                const double columnLeft = left + (columnWidth + Units(kBesideGapMm)) * c;
+                double at = y;
+                for (const TSheetBlock& inner : b.Columns[c])
+                    at += Lay(inner, columnLeft, columnLeft + columnWidth, at, paint) +
+                          Units(inner.GapAfterMm);
+                height = std::max(height, at - y);
+            }
+            return height;
+        }
+        }
+        return 0;
     }
 
     void DrawAt(QTextDocument& doc, double x, double y) {
@@ -278,59 +286,78 @@ QByteArray PdfDocument(const std::vector<TSheetPage>& pages, const QString& titl
     return data;
 }
 
+namespace {
+
+// Appends the block to the document at the cursor, which stands in an empty paragraph; a
+// figure's picture is added to the document's resources under a name of its own.
+void Append(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, int& figures) {
+    const QString ruled(75, QLatin1Char('_'));
+    switch (b.Kind) {
+    case TSheetBlock::TKind::Text:
+        cursor.insertHtml(b.Html);
+        break;
+    case TSheetBlock::TKind::NameDate:
+        cursor.insertText(QStringLiteral("Name: ") + QString(45, QLatin1Char('_')) +
+                          QStringLiteral("      Datum: ") + QString(16, QLatin1Char('_')));
+        break;
+    case TSheetBlock::TKind::Lines:
+        for (int n = 0; n < b.Lines; ++n) {
+            if (n > 0)
+                cursor.insertBlock();
+            cursor.insertText(ruled);
+        }
+        break;
+    case TSheetBlock::TKind::Figure: {
+        const QString name = QStringLiteral("figure-%1.png").arg(++figures);
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), b.Picture);
+        const double width = Units(b.WidthMm > 0 ? b.WidthMm : 120);
+        QTextImageFormat image;
+        image.setName(name);
+        image.setWidth(width);
+        image.setHeight(FigureHeight(b, width));
+        cursor.insertImage(image);
+        if (!b.Html.isEmpty()) {
+            cursor.insertBlock();
+            cursor.insertHtml(b.Html);
+        }
+        for (int n = 0; n < b.Lines; ++n) {
+            cursor.insertBlock();
+            cursor.insertText(ruled);
+        }
+        break;
+    }
+    case TSheetBlock::TKind::Columns: {
+        bool first = true;
+        for (const std::vector<TSheetBlock>& column : b.Columns)
+            for (const TSheetBlock& inner : column) {
+                if (!first)
+                    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                first = false;
+                Append(doc, cursor, inner, figures);
+            }
+        break;
+    }
+    }
+}
+
+} // namespace
+
 QByteArray OdtDocument(const std::vector<TSheetPage>& pages) {
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(LayoutDevice());
     doc.setDefaultFont(BodyFont());
     QTextCursor cursor(&doc);
     int figures = 0;
-    bool first = true;
-    for (size_t i = 0; i < pages.size(); ++i) {
+    for (size_t i = 0; i < pages.size(); ++i)
         for (size_t k = 0; k < pages[i].size(); ++k) {
-            const TSheetBlock& b = pages[i][k];
-            if (!first) {
+            if (i > 0 || k > 0) {
                 QTextBlockFormat format;
                 if (k == 0)
                     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 cursor.insertBlock(format, QTextCharFormat());
             }
-            first = false;
-            switch (b.Kind) {
-            case TSheetBlock::TKind::Text:
-                cursor.insertHtml(b.Html);
-                break;
-            case TSheetBlock::TKind::NameDate:
-                cursor.insertText(QStringLiteral("Name: ______________________________________"
-                                                 "      Datum: ________________"));
-                break;
-            case TSheetBlock::TKind::Lines:
-                for (int n = 0; n < b.Lines; ++n) {
-                    if (n > 0)
-                        cursor.insertBlock();
-                    cursor.insertText(QString(75, QLatin1Char('_')));
-                }
-                break;
-            case TSheetBlock::TKind::Figure: {
-                const QString name = QStringLiteral("figure-%1.png").arg(++figures);
-                doc.addResource(QTextDocument::ImageResource, QUrl(name), b.Picture);
-                QTextImageFormat image;
-                image.setName(name);
-                image.setWidth(Units(b.WidthMm));
-                image.setHeight(FigureHeight(b));
-                cursor.insertImage(image);
-                if (!b.Html.isEmpty()) {
-                    cursor.insertBlock();
-                    cursor.insertHtml(b.Html);
-                }
-                for (int n = 0; n < b.Lines; ++n) {
-                    cursor.insertBlock();
-                    cursor.insertText(QString(75, QLatin1Char('_')));
-                }
-                break;
-            }
-            }
+            Append(doc, cursor, pages[i][k], figures);
         }
-    }
     // The ODF writer takes a width in percent for points; the tables get the text's width.
     for (QTextFrame* frame : doc.rootFrame()->childFrames())
         if (auto* table = qobject_cast<QTextTable*>(frame)) {

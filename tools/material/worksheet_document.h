@@ -20,17 +20,20 @@ struct TSheetBlock {
         Text,     ///< Html across the page
         NameDate, ///< lines for the student's name and the date
         Lines,    ///< Lines ruled lines to write on
-        Figure,   ///< a picture or a plot WidthMm wide, Html and Lines beside it
+        Figure,   ///< a picture or a plot WidthMm wide (0: as wide as it may), Html and Lines
+                  ///< beside it
+        Columns,  ///< columns of equal width side by side, each its blocks from the top
     };
     TKind Kind = TKind::Text;
-    QString Html;   ///< rich text: <b>, <sub>, <sup>, tables; sizes in pt
-    int Lines = 0;  ///< ruled lines (beside a figure: under its text)
+    QString Html;  ///< rich text: <b>, <sub>, <sup>, tables; sizes in pt
+    int Lines = 0; ///< ruled lines (beside a figure: under its text)
     double WidthMm = 0;
     QImage Picture; ///< the figure as a picture: drawn as it is in the PDF, stored in the ODT
     /// The figure as a vector drawing on a canvas of DrawSize units, for the PDF; the ODT stores
     /// Picture, which is the same drawing rendered.
     std::function<void(QPainter&)> Draw;
     QSizeF DrawSize;
+    std::vector<std::vector<TSheetBlock>> Columns;
     double GapAfterMm = 2.5;
 };
 

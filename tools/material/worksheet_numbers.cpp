@@ -1,63 +1,20 @@
-// Every run here is the window's single run, driven headless through the hook table; the
+// Every run here is the window's single run through the material's runs and scans; the
 // formulas' values are computed beside the runs, never instead of them.
 #include "worksheet_numbers.h"
 
+#include "runs.h"
+
 #include "model/line.h"
-#include "model/particles.h"
-#include "model/run_state.h"
+#include "model/species.h"
 #include "model/texts.h"
 
 #include <algorithm>
 #include <cmath>
-#include <span>
+#include <limits>
 
 namespace velantor::material {
 
 namespace {
-
-// Far above any run that ends (the longest measured takes 32 million steps at speed 1), so only
-// a particle that can never leave the line is stopped.
-constexpr int64_t kMaxSteps = 1'000'000'000;
-
-TSheetSetting RunSetting;
-std::string FinalSpeedField, FlightTimeField;
-
-struct TRun {
-    std::string FinalSpeed; ///< empty when the particle did not pass the end
-    std::string FlightTime;
-    long double VX;
-    TOutcome Outcome;
-    std::vector<TGapCrossing> Crossings;
-};
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return "";
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-TRun RunAt(const TSheetSetting& setting, int frequency) {
-    RunSetting = setting;
-    RunHooks = TRunHooks{};
-    RunHooks.ProcessEvents = [] {
-        if (SingleTally.Steps >= kMaxSteps)
-            StopRequested = true;
-    };
-    RunHooks.VoltagePosition = [] { return RunSetting.Voltage; };
-    RunHooks.SpeedPosition = [] { return RunSetting.Speed; };
-    RunHooks.TraceConstant = [] { return false; }; // no trace is drawn, so none is computed
-    RunHooks.SetFinalSpeedField = [](std::string_view text) { FinalSpeedField = text; };
-    RunHooks.SetFlightTimeField = [](std::string_view text) { FlightTimeField = text; };
-    SelectSpecies(setting.SpeciesChoice);
-    UpdateFrequency(frequency);
-    Paused = false;
-    StartSingleParticleRun();
-    const int kept = std::min<int>(SingleTally.CrossingCount, kMaxCrossings);
-    const std::span crossings(SingleTally.Crossings, static_cast<size_t>(kept));
-    return {Trimmed(FinalSpeedField), Trimmed(FlightTimeField), Particles[0].VX,
-            SingleTally.Outcome, std::vector<TGapCrossing>(crossings.begin(), crossings.end())};
-}
 
 long double SpeciesMass(Species species) {
     SelectSpecies(species);
@@ -77,28 +34,22 @@ std::string SheetNumber(long double value, int decimals, int precision) {
     return std::string(FixedText(value, decimals, precision));
 }
 
-void SheetScanRange(int frequency, int& from, int& to) {
-    from = std::max(500, (frequency * 85 + 50) / 100);
-    to = std::min(4000, (frequency * 115 + 50) / 100);
+TScan SheetScan(int frequency) {
+    TScan scan;
+    scan.From = std::max(500, (frequency * 85 + 50) / 100);
+    scan.To = std::min(4000, (frequency * 115 + 50) / 100);
+    return scan;
 }
 
 int OffResonanceFrequency(int frequency) {
     return std::min(4000, (frequency * 105 + 50) / 100);
 }
 
-int64_t SheetRunCount(const TSheetSetting& setting) {
-    int from = 0, to = 0;
-    SheetScanRange(setting.Frequency, from, to);
-    return 2 + (to - from) + 1;
-}
-
-TSheetNumbers ComputeSheetNumbers(const TSheetSetting& setting,
-                                  const std::function<void()>& progress) {
-    TSheetNumbers n;
+bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& n) {
+    n = TSheetNumbers{};
     n.Setting = setting;
 
-    const TRun single = RunAt(setting, setting.Frequency);
-    progress();
+    const TSingleResult single = RunSingleAt(setting);
     n.FinalSpeed = single.FinalSpeed;
     n.FlightTime = single.FlightTime;
     SelectSpecies(setting.SpeciesChoice);
@@ -115,23 +66,26 @@ TSheetNumbers ComputeSheetNumbers(const TSheetSetting& setting,
         n.TubeLength[k] = SheetNumber(velantor::TubeLength[k], 6, 8);
     }
 
-    SheetScanRange(setting.Frequency, n.ScanFrom, n.ScanTo);
-    long double best = -1;
-    for (int f = n.ScanFrom; f <= n.ScanTo; f += n.ScanStep) {
-        const TRun run = RunAt(setting, f);
-        progress();
-        n.Scan.push_back({f, run.FinalSpeed, run.Outcome == TOutcome::Backwards});
-        if (run.Outcome == TOutcome::End && run.VX > best) {
-            best = run.VX;
-            n.BestFrequency = f;
-            n.BestFinalSpeed = run.FinalSpeed;
+    // The best frequency is the scan's highest shown speed, as a reader of its table finds it.
+    n.Scan = SheetScan(setting.Frequency);
+    std::vector<std::string> shown;
+    if (!RunCurveScan(
+            setting, n.Scan, [&](int, const TScanResult& r) { shown.push_back(r.FinalSpeed); },
+            n.Curve))
+        return false;
+    double best = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < n.Curve.Points.size(); ++i)
+        if (n.Curve.Points[i].FinalSpeed > best) { // NaN, a run without a speed, never is
+            best = n.Curve.Points[i].FinalSpeed;
+            n.BestFrequency = n.Curve.Points[i].Position;
+            n.BestFinalSpeed = shown[i];
         }
-    }
     n.FormulaFrequency = SheetNumber(ResonanceMHz(setting.SpeciesChoice, setting.Voltage), 3, 5);
 
     n.OffFrequency = OffResonanceFrequency(setting.Frequency);
-    n.OffCrossings = RunAt(setting, n.OffFrequency).Crossings;
-    progress();
+    TRunSettings off = setting;
+    off.Frequency = n.OffFrequency;
+    n.OffCrossings = RunSingleAt(off).Crossings;
     const auto loss = std::find_if(n.OffCrossings.begin(), n.OffCrossings.end(),
                                    [](const TGapCrossing& c) { return c.GainKeV < 0; });
     n.FirstLossIndex =
@@ -142,7 +96,7 @@ TSheetNumbers ComputeSheetNumbers(const TSheetSetting& setting,
     n.DeuteronFormula = SheetNumber(ResonanceMHz(Species::Deuteron, setting.Voltage), 3, 5);
     n.TritonFormula = SheetNumber(ResonanceMHz(Species::Triton, setting.Voltage), 3, 5);
     SelectSpecies(setting.SpeciesChoice);
-    return n;
+    return true;
 }
 
 } // namespace velantor::material

@@ -3,73 +3,58 @@
 // and the presets; beside them the values of the textbook formulas.
 #pragma once
 
-#include "model/single_run.h"
-#include "model/species.h"
+#include "plots.h"
+#include "scan.h"
+#include "settings.h"
 
-#include <cstdint>
-#include <functional>
+#include "model/single_run.h"
+
 #include <string>
 #include <vector>
 
 namespace velantor::material {
 
-/// The window's settings as scroll bar positions.
-struct TSheetSetting {
-    Species SpeciesChoice = Species::Proton;
-    int Voltage = 100;    ///< kV shown
-    int Frequency = 2000; ///< 10 kHz shown
-    int Speed = 120;
-};
-
-/// One run of the resonance scan.
-struct TSheetScanPoint {
-    int Frequency;
-    std::string FinalSpeed; ///< as the window shows it, empty when the particle did not pass
-    bool TurnedBack;
-};
-
 struct TSheetNumbers {
-    TSheetSetting Setting;
+    TRunSettings Setting;
 
-    /// The texts below use the worksheet's decimal comma; speeds in 10^6 m/s, lengths in m.
-    std::string InjectionSpeed; ///< v1, the model's entry speed
+    /// The texts below use the decimal separator of the model's texts (the worksheet's comma);
+    /// speeds in 10^6 m/s, lengths in m.
+    std::string InjectionSpeed;    ///< v1, the model's entry speed
     std::string FormulaSpeed[11];  ///< v_k = sqrt(k) v1, entries 1..10
     std::string FormulaLength[11]; ///< L_k = v_k / (2 f)
     std::string TubeLength[11];    ///< the model's tubes as built
 
-    std::string FinalSpeed; ///< "Endgeschwindigkeit" of the single run; empty if it did not end
-    std::string FlightTime; ///< "Beschleunigungszeit", microseconds
-    std::string FinalEnergyKeV;   ///< kinetic energy from the run's final speed
+    std::string FinalSpeed;     ///< "Endgeschwindigkeit" of the single run; empty if it did not end
+    std::string FlightTime;     ///< "Beschleunigungszeit", microseconds
+    std::string FinalEnergyKeV; ///< kinetic energy from the run's final speed
     std::string FormulaEnergyKeV; ///< 10 x e U: the pre-acceleration and nine gaps at the crest
 
-    int ScanFrom = 0, ScanTo = 0, ScanStep = 1; ///< frequency positions of the scan
-    std::vector<TSheetScanPoint> Scan;
-    int BestFrequency = 0;         ///< position of the highest final speed of the scan
-    std::string BestFinalSpeed;    ///< that speed
-    std::string FormulaFrequency;  ///< MHz: 20 MHz sqrt(U / 100 kV) sqrt(m_p / m)
+    TScan Scan;                   ///< the resonance scan around the frequency
+    TCurve Curve;                 ///< its runs
+    int BestFrequency = 0;        ///< position of the highest final speed of the scan
+    std::string BestFinalSpeed;   ///< that speed
+    std::string FormulaFrequency; ///< MHz: 20 MHz sqrt(U / 100 kV) sqrt(m_p / m)
 
     int OffFrequency = 0; ///< 5 % above the setting's, as a position
     std::vector<TGapCrossing> OffCrossings;
     int FirstLossIndex = -1; ///< into OffCrossings: the first crossing that lost energy, or -1
 
-    int DeuteronPreset = 0, TritonPreset = 0; ///< frequency positions at 100 kV
+    int DeuteronPreset = 0, TritonPreset = 0;   ///< frequency positions at 100 kV
     std::string DeuteronFormula, TritonFormula; ///< MHz they need at the setting's voltage
 };
 
-/// Runs the sheet's single runs; `progress` is told after each of the `RunCount` runs.
-TSheetNumbers ComputeSheetNumbers(const TSheetSetting& setting,
-                                  const std::function<void()>& progress);
+/// Runs the sheet's single runs and its scan (on worker processes, so before any GUI
+/// application exists); false, with a line on stderr, when a worker of the scan failed.
+bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& numbers);
 
-/// The runs ComputeSheetNumbers makes for a setting, for a progress total.
-int64_t SheetRunCount(const TSheetSetting& setting);
-
-/// The scan's range: 85 % to 115 % of the frequency, within the scroll bar's 500 to 4000.
-void SheetScanRange(int frequency, int& from, int& to);
+/// The scan's range: 85 % to 115 % of the frequency in steps of one position, within the
+/// scroll bar's 500 to 4000.
+TScan SheetScan(int frequency);
 
 /// The frequency 5 % above the given one, as a position within the scroll bar's range.
 int OffResonanceFrequency(int frequency);
 
-/// The text of a value with the worksheet's decimal comma, rounded like the window's texts.
+/// The text of a value rounded like the window's texts, with their decimal separator.
 std::string SheetNumber(long double value, int decimals, int precision);
 
 } // namespace velantor::material
