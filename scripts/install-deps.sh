@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
   dpkg-dev file desktop-file-utils appstream groff-base
+  poppler-utils unzip
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "view/pictures.h"
 
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -98,6 +99,9 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
     if (!CanWriteFile(file, message)) // before the runs, which take a while
         return Fail(message);
 
+    // Qt's PDF and ODF writers keep fonts and styles in hash tables; with the per-process
+    // random seed their order, and with it the bytes, would change from one run to the next.
+    QHashSeed::setDeterministicGlobalSeed();
     const TCommaTexts comma;
     const std::vector<TRunSettings> each =
         groups == 0 ? std::vector<TRunSettings>{settings} : GroupSettings(settings, groups);

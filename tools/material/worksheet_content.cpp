@@ -226,14 +226,14 @@ TSheetPage TaskPage(const TSheetGroup& g, int group, const TSheetPlot& accelerat
                           Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
                           QStringLiteral(".")),
               0),
-         Lines(2)},
+         Lines(3)},
         {Text(Task(7, QStringLiteral("Starte ") + Quote(QStringLiteral("Start: Teilchenpakete")) +
                           QStringLiteral(". Warum beschleunigt ein Driftröhren-"
                                          "Linearbeschleuniger keinen kontinuierlichen Strahl, "
                                          "sondern nur ") +
                           Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("?")),
               0),
-         Lines(2)},
+         Lines(3)},
     };
     page.push_back(last);
     return page;
@@ -271,26 +271,33 @@ QString Answer(int number, const QString& explanation) {
            QStringLiteral("</p>");
 }
 
+// v_k and L_k by the formula for each group beside the tubes as built; with several groups a
+// header row names them.
 QString LengthTable(const std::vector<TSheetGroup>& groups) {
-    const int count = static_cast<int>(groups.size());
-    QString html = kTableStart.arg(1.5) + QStringLiteral("<tr><td><b>k</b></td>");
-    for (int g = 1; g <= count; ++g) {
-        const QString which = count > 1 ? QStringLiteral(" (%1)").arg(g) : QString();
-        html += QStringLiteral("<td align=\"right\"><b>") + Sub("v", "k") + which +
-                QStringLiteral("</b></td><td align=\"right\"><b>") + Sub("L", "k") +
-                QStringLiteral(" = ") + Sub("v", "k") + QStringLiteral("/(2f)") + which +
-                QStringLiteral("</b></td>");
+    const size_t count = groups.size();
+    QString html = kTableStart.arg(1.5);
+    if (count > 1) {
+        html += QStringLiteral("<tr><td></td><td></td>");
+        for (size_t g = 1; g <= count; ++g)
+            html +=
+                QStringLiteral("<td colspan=\"2\" align=\"center\"><b>Gruppe %1</b></td>").arg(g);
+        html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("<td align=\"right\"><b>") + Sub("L", "k") +
-            QStringLiteral(" im Modell</b></td></tr>");
+    html += QStringLiteral("<tr><td><b>k</b></td><td align=\"right\"><b>") + Sub("L", "k") +
+            QStringLiteral(" im Modell</b></td>");
+    for (size_t g = 0; g < count; ++g)
+        html += QStringLiteral("<td align=\"right\"><b>") + Sub("v", "k") +
+                QStringLiteral("</b></td><td align=\"right\"><b>") + Sub("L", "k") +
+                QStringLiteral(" = ") + Sub("v", "k") + QStringLiteral("/(2f)</b></td>");
+    html += QStringLiteral("</tr>");
     for (int k = 1; k <= 10; ++k) {
-        html += QStringLiteral("<tr><td>%1</td>").arg(k);
+        html += QStringLiteral("<tr><td>%1</td><td align=\"right\">").arg(k) +
+                Q(groups.front().Numbers.TubeLength[k]) + QStringLiteral("</td>");
         for (const TSheetGroup& g : groups)
             html += QStringLiteral("<td align=\"right\">") + Q(g.Numbers.FormulaSpeed[k]) +
-                    QStringLiteral("</td><td align=\"right\">") +
-                    Unit(Q(g.Numbers.FormulaLength[k]), "m") + QStringLiteral("</td>");
-        html += QStringLiteral("<td align=\"right\">") +
-                Unit(Q(groups.front().Numbers.TubeLength[k]), "m") + QStringLiteral("</td></tr>");
+                    QStringLiteral("</td><td align=\"right\">") + Q(g.Numbers.FormulaLength[k]) +
+                    QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
 }
@@ -316,6 +323,13 @@ QString PhaseSlip(const TSheetNumbers& n) {
     return phases.join(QStringLiteral(", "));
 }
 
+// The answers are set a little smaller than the tasks, so that the sheet holds six groups.
+TSheetBlock AnswerText(const QString& html) {
+    TSheetBlock b = Text(html, 2);
+    b.FontPt = 8.5;
+    return b;
+}
+
 TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     const int count = static_cast<int>(groups.size());
     const TSheetNumbers& first = groups.front().Numbers;
@@ -331,7 +345,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    MHz(first.Setting.Frequency);
     setting += QStringLiteral(". Alle Zahlen der Simulation stammen aus demselben Modell wie das "
                               "Fenster.</p>");
-    page.push_back(Text(setting));
+    page.push_back(AnswerText(setting));
 
     std::vector<std::pair<QString, QStringList>> rows;
     if (count > 1)
@@ -347,14 +361,17 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                            Sub("v", "1") + QStringLiteral("<sup>2</sup>.")) +
              ValueTable(rows, count)));
 
-    page.push_back(Text(
+    page.push_back(AnswerText(
         Answer(2, QStringLiteral("Die Röhren sind fest gebaut, für Protonen bei ") + kV(100) +
                       QStringLiteral(" und ") + MHz(2000) + QStringLiteral(": ") + Sub("L", "k") +
                       QStringLiteral(" = ") + Root("k") + QStringLiteral("·") + Sub("L", "1") +
                       QStringLiteral(" mit ") + Sub("L", "1") + QStringLiteral(" = ") +
                       Unit(QStringLiteral("0,10942368"), "m") +
-                      QStringLiteral(". Die Formel gibt die Längen, die zu U und f passen. Kleine "
-                                     "Unterschiede kommen von Rundungen (") +
+                      QStringLiteral(". Die Formel gibt die Längen, die zu U und f passen "
+                                     "(") +
+                      Sub("v", "k") + QStringLiteral(" in ") + SpeedUnit() + QStringLiteral(", ") +
+                      Sub("L", "k") +
+                      QStringLiteral(" in mm). Kleine Unterschiede kommen von Rundungen (") +
                       Sub("L", "1") +
                       QStringLiteral(" auf 10 nm, f auf die Stellung des Schiebereglers); große "
                                      "zeigen, dass f nicht zu U passt.")) +
@@ -375,7 +392,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     PerGroup(groups, [](auto& n) { return Q(n.FlightTime); })});
     rows.push_back({QStringLiteral("kinetische Energie aus der Endgeschwindigkeit in keV"),
                     PerGroup(groups, [](auto& n) { return Q(n.FinalEnergyKeV); })});
-    page.push_back(Text(
+    page.push_back(AnswerText(
         Answer(3, QStringLiteral("Nach zehn Beschleunigungen um q·U ist E = 10·q·U und ") +
                       Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
                       Sub("v", "1") +
@@ -395,7 +412,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     PerGroup(groups, [](auto& n) {
                         return Unit(Q(n.FormulaFrequency), QStringLiteral("MHz"));
                     })});
-    page.push_back(Text(
+    page.push_back(AnswerText(
         Answer(4,
                QStringLiteral(
                    "Das Maximum liegt dort, wo die festen Röhren zur Geschwindigkeit passen. "
@@ -415,11 +432,11 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     PerGroup(groups, [](auto& n) { return FirstLoss(n, 1); })});
     rows.push_back({QStringLiteral("Energiegewinn dort"),
                     PerGroup(groups, [](auto& n) { return FirstLoss(n, 2); })});
-    page.push_back(Text(
+    page.push_back(AnswerText(
         Answer(5,
                QStringLiteral("Die halbe Periode ist kürzer als die Flugzeit durch eine Röhre: "
                               "das Teilchen kommt an jedem Spalt später nach dem Scheitel an (") +
-                   PhaseSlip(first) +
+                   (count > 1 ? QStringLiteral("Gruppe 1: ") : QString()) + PhaseSlip(first) +
                    QStringLiteral("). Ab 90° hat die Spannung das Vorzeichen gewechselt und "
                                   "bremst.")) +
         ValueTable(rows, count)));
@@ -431,7 +448,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back({QStringLiteral("Tritiumkerne bei U"), PerGroup(groups, [](auto& n) {
                         return Unit(Q(n.TritonFormula), QStringLiteral("MHz"));
                     })});
-    page.push_back(Text(
+    page.push_back(AnswerText(
         Answer(6,
                QStringLiteral("Bei gleicher Spannung bekommen sie dieselbe Energie, sind aber "
                               "schwerer und daher um den Faktor ") +
@@ -444,7 +461,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    MHz(first.TritonPreset) + QStringLiteral(" (Tritiumkerne) ein.")) +
         ValueTable(rows, count)));
 
-    page.push_back(Text(Answer(
+    page.push_back(AnswerText(Answer(
         7, QStringLiteral("Ein Spalt beschleunigt nur während der halben Periode, in der seine "
                           "Spannung in Flugrichtung zeigt, und nur in der Nähe des Scheitels "
                           "richtig; in der anderen halben Periode bremst er. Teilchen eines "

@@ -35,10 +35,10 @@ double Units(double mm) {
     return mm * kUnitsPerInch / 25.4;
 }
 
-QFont BodyFont() {
+QFont BodyFont(double points = 9.5) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9.5);
+    font.setPointSizeF(points);
     return font;
 }
 
@@ -53,10 +53,10 @@ QPaintDevice* LayoutDevice() {
     return &device;
 }
 
-std::unique_ptr<QTextDocument> LaidOut(const QString& html, double width) {
+std::unique_ptr<QTextDocument> LaidOut(const QString& html, double width, double points = 9.5) {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(LayoutDevice());
-    doc->setDefaultFont(BodyFont());
+    doc->setDefaultFont(BodyFont(points));
     doc->setDocumentMargin(0);
     doc->setHtml(html);
     doc->setTextWidth(width);
@@ -109,7 +109,7 @@ private:
         const double width = right - left;
         switch (b.Kind) {
         case TSheetBlock::TKind::Text: {
-            const auto doc = LaidOut(b.Html, width);
+            const auto doc = LaidOut(b.Html, width, b.FontPt);
             if (paint)
                 DrawAt(*doc, left, y);
             return doc->size().height();
@@ -142,7 +142,7 @@ private:
             std::unique_ptr<QTextDocument> beside;
             double besideHeight = 0;
             if (!b.Html.isEmpty()) {
-                beside = LaidOut(b.Html, right - textLeft);
+                beside = LaidOut(b.Html, right - textLeft, b.FontPt);
                 besideHeight = beside->size().height();
             }
             if (paint) {

@@ -34,6 +34,7 @@ struct TSheetBlock {
     std::function<void(QPainter&)> Draw;
     QSizeF DrawSize;
     std::vector<std::vector<TSheetBlock>> Columns;
+    double FontPt = 9.5; ///< the text's size where the rich text sets none
     double GapAfterMm = 2.5;
 };
 

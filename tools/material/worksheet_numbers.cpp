@@ -62,8 +62,8 @@ bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& n) {
     for (int k = 1; k <= 10; ++k) {
         const long double vk = std::sqrt(static_cast<long double>(k)) * InjectionSpeed;
         n.FormulaSpeed[k] = std::string(FinalSpeedText(vk));
-        n.FormulaLength[k] = SheetNumber(vk / (2.0L * Frequency), 6, 8);
-        n.TubeLength[k] = SheetNumber(velantor::TubeLength[k], 6, 8);
+        n.FormulaLength[k] = SheetNumber(1000.0L * vk / (2.0L * Frequency), 3, 8);
+        n.TubeLength[k] = SheetNumber(1000.0L * velantor::TubeLength[k], 3, 8);
     }
 
     // The best frequency is the scan's highest shown speed, as a reader of its table finds it.

@@ -18,7 +18,7 @@ struct TSheetNumbers {
     TRunSettings Setting;
 
     /// The texts below use the decimal separator of the model's texts (the worksheet's comma);
-    /// speeds in 10^6 m/s, lengths in m.
+    /// speeds in 10^6 m/s, lengths in mm to the micrometre.
     std::string InjectionSpeed;    ///< v1, the model's entry speed
     std::string FormulaSpeed[11];  ///< v_k = sqrt(k) v1, entries 1..10
     std::string FormulaLength[11]; ///< L_k = v_k / (2 f)
