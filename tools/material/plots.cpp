@@ -3,10 +3,10 @@
 // window's words, the tick labels with the locale's decimal separator.
 #include "plots.h"
 
+#include "drawing_application.h"
 #include "file_output.h"
 
 #include "model/texts.h"
-#include "view/offscreen_platform.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -35,18 +35,6 @@ const QColor kCurve(20, 80, 170);
 const QColor kTurnedBack(200, 30, 30);
 const QColor kStopped(120, 120, 120);
 const QColor kPreset(0, 140, 70);
-
-// Text needs a GUI application; a scan's workers must have been forked before there is one, so a
-// plot makes its own when the runner has none, for as long as it draws.
-std::unique_ptr<QGuiApplication> ApplicationForDrawing() {
-    if (QGuiApplication::instance())
-        return nullptr;
-    ChooseOffscreenWithoutDisplay();
-    static int argc = 1;
-    static char name[] = "velantor-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 QFont Font(int pixels, bool bold = false) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -471,7 +459,9 @@ void DrawGaps(QPainter& p, QSizeF canvas, std::span<const TGapCrossing> crossing
 }
 
 bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
-    const std::unique_ptr<QGuiApplication> application = ApplicationForDrawing();
+    // Text needs a GUI application; a scan's workers must have been forked before there is one,
+    // so a plot makes its own when the runner has none, for as long as it draws.
+    const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
