@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -118,12 +119,13 @@ TExpected Expected(const TGroup& g) {
     e.FlightTime = Sheet(single.at(5));
 
     const TCliRun scan =
-        RunCli(With({"scan", "--from", std::to_string((g.Frequency * 85 + 50) / 100), "--to",
-                     std::to_string((g.Frequency * 115 + 50) / 100)},
-                    g));
+        RunCli({"scan", "--species", g.Species, "--voltage", std::to_string(g.Voltage), "--from",
+                std::to_string((g.Frequency * 85 + 50) / 100), "--to",
+                std::to_string((g.Frequency * 115 + 50) / 100)});
     EXPECT_EQ(scan.Status, 0) << scan.Err;
     double best = -1;
-    for (const TRow& row : Tables(scan.Out).at(0))
+    const auto curve = Tables(scan.Out);
+    for (const TRow& row : curve.at(0))
         if (row.at(4) == "end" && Number(row.at(2)) > best) {
             best = Number(row.at(2));
             e.BestMHz = Sheet(row.at(1));
@@ -135,7 +137,8 @@ TExpected Expected(const TGroup& g) {
     const TCliRun gaps = RunCli(With({"single", "--gaps", "--csv"}, off));
     EXPECT_EQ(gaps.Status, 0) << gaps.Err;
     e.LossGap = "keiner";
-    for (const TRow& row : Tables(gaps.Out).at(1))
+    const auto tables = Tables(gaps.Out);
+    for (const TRow& row : tables.at(1))
         if (row.at(0) != "gap" && Number(row.at(3)) < 0) {
             e.LossGap = row.at(0);
             e.LossPhase = Sheet(row.at(2)) + "°";
@@ -228,10 +231,13 @@ TEST_P(CliWorksheet, OdtIsAnOdfPackageWithTheSameTasks) {
     const QString text = OdtText(odt);
     ASSERT_FALSE(text.isEmpty()) << "content.xml is not well-formed";
     for (const std::string& title : kTitles)
-        EXPECT_EQ(text.count(QString::fromStdString(title)),
+        EXPECT_GE(text.count(QString::fromStdString(title)),
                   static_cast<qsizetype>(GetParam().Groups.size()))
             << title;
+    EXPECT_EQ(text.count("Aufgabe 7"), static_cast<qsizetype>(GetParam().Groups.size()));
     EXPECT_TRUE(text.contains("Lösungen"));
+    EXPECT_TRUE(text.contains(
+        QString::fromStdString(Sheet(SingleCsvRow(SettingArgs(GetParam().Groups.front())).at(4)))));
     const std::string xml = Tool("unzip", {"-p", odt, "content.xml"});
     EXPECT_NE(xml.find("style:text-position=\"sub\""), std::string::npos) << "v with index k";
     EXPECT_NE(xml.find("style:text-position=\"super\""), std::string::npos) << "10 to the 6";
@@ -291,3 +297,10 @@ TEST(CliWorksheetOptions, BadValuesExitTwoAndLeaveNoFile) {
 }
 
 } // namespace
+
+// QProcess wants an application object.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -3,6 +3,7 @@
 // locale.
 #include "worksheet.h"
 
+#include "drawing_application.h"
 #include "file_output.h"
 #include "plots.h"
 #include "worksheet_content.h"
@@ -12,7 +13,6 @@
 #include "model/species.h"
 #include "model/texts.h"
 #include "pictures.h"
-#include "view/offscreen_platform.h"
 #include "view/pictures.h"
 
 #include <QGuiApplication>
@@ -37,16 +37,6 @@ struct TCommaTexts {
     TCommaTexts() { DecimalSeparator = ","; }
     ~TCommaTexts() { DecimalSeparator = Kept; }
 };
-
-std::unique_ptr<QGuiApplication> ApplicationForText() {
-    if (QGuiApplication::instance())
-        return nullptr;
-    ChooseOffscreenWithoutDisplay();
-    static int argc = 1;
-    static char name[] = "velantor-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 // The plot drawn by `draw` on the compact canvas, and rendered at that size for the ODT.
 TSheetPlot Plot(std::function<void(QPainter&, const QRectF&)> draw) {
@@ -110,7 +100,7 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
         if (!ComputeSheetNumbers(each[g], sheets[g].Numbers))
             return false;
 
-    const std::unique_ptr<QGuiApplication> application = ApplicationForText();
+    const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     for (TSheetGroup& sheet : sheets) {
         const TSheetNumbers* n = &sheet.Numbers; // the vector is not resized from here on
         sheet.Resonance = Plot([n](QPainter& p, const QRectF& area) {

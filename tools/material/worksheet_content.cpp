@@ -226,14 +226,14 @@ TSheetPage TaskPage(const TSheetGroup& g, int group, const TSheetPlot& accelerat
                           Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
                           QStringLiteral(".")),
               0),
-         Lines(3)},
+         Lines(2)},
         {Text(Task(7, QStringLiteral("Starte ") + Quote(QStringLiteral("Start: Teilchenpakete")) +
                           QStringLiteral(". Warum beschleunigt ein Driftröhren-"
                                          "Linearbeschleuniger keinen kontinuierlichen Strahl, "
                                          "sondern nur ") +
                           Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("?")),
               0),
-         Lines(3)},
+         Lines(2)},
     };
     page.push_back(last);
     return page;

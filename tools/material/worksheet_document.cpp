@@ -358,6 +358,13 @@ QByteArray OdtDocument(const std::vector<TSheetPage>& pages) {
             }
             Append(doc, cursor, pages[i][k], figures);
         }
+    // The rich text's fragments name the application's default face, which is not the sheet's;
+    // the ODF writer reads the single family.
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat face;
+    face.setFontFamilies({BodyFont().family()});
+    face.setProperty(QTextFormat::FontFamily, BodyFont().family());
+    cursor.mergeCharFormat(face);
     // The ODF writer takes a width in percent for points; the tables get the text's width.
     for (QTextFrame* frame : doc.rootFrame()->childFrames())
         if (auto* table = qobject_cast<QTextTable*>(frame)) {
