@@ -31,12 +31,12 @@ QString Sub(const QString& base, const QString& index) {
     return base + QStringLiteral("<sub>") + index + QStringLiteral("</sub>");
 }
 
-// A root sign with its bar over the whole radicand; a radicand of several terms also stands in
-// parentheses, since the ODF writer keeps no overline.
+// A root sign with its bar over a single term; a radicand of several terms stands in parentheses
+// instead, since a bar over an index breaks and the ODF writer keeps none.
 QString Root(const QString& radicand) {
-    const bool several = radicand.contains(QLatin1Char(' ')) || radicand.contains(QChar(0xB7));
-    return QStringLiteral("√<span style=\"text-decoration: overline\">") +
-           (several ? QStringLiteral("(") + radicand + QStringLiteral(")") : radicand) +
+    if (radicand.contains(QLatin1Char(' ')) || radicand.contains(QChar(0xB7)))
+        return QStringLiteral("√(") + radicand + QStringLiteral(")");
+    return QStringLiteral("√<span style=\"text-decoration: overline\">") + radicand +
            QStringLiteral("</span>");
 }
 
@@ -74,6 +74,15 @@ QString PanelMass(Species s) {
                 QStringLiteral("kg"));
 }
 
+// The mass the model computes with, where it differs from the panel's.
+QString ModelMass(Species s) {
+    const QString mantissa = s == Species::Deuteron ? QStringLiteral("3,34358348")
+                             : s == Species::Triton ? QStringLiteral("5,0073563")
+                                                    : QStringLiteral("1,67262158");
+    return Unit(mantissa + QStringLiteral("·10<sup>") + kMinus + QStringLiteral("27</sup>"),
+                QStringLiteral("kg"));
+}
+
 const QString kPanelCharge =
     QStringLiteral("1,602176565·10<sup>") + kMinus + QStringLiteral("19</sup>") + kThin + "C";
 
@@ -90,9 +99,9 @@ QString Heading(const QString& text) {
     return QStringLiteral("<p style=\"font-size: 16pt\"><b>") + text + QStringLiteral("</b></p>");
 }
 
-const QString kTableStart =
-    QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"%1\" border=\"1\" "
-                   "style=\"border-collapse: collapse; border-color: #555555\">");
+const QString kTableStart = QStringLiteral(
+    "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"%1\" border=\"1\" "
+    "style=\"border-collapse: collapse; border-style: solid; border-color: #555555\">");
 
 TSheetBlock Text(const QString& html, double gapAfter = 2.5) {
     TSheetBlock b;
@@ -470,6 +479,11 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                           "Hochfrequenz als ") +
                Quote(QStringLiteral("Teilchenpakete")) +
                QStringLiteral(" eingeschossen (mit einem Prebuncher), ein Paket je Periode."))));
+    page.push_back(AnswerText(
+        QStringLiteral("<p><i>Hinweis:</i> Die Simulation rechnet mit m = ") + ModelMass(species) +
+        QStringLiteral(" und e = 1,6021764·10<sup>") + kMinus + QStringLiteral("19</sup>") + kThin +
+        QStringLiteral("C. Die Tafel „Konstanten“ zeigt die Werte des Arbeitsblatts; der "
+                       "Unterschied liegt weit unter der letzten gezeigten Stelle.</p>")));
     return page;
 }
 
