@@ -34,7 +34,7 @@ constexpr QSizeF kAcceleratorSize(1000, 280);
 // Restores the texts' decimal separator when the worksheet is done.
 struct TCommaTexts {
     std::string Kept = DecimalSeparator;
-    TCommaTexts() { DecimalSeparator = ","; }
+    TCommaTexts() { DecimalSeparator.assign(1, ','); }
     ~TCommaTexts() { DecimalSeparator = Kept; }
 };
 
@@ -52,7 +52,7 @@ TSheetPlot Plot(std::function<void(QPainter&, const QRectF&)> draw) {
 }
 
 bool Fail(const std::string& message) {
-    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+    std::fprintf(stderr, "velantor-cli: %s\n", message.c_str());
     return false;
 }
 
