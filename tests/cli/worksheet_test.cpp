@@ -265,6 +265,18 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"proton", 50, 1414}, {"proton", 100, 2000}, {"proton", 150, 2449}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The scans take the time, so their runs are what the progress counts: one scan from 85 % to
+// 115 % of the frequency per group.
+TEST(CliWorksheetProgress, CountsTheRunsOfEveryScan) {
+    QTemporaryDir dir;
+    const TCliRun run = RunCli({"worksheet", "--out", dir.filePath("sheet.pdf").toStdString(),
+                                "--groups", "2", "--progress", "lines"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    // 50 kV: 1414 positions, from 1202 to 1626; 150 kV: 2449, from 2082 to 2816.
+    EXPECT_NE(run.Err.find("progress 425 425 runs\n"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("progress 735 735 runs\n"), std::string::npos) << run.Err;
+}
+
 TEST(CliWorksheetOptions, BadValuesExitTwoAndLeaveNoFile) {
     QTemporaryDir dir;
     const std::string pdf = dir.filePath("sheet.pdf").toStdString();

@@ -23,6 +23,13 @@ QString Q(const std::string& text) {
     return q;
 }
 
+// A value the runs did not give (no particle passed the end) shows as a dash.
+const QString kDash = QStringLiteral("–");
+
+QString OrDash(const std::string& text) {
+    return text.empty() ? kDash : Q(text);
+}
+
 QString Unit(const QString& number, const QString& unit) {
     return number + kThin + unit;
 }
@@ -313,7 +320,7 @@ QString LengthTable(const std::vector<TSheetGroup>& groups) {
 
 QString FirstLoss(const TSheetNumbers& n, int field) {
     if (n.FirstLossIndex < 0)
-        return field == 0 ? QStringLiteral("keiner") : QStringLiteral("–");
+        return field == 0 ? QStringLiteral("keiner") : kDash;
     const TGapCrossing& c = n.OffCrossings[static_cast<size_t>(n.FirstLossIndex)];
     if (field == 0)
         return QString::number(c.Gap);
@@ -400,7 +407,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back({Quote(QStringLiteral("Beschleunigungszeit")) + QStringLiteral(" in µs"),
                     PerGroup(groups, [](auto& n) { return Q(n.FlightTime); })});
     rows.push_back({QStringLiteral("kinetische Energie aus der Endgeschwindigkeit in keV"),
-                    PerGroup(groups, [](auto& n) { return Q(n.FinalEnergyKeV); })});
+                    PerGroup(groups, [](auto& n) { return OrDash(n.FinalEnergyKeV); })});
     page.push_back(AnswerText(
         Answer(3, QStringLiteral("Nach zehn Beschleunigungen um q·U ist E = 10·q·U und ") +
                       Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
@@ -411,10 +418,11 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
         ValueTable(rows, count)));
 
     rows.clear();
-    rows.push_back({QStringLiteral("Maximum der Resonanzkurve"),
-                    PerGroup(groups, [](auto& n) { return MHz(n.BestFrequency); })});
+    rows.push_back({QStringLiteral("Maximum der Resonanzkurve"), PerGroup(groups, [](auto& n) {
+                        return n.BestFrequency == 0 ? kDash : MHz(n.BestFrequency);
+                    })});
     rows.push_back({QStringLiteral("Endgeschwindigkeit dort in ") + SpeedUnit(),
-                    PerGroup(groups, [](auto& n) { return Q(n.BestFinalSpeed); })});
+                    PerGroup(groups, [](auto& n) { return OrDash(n.BestFinalSpeed); })});
     rows.push_back({QStringLiteral("Formel: f = ") + Unit("20", "MHz") + QStringLiteral("·") +
                         Root(QStringLiteral("U / ") + kV(100)) + QStringLiteral("·") +
                         Root(Sub("m", "p") + QStringLiteral(" / m")),

@@ -53,7 +53,8 @@ bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& n) {
     n.FinalSpeed = single.FinalSpeed;
     n.FlightTime = single.FlightTime;
     SelectSpecies(setting.SpeciesChoice);
-    n.FinalEnergyKeV = SheetNumber(ShownKineticEnergyKeV(single.VX), 1, 6);
+    if (!single.FinalSpeed.empty()) // a particle that turned back has no final energy
+        n.FinalEnergyKeV = SheetNumber(ShownKineticEnergyKeV(single.VX), 1, 6);
     n.FormulaEnergyKeV = SheetNumber(10.0L * setting.Voltage, 1, 6);
 
     ComputeInjectionSpeed(setting.Voltage);

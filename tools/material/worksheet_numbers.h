@@ -31,7 +31,7 @@ struct TSheetNumbers {
 
     TScan Scan;                   ///< the resonance scan around the frequency
     TCurve Curve;                 ///< its runs
-    int BestFrequency = 0;        ///< position of the highest final speed of the scan
+    int BestFrequency = 0;        ///< position of the highest final speed of the scan; 0: none
     std::string BestFinalSpeed;   ///< that speed
     std::string FormulaFrequency; ///< MHz: 20 MHz sqrt(U / 100 kV) sqrt(m_p / m)
 
