@@ -291,14 +291,16 @@ namespace {
 // Appends the block to the document at the cursor, which stands in an empty paragraph; a
 // figure's picture is added to the document's resources under a name of its own.
 void Append(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, int& figures) {
-    const QString ruled(75, QLatin1Char('_'));
+    // An office program sets these in its default size, often 12 pt: a line of underscores
+    // short enough for its page.
+    const QString ruled(62, QLatin1Char('_'));
     switch (b.Kind) {
     case TSheetBlock::TKind::Text:
         cursor.insertHtml(b.Html);
         break;
     case TSheetBlock::TKind::NameDate:
-        cursor.insertText(QStringLiteral("Name: ") + QString(45, QLatin1Char('_')) +
-                          QStringLiteral("      Datum: ") + QString(16, QLatin1Char('_')));
+        cursor.insertText(QStringLiteral("Name: ") + QString(34, QLatin1Char('_')) +
+                          QStringLiteral("    Datum: ") + QString(14, QLatin1Char('_')));
         break;
     case TSheetBlock::TKind::Lines:
         for (int n = 0; n < b.Lines; ++n) {
