@@ -60,8 +60,8 @@ bool Fail(const std::string& message) {
 
 bool IsWorksheetFile(const std::string& file) {
     const QString name = QString::fromStdString(file);
-    return name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
-           name.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive);
+    return name.size() > 4 && (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
+                               name.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive));
 }
 
 std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups) {

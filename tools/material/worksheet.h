@@ -11,7 +11,8 @@ namespace velantor::material {
 
 inline constexpr int kMaxGroups = 6;
 
-/// Whether the file's ending names a worksheet format: ".pdf" or ".odt", in any case.
+/// Whether the file's ending names a worksheet format: ".pdf" or ".odt", in any case, after a
+/// name.
 bool IsWorksheetFile(const std::string& file);
 
 /// The settings of `groups` groups (1 to kMaxGroups): the species and speed of `base`, voltages
