@@ -237,8 +237,8 @@ void DrawCurve(QPainter& p, QSizeF canvas, const TCurve& c) {
         if (!std::isnan(q.FinalSpeed))
             top = std::max(top, q.FinalSpeed);
     top = top > 0 ? top * 1.12 : 1;
-    const TFrame f{QRectF(130, 100, canvas.width() - 130 - 50, canvas.height() - 100 - 190), x0,
-                   x1, 0, top};
+    const TFrame f{QRectF(130, 100, canvas.width() - 130 - 50, canvas.height() - 100 - 190), x0, x1,
+                   0, top};
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, axis, true);
     DrawYAxis(p, f, 0, top, kFinalSpeedTitle, false, true);
@@ -447,9 +447,8 @@ void DrawGaps(QPainter& p, QSizeF canvas, std::span<const TGapCrossing> crossing
                QStringLiteral("Spalt"));
 
     TLegend legend{p, 130, canvas.width() - 20, 130, canvas.height() - 58};
-    legend.Add(QStringLiteral("Energiegewinn im Spalt (Balken)"), [&](QPointF m) {
-        p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve);
-    });
+    legend.Add(QStringLiteral("Energiegewinn im Spalt (Balken)"),
+               [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
     legend.Add(QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
                [&](QPointF m) {
                    p.setPen(QPen(Qt::white, 1.5));
