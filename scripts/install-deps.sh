@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool
   dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev file desktop-file-utils appstream groff-base
+  poppler-utils unzip
 )
 
 missing=()

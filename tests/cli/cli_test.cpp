@@ -547,9 +547,9 @@ TEST_P(CliBadArguments, ExitWithStatus2AndOneLineOnStderr) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadArguments,
     testing::Values(
-        TBadCase{{}, "single, scan, bunch or help"},
-        TBadCase{{"launch"}, "single, scan, bunch or help"},
-        TBadCase{{"help", "launch"}, "single, scan or bunch"},
+        TBadCase{{}, "single, scan, bunch, worksheet or help"},
+        TBadCase{{"launch"}, "single, scan, bunch, worksheet or help"},
+        TBadCase{{"help", "launch"}, "single, scan, bunch or worksheet"},
         TBadCase{{"--voltage", "100", "single"}, "after the command"},
         TBadCase{{"single", "scan"}, "--csv, --gaps"},
         TBadCase{{"single", "--colour", "red"}, "--species, --voltage"},

@@ -1,4 +1,5 @@
-// single, scan and bunch: the material's runs, printed as the text or the CSV form.
+// single, scan and bunch: the material's runs, printed as the text or the CSV form; worksheet:
+// the material's worksheet, written as a file.
 #include "commands.h"
 
 #include "csv.h"
@@ -8,6 +9,7 @@
 #include "tools/material/plots.h"
 #include "tools/material/runs.h"
 #include "tools/material/scan.h"
+#include "tools/material/worksheet.h"
 
 #include "model/species.h"
 #include "model/texts.h"
@@ -153,6 +155,10 @@ int RunCommand(const TOptions& options) {
         break;
     case TCommand::Bunch:
         status = RunBunch(options);
+        break;
+    case TCommand::Worksheet:
+        status =
+            material::WriteWorksheet(options.WorksheetFile, options.Run, options.Groups) ? 0 : 1;
         break;
     }
     std::fflush(stdout);

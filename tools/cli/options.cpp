@@ -10,6 +10,9 @@
 
 #include "values.h"
 
+#include "tools/material/file_output.h"
+#include "tools/material/worksheet.h"
+
 #include "model/texts.h"
 
 #include <CLI/CLI.hpp>
@@ -53,7 +56,7 @@ Progress: --progress auto (default) redraws a line on a terminal's stderr; lines
 Exit status: 0 done; 1 a frame, the animation or the plot could not be written (no partial file
 is left); 2 a bad command line (one line on stderr, nothing on stdout).
 
-velantor-cli help COMMAND shows the options of single, scan or bunch.)";
+velantor-cli help COMMAND shows the options of single, scan, bunch or worksheet.)";
 
 // Words joined into lines of at most `width` characters.
 std::string Wrapped(const std::string& text, size_t width) {
@@ -111,11 +114,13 @@ private:
     void AddSingle();
     void AddScan();
     void AddBunch();
+    void AddWorksheet();
 
     bool Given(const CLI::App& command, const std::string& name) const;
     void CheckSingle();
     void CheckScan();
     void CheckBunch();
+    void CheckWorksheet();
     std::string UnknownWord(const std::string& word, const CLI::App* command) const;
     std::string HelpText(const std::string& topic) const;
     std::string Refusal(const CLI::ParseError& error) const;
@@ -124,6 +129,7 @@ private:
     CLI::App* Single = nullptr;
     CLI::App* Scan = nullptr;
     CLI::App* Bunch = nullptr;
+    CLI::App* Worksheet = nullptr;
     CLI::App* Help = nullptr;
     std::string HelpTopic;
     std::string From, To, Step; // scan: read by the setting --over names, wherever that stands
@@ -162,6 +168,17 @@ std::string CheckGifName(const std::string& text) {
     if (EndsWith(text, ".gif"))
         return "";
     return "the animation needs a file name ending in .gif, not '" + text + "'";
+}
+
+// The format by the ending, and a folder that the file can be written in: the scans take a
+// while, so a file that cannot be written is refused before them.
+std::string CheckWorksheetName(const std::string& text) {
+    if (!material::IsWorksheetFile(text))
+        return "writes a worksheet: a file name ending in .pdf or .odt, not '" + text + "'";
+    std::string message;
+    if (!material::CanWriteFile(text, message))
+        return message;
+    return "";
 }
 
 std::string CheckPlotName(const std::string& text) {
@@ -212,8 +229,9 @@ TCommandLine::TCommandLine() {
     AddSingle();
     AddScan();
     AddBunch();
+    AddWorksheet();
     Help = App.add_subcommand("help", "Print the help of velantor-cli or of one command");
-    Help->add_option("command", HelpTopic, "single, scan or bunch");
+    Help->add_option("command", HelpTopic, "single, scan, bunch or worksheet");
 }
 
 // The option's text is checked by the kind's reader before `store` gets the value it reads.
@@ -400,6 +418,33 @@ steps and after the last step; turned_back includes the empty entry the first st
     AddOutput(*Bunch);
 }
 
+void TCommandLine::AddWorksheet() {
+    Worksheet = App.add_subcommand(
+        "worksheet", "A German worksheet and its answer sheet, every number from the model");
+    Worksheet->footer(
+        R"(Writes "Arbeitsblatt: Der Driftröhren-Linearbeschleuniger": a page of seven tasks (the
+speed after the pre-acceleration, a table of v_k and L_k, the final energy and speed, the
+resonance curve around the frequency, the gap crossings 5 % above it, the frequencies of
+deuterons and tritons, why the beam comes in packets) with the accelerator picture and two
+plots, and a page "Lösungen" with every answer from the same runs that single, scan and
+single --gaps print. PDF for printing (A4, text as text, plots as vectors) or ODT for an office
+program, by the ending of --out; the file appears only when it is complete, and the same
+options give the same bytes. The sheet is German and writes a decimal comma in any locale.
+--groups N: N task pages for N groups of students, at voltages spread over 50 to 150 kV in
+steps of 5 kV, each with the frequency position at which the tubes are in resonance for it, and
+one answer sheet with a column per group.)");
+    AddSettings(*Worksheet, false);
+    AddFile(*Worksheet, "--out", "FILE", Options.WorksheetFile, CheckWorksheetName,
+            "a file name ending in .pdf or .odt",
+            "The worksheet to write: .pdf or .odt, in a folder that can be written to");
+    AddValue(
+        *Worksheet, "--groups", "N", WholeNumber(1, material::kMaxGroups),
+        [this](int64_t v) { Options.Groups = static_cast<int>(v); },
+        "Task pages for N groups, 1 to 6, each with a voltage and frequency of its own (not "
+        "with --voltage or --frequency)");
+    AddProgress(*Worksheet);
+}
+
 bool TCommandLine::Given(const CLI::App& command, const std::string& name) const {
     const CLI::Option* option = command.get_option_no_throw(name);
     return option && option->count() > 0;
@@ -465,6 +510,14 @@ void TCommandLine::CheckBunch() {
                        std::to_string(kMaxCount)};
 }
 
+void TCommandLine::CheckWorksheet() {
+    if (Options.WorksheetFile.empty())
+        throw TRefusal{"worksheet needs --out, a file name ending in .pdf or .odt"};
+    if (Options.Groups > 0 && (Given(*Worksheet, "--voltage") || Given(*Worksheet, "--frequency")))
+        throw TRefusal{"worksheet --groups chooses each group's voltage and frequency; it takes "
+                       "no --voltage or --frequency"};
+}
+
 std::string OptionList(const CLI::App& command) {
     std::string list;
     for (const CLI::Option* option : command.get_options())
@@ -478,9 +531,9 @@ std::string TCommandLine::UnknownWord(const std::string& word, const CLI::App* c
     if (!chosen) {
         if (!word.empty() && word[0] == '-')
             return "unknown option '" + word +
-                   "'; options come after the command: single, scan or "
-                   "bunch (or --help, --version)";
-        return "unknown command '" + word + "'; expected single, scan, bunch or help";
+                   "'; options come after the command: single, scan, bunch or "
+                   "worksheet (or --help, --version)";
+        return "unknown command '" + word + "'; expected single, scan, bunch, worksheet or help";
     }
     const CLI::App& command = *chosen;
     if (!word.empty() && word[0] != '-')
@@ -494,11 +547,11 @@ std::string TCommandLine::HelpText(const std::string& topic) const {
     const CLI::FormatterBase& formatter = *App.get_formatter();
     if (topic.empty())
         return formatter.make_help(&App, "velantor-cli", CLI::AppFormatMode::Normal);
-    for (const CLI::App* command : {Single, Scan, Bunch})
+    for (const CLI::App* command : {Single, Scan, Bunch, Worksheet})
         if (topic == command->get_name())
             return formatter.make_help(command, "velantor-cli " + topic,
                                        CLI::AppFormatMode::Normal);
-    throw TRefusal{"help takes single, scan or bunch, not '" + topic + "'"};
+    throw TRefusal{"help takes single, scan, bunch or worksheet, not '" + topic + "'"};
 }
 
 std::string TCommandLine::Refusal(const CLI::ParseError& error) const {
@@ -534,9 +587,12 @@ TParseResult TCommandLine::Parse(const std::vector<std::string>& args) {
         } else if (Bunch->parsed()) {
             Options.Command = TCommand::Bunch;
             CheckBunch();
+        } else if (Worksheet->parsed()) {
+            Options.Command = TCommand::Worksheet;
+            CheckWorksheet();
         } else {
-            throw TRefusal{"expected a command: single, scan, bunch or help (or --help, "
-                           "--version)"};
+            throw TRefusal{"expected a command: single, scan, bunch, worksheet or help (or "
+                           "--help, --version)"};
         }
         const CLI::App& command = *App.get_subcommands().front();
         if (Given(command, "--delay") && Options.Frames.GifFile.empty())

@@ -11,7 +11,7 @@
 
 namespace velantor::cli {
 
-enum class TCommand { Single, Scan, Bunch };
+enum class TCommand { Single, Scan, Bunch, Worksheet };
 
 using material::TSetting;
 
@@ -26,6 +26,8 @@ struct TOptions {
     material::TBunchSettings Bunch; ///< its Every also spaces the bunch run's frames
     material::TFrames Frames;       ///< single, bunch; Every only for single
     char CsvSeparator = ',';        ///< between the fields of a CSV row
+    std::string WorksheetFile;      ///< worksheet: the .pdf or .odt to write
+    int Groups = 0;                 ///< worksheet: task pages for that many groups; 0 for one sheet
 };
 
 /// The parsed options; or the text to print for help and --version (exit 0); or the one-line

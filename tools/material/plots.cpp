@@ -45,13 +45,14 @@ QFont Font(int pixels, bool bold = false) {
 }
 
 // The picture on white, scaled from its own size into `area`, the painter restored afterwards.
-void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter&)>& draw) {
+void DrawInto(QPainter& p, const QRectF& area, QSizeF canvas,
+              const std::function<void(QPainter&)>& draw) {
     p.save();
     p.translate(area.topLeft());
-    p.scale(area.width() / kWidth, area.height() / kHeight);
-    p.setClipRect(QRectF(0, 0, kWidth, kHeight), Qt::IntersectClip);
+    p.scale(area.width() / canvas.width(), area.height() / canvas.height());
+    p.setClipRect(QRectF(QPointF(0, 0), canvas), Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(0, 0, kWidth, kHeight), Qt::white);
+    p.fillRect(QRectF(QPointF(0, 0), canvas), Qt::white);
     draw(p);
     p.restore();
 }
@@ -93,12 +94,12 @@ struct TFrame {
     double Y(double y) const { return Area.bottom() - (y - Y0) / (Y1 - Y0) * Area.height(); }
 };
 
-void DrawTitle(QPainter& p, const QString& title, const QString& subtitle) {
+void DrawTitle(QPainter& p, double width, const QString& title, const QString& subtitle) {
     p.setPen(kInk);
     p.setFont(Font(28, true));
-    p.drawText(QRectF(0, 14, kWidth, 36), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    p.drawText(QRectF(0, 14, width, 36), Qt::AlignHCenter | Qt::AlignVCenter, title);
     p.setFont(Font(19));
-    p.drawText(QRectF(0, 50, kWidth, 26), Qt::AlignHCenter | Qt::AlignVCenter, subtitle);
+    p.drawText(QRectF(0, 50, width, 26), Qt::AlignHCenter | Qt::AlignVCenter, subtitle);
 }
 
 void DrawXAxis(QPainter& p, const TFrame& f, const QString& title, bool grid) {
@@ -160,14 +161,27 @@ void DrawCross(QPainter& p, QPointF c, double r) {
     p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
 }
 
-// One legend line: the mark drawn by `mark` at its centre, then the text.
-void DrawLegendEntry(QPainter& p, QPointF at, const QString& text,
-                     const std::function<void(QPointF)>& mark) {
-    mark(at + QPointF(12, 0));
-    p.setPen(kInk);
-    p.setFont(Font(18));
-    p.drawText(QRectF(at.x() + 32, at.y() - 13, 640, 26), Qt::AlignLeft | Qt::AlignVCenter, text);
-}
+// The legend under a plot: entries side by side from the left edge of the frame, a new row of
+// 30 pixels when the next one would pass the canvas's right edge.
+struct TLegend {
+    QPainter& P;
+    double Left, Right, X, Y;
+
+    /// The mark drawn by `mark` at its centre, then the text.
+    void Add(const QString& text, const std::function<void(QPointF)>& mark) {
+        P.setFont(Font(18));
+        const double width = 32 + P.fontMetrics().horizontalAdvance(text);
+        if (X > Left && X + width > Right) {
+            X = Left;
+            Y += 30;
+        }
+        mark(QPointF(X + 12, Y));
+        P.setPen(kInk);
+        P.setFont(Font(18));
+        P.drawText(QRectF(X + 32, Y - 13, width, 26), Qt::AlignLeft | Qt::AlignVCenter, text);
+        X += width + 40;
+    }
+};
 
 QString SpeciesCaption(Species species) {
     switch (species) {
@@ -196,7 +210,7 @@ double Shown(TSetting over, int position) {
     return over == TSetting::Frequency ? position / 100.0 : position;
 }
 
-void DrawCurve(QPainter& p, const TCurve& c) {
+void DrawCurve(QPainter& p, QSizeF canvas, const TCurve& c) {
     const auto& pts = c.Points;
     QString axis = kFrequencyTitle, varied = QStringLiteral("Frequenz");
     QString fixed = QString::number(c.Fixed.Voltage) + QStringLiteral(" kV, ") + kSpeedTitle +
@@ -212,7 +226,7 @@ void DrawCurve(QPainter& p, const TCurve& c) {
         fixed = QString::number(c.Fixed.Voltage) + QStringLiteral(" kV, ") +
                 FrequencyCaption(c.Fixed.Frequency);
     }
-    DrawTitle(p, QStringLiteral("Endgeschwindigkeit und ") + varied,
+    DrawTitle(p, canvas.width(), QStringLiteral("Endgeschwindigkeit und ") + varied,
               SpeciesCaption(c.Fixed.SpeciesChoice) + QStringLiteral(", ") + fixed);
 
     double x0 = Shown(c.Over, pts.front().Position), x1 = Shown(c.Over, pts.back().Position);
@@ -225,7 +239,8 @@ void DrawCurve(QPainter& p, const TCurve& c) {
         if (!std::isnan(q.FinalSpeed))
             top = std::max(top, q.FinalSpeed);
     top = top > 0 ? top * 1.12 : 1;
-    const TFrame f{QRectF(130, 100, kWidth - 130 - 50, kHeight - 100 - 190), x0, x1, 0, top};
+    const TFrame f{QRectF(130, 100, canvas.width() - 130 - 50, canvas.height() - 100 - 190), x0, x1,
+                   0, top};
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, axis, true);
     DrawYAxis(p, f, 0, top, kFinalSpeedTitle, false, true);
@@ -268,33 +283,31 @@ void DrawCurve(QPainter& p, const TCurve& c) {
     p.restore();
     DrawBox(p, f);
 
-    const double ly = kHeight - 58;
-    DrawLegendEntry(p, QPointF(130, ly), QStringLiteral("am Ende angekommen"), [&](QPointF m) {
+    TLegend legend{p, 130, canvas.width() - 20, 130, canvas.height() - 58};
+    legend.Add(QStringLiteral("am Ende angekommen"), [&](QPointF m) {
         p.setPen(QPen(kCurve, 2));
         p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
     });
-    DrawLegendEntry(p, QPointF(420, ly), QStringLiteral("umgekehrt (durch den Eingang zurück)"),
-                    [&](QPointF m) {
-                        p.setPen(QPen(kTurnedBack, 2));
-                        DrawCross(p, m, 6);
-                    });
+    legend.Add(QStringLiteral("umgekehrt (durch den Eingang zurück)"), [&](QPointF m) {
+        p.setPen(QPen(kTurnedBack, 2));
+        DrawCross(p, m, 6);
+    });
     QString presetText = c.Over == TSetting::Frequency
                              ? QStringLiteral("optimale Frequenz bei 100 kV")
                          : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
                                                        : QStringLiteral("Startwert 120");
     if (!inRange)
         presetText += QStringLiteral(" (außerhalb)");
-    DrawLegendEntry(p, QPointF(820, ly), presetText, [&](QPointF m) {
+    legend.Add(presetText, [&](QPointF m) {
         p.setPen(QPen(kPreset, 2, Qt::DashLine));
         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
     });
     if (std::any_of(pts.begin(), pts.end(),
                     [](const TCurvePoint& q) { return std::isnan(q.FinalSpeed) && !q.TurnedBack; }))
-        DrawLegendEntry(p, QPointF(130, ly + 30), QStringLiteral("angehalten nach --max-steps"),
-                        [&](QPointF m) {
-                            p.setPen(QPen(kStopped, 2));
-                            DrawCross(p, m, 6);
-                        });
+        legend.Add(QStringLiteral("angehalten nach --max-steps"), [&](QPointF m) {
+            p.setPen(QPen(kStopped, 2));
+            DrawCross(p, m, 6);
+        });
 }
 
 // Dark blue through green to yellow, for 0..1.
@@ -313,7 +326,7 @@ QColor Shade(double v) {
 const QColor kNoEnd(150, 150, 150);
 
 void DrawMap(QPainter& p, const TMap& m) {
-    DrawTitle(p, QStringLiteral("Endgeschwindigkeit über Spannung und Frequenz"),
+    DrawTitle(p, kWidth, QStringLiteral("Endgeschwindigkeit über Spannung und Frequenz"),
               SpeciesCaption(m.SpeciesChoice) + QStringLiteral(", ") + kSpeedTitle +
                   QStringLiteral(" ") + QString::number(m.Speed));
     const size_t nf = m.Frequencies.size(), nv = m.Voltages.size();
@@ -379,8 +392,9 @@ void DrawMap(QPainter& p, const TMap& m) {
                QStringLiteral("nicht am Ende angekommen (umgekehrt oder angehalten)"));
 }
 
-void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSettings& s) {
-    DrawTitle(p, QStringLiteral("Energiegewinn und Phase in jedem Spalt"),
+void DrawGaps(QPainter& p, QSizeF canvas, std::span<const TGapCrossing> crossings,
+              const TRunSettings& s) {
+    DrawTitle(p, canvas.width(), QStringLiteral("Energiegewinn und Phase in jedem Spalt"),
               SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + QString::number(s.Voltage) +
                   QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency) + QStringLiteral(", ") +
                   kSpeedTitle + QStringLiteral(" ") + QString::number(s.Speed));
@@ -395,7 +409,7 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSe
     const double pad = (hi - lo) * 0.1;
     lo = lo < 0 ? lo - pad : 0;
     hi += pad;
-    const TFrame f{QRectF(130, 100, kWidth - 130 - 140, kHeight - 100 - 190), 0.5,
+    const TFrame f{QRectF(130, 100, canvas.width() - 130 - 140, canvas.height() - 100 - 190), 0.5,
                    std::max<double>(n, 1) + 0.5, lo, hi};
     p.fillRect(f.Area, Qt::white);
     DrawYAxis(p, f, lo, hi, QStringLiteral("Energiegewinn (keV)"), false, true);
@@ -434,17 +448,15 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSe
     p.drawText(QRectF(f.Area.left(), f.Area.bottom() + 44, f.Area.width(), 30), Qt::AlignHCenter,
                QStringLiteral("Spalt"));
 
-    const double ly = kHeight - 58;
-    DrawLegendEntry(
-        p, QPointF(130, ly), QStringLiteral("Energiegewinn im Spalt (Balken)"),
-        [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
-    DrawLegendEntry(p, QPointF(500, ly),
-                    QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
-                    [&](QPointF m) {
-                        p.setPen(QPen(Qt::white, 1.5));
-                        p.setBrush(kTurnedBack);
-                        p.drawEllipse(m, 7, 7);
-                    });
+    TLegend legend{p, 130, canvas.width() - 20, 130, canvas.height() - 58};
+    legend.Add(QStringLiteral("Energiegewinn im Spalt (Balken)"),
+               [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
+    legend.Add(QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
+               [&](QPointF m) {
+                   p.setPen(QPen(Qt::white, 1.5));
+                   p.setBrush(kTurnedBack);
+                   p.drawEllipse(m, 7, 7);
+               });
 }
 
 const QRectF kWhole(QPointF(0, 0), kPlotSize);
@@ -494,17 +506,17 @@ bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossi
     return Save(file, [&](QPainter& p) { DrawGapsPlot(p, kWhole, crossings, settings); });
 }
 
-void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve) {
-    DrawInto(painter, area, [&](QPainter& p) { DrawCurve(p, curve); });
+void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve, QSizeF canvas) {
+    DrawInto(painter, area, canvas, [&](QPainter& p) { DrawCurve(p, canvas, curve); });
 }
 
 void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map) {
-    DrawInto(painter, area, [&](QPainter& p) { DrawMap(p, map); });
+    DrawInto(painter, area, kPlotSize, [&](QPainter& p) { DrawMap(p, map); });
 }
 
 void DrawGapsPlot(QPainter& painter, const QRectF& area, std::span<const TGapCrossing> crossings,
-                  const TRunSettings& settings) {
-    DrawInto(painter, area, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
+                  const TRunSettings& settings, QSizeF canvas) {
+    DrawInto(painter, area, canvas, [&](QPainter& p) { DrawGaps(p, canvas, crossings, settings); });
 }
 
 } // namespace velantor::material
