@@ -238,12 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedCase{{"single", "--csv", "--csv-separator", ":"},
                      "C",
                      "--csv-separator: one of , ; | or tab, not ':'"},
-        TRefusedCase{
-            {"help", "worksheet"}, "C", "help takes single, scan or bunch, not 'worksheet'"},
+        TRefusedCase{{"help", "beam"},
+                     "C",
+                     "help takes single, scan, bunch or worksheet, not 'beam'"},
         TRefusedCase{{"--voltage", "100", "single"},
                      "C",
-                     "unknown option '--voltage'; options come after the command: single, scan or "
-                     "bunch (or --help, --version)"},
+                     "unknown option '--voltage'; options come after the command: single, scan, "
+                     "bunch or worksheet (or --help, --version)"},
         TRefusedCase{{"single", "--colour=red"},
                      "C",
                      "unknown option '--colour' for single; accepted: --species, --voltage, "
