@@ -3,7 +3,7 @@
 // the encoder's palette with frames of few and of many colours.
 #include "cli_support.h"
 
-#include "tools/cli/gif_writer.h"
+#include "tools/material/gif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -346,7 +346,7 @@ class GifPalette : public testing::TestWithParam<TPaletteCase> {};
 // fixture's colours lie 8 apart on a grid; a box of up to five neighbours keeps each colour
 // within two grid steps of the box's mean.
 TEST_P(GifPalette, ExactUpTo255ColoursCloseBeyond) {
-    velantor::cli::TGifAnimation animation;
+    velantor::material::TGifAnimation animation;
     const std::vector<QImage> frames = FixtureFrames(GetParam().Colours);
     for (const QImage& frame : frames)
         animation.AddFrame(frame);

@@ -106,27 +106,32 @@ struct TOptionSpec {
 };
 
 const TOptionSpec kSpeciesOption{"--species", TKind::SpeciesName, 0, 2, [](TOptions& o, int64_t v) {
-                                     o.SpeciesChoice = static_cast<Species>(v);
+                                     o.Run.SpeciesChoice = static_cast<Species>(v);
                                  }};
-const TOptionSpec kVoltageOption{"--voltage", TKind::Number, 10, 200,
-                                 [](TOptions& o, int64_t v) { o.Voltage = static_cast<int>(v); }};
+const TOptionSpec kVoltageOption{"--voltage", TKind::Number, 10, 200, [](TOptions& o, int64_t v) {
+                                     o.Run.Voltage = static_cast<int>(v);
+                                 }};
 const TOptionSpec kFrequencyOption{
     "--frequency", TKind::Number, 500, 4000,
-    [](TOptions& o, int64_t v) { o.Frequency = static_cast<int>(v); }};
+    [](TOptions& o, int64_t v) { o.Run.Frequency = static_cast<int>(v); }};
 const TOptionSpec kSpeedOption{"--speed", TKind::Number, 1, 400,
-                               [](TOptions& o, int64_t v) { o.Speed = static_cast<int>(v); }};
+                               [](TOptions& o, int64_t v) { o.Run.Speed = static_cast<int>(v); }};
 const TOptionSpec kMaxStepsOption{"--max-steps", TKind::Number, 1, kMaxCount,
-                                  [](TOptions& o, int64_t v) { o.MaxSteps = v; }};
+                                  [](TOptions& o, int64_t v) { o.Run.MaxSteps = v; }};
 
-const TOptionSpec kEveryOption{"--every", TKind::Number, 1, kMaxCount,
-                               [](TOptions& o, int64_t v) { o.Every = v; }};
+const TOptionSpec kEveryOption{"--every", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) {
+                                   o.Frames.Every = v;
+                                   o.Bunch.Every = v;
+                               }};
 const TOptionSpec kFramesOption{"--frames", TKind::Folder, 0, 0, nullptr};
 const TOptionSpec kGifOption{"--gif", TKind::File, 0, 0, nullptr};
-const TOptionSpec kDelayOption{"--delay", TKind::Number, 1, 65535,
-                               [](TOptions& o, int64_t v) { o.DelayCs = static_cast<int>(v); }};
+const TOptionSpec kDelayOption{"--delay", TKind::Number, 1, 65535, [](TOptions& o, int64_t v) {
+                                   o.Frames.DelayCs = static_cast<int>(v);
+                               }};
 const TOptionSpec kPlotOption{"--plot", TKind::PlotFile, 0, 0, nullptr};
-const TOptionSpec kOverOption{"--over", TKind::SettingName, 0, 2,
-                              [](TOptions& o, int64_t v) { o.Over = static_cast<TSetting>(v); }};
+const TOptionSpec kOverOption{"--over", TKind::SettingName, 0, 2, [](TOptions& o, int64_t v) {
+                                  o.Scan.Over = static_cast<TSetting>(v);
+                              }};
 
 const std::vector<TOptionSpec> kSingleOptions = {
     kSpeciesOption,
@@ -152,19 +157,20 @@ const std::vector<TOptionSpec> kScanOptions = {
     kOverOption,
     // --from and --to take the range of the setting named by --over; these bounds hold for all
     {"--from", TKind::Number, 1, 4000,
-     [](TOptions& o, int64_t v) { o.From = static_cast<int>(v); }},
-    {"--to", TKind::Number, 1, 4000, [](TOptions& o, int64_t v) { o.To = static_cast<int>(v); }},
+     [](TOptions& o, int64_t v) { o.Scan.From = static_cast<int>(v); }},
+    {"--to", TKind::Number, 1, 4000,
+     [](TOptions& o, int64_t v) { o.Scan.To = static_cast<int>(v); }},
     {"--step", TKind::Number, 1, 3500,
-     [](TOptions& o, int64_t v) { o.Step = static_cast<int>(v); }},
-    {"--map", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Map = true; }},
+     [](TOptions& o, int64_t v) { o.Scan.Step = static_cast<int>(v); }},
+    {"--map", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Scan.Map = true; }},
     {"--voltage-from", TKind::Number, 10, 200,
-     [](TOptions& o, int64_t v) { o.VoltageFrom = static_cast<int>(v); }},
+     [](TOptions& o, int64_t v) { o.Scan.VoltageFrom = static_cast<int>(v); }},
     {"--voltage-to", TKind::Number, 10, 200,
-     [](TOptions& o, int64_t v) { o.VoltageTo = static_cast<int>(v); }},
+     [](TOptions& o, int64_t v) { o.Scan.VoltageTo = static_cast<int>(v); }},
     {"--voltage-step", TKind::Number, 1, 190,
-     [](TOptions& o, int64_t v) { o.VoltageStep = static_cast<int>(v); }},
+     [](TOptions& o, int64_t v) { o.Scan.VoltageStep = static_cast<int>(v); }},
     {"--jobs", TKind::Number, 1, 1024,
-     [](TOptions& o, int64_t v) { o.Jobs = static_cast<int>(v); }},
+     [](TOptions& o, int64_t v) { o.Scan.Jobs = static_cast<int>(v); }},
     kPlotOption,
 };
 
@@ -173,13 +179,10 @@ const std::vector<TOptionSpec> kBunchOptions = {
     kVoltageOption,
     kFrequencyOption,
     kSpeedOption,
-    {"--steps", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) { o.Steps = v; }},
+    {"--steps", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) { o.Bunch.Steps = v; }},
     kEveryOption,
     {"--seed", TKind::Number, 0, UINT32_MAX,
-     [](TOptions& o, int64_t v) {
-         o.Seeded = true;
-         o.Seed = static_cast<uint32_t>(v);
-     }},
+     [](TOptions& o, int64_t v) { o.Bunch.Seed = static_cast<uint32_t>(v); }},
     kFramesOption,
     kGifOption,
     kDelayOption,
@@ -257,7 +260,7 @@ TParseResult Failure(std::string message) {
 } // namespace
 
 bool DrawsFrames(const TOptions& options) {
-    return !options.FramesFolder.empty() || !options.GifFile.empty();
+    return options.Frames.Drawn();
 }
 
 const char* SpeciesName(Species species) {
@@ -296,7 +299,7 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         if (options.Command == TCommand::Scan && args[a] == "--over") {
             const int64_t value = ReadValue(kOverOption, args[a + 1]);
             if (value >= 0)
-                options.Over = static_cast<TSetting>(value);
+                options.Scan.Over = static_cast<TSetting>(value);
         }
 
     std::vector<std::string> given;
@@ -321,14 +324,14 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
             if (!folder.isDir() || !folder.isWritable())
                 return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
                                text + "'");
-            options.FramesFolder = text;
+            options.Frames.Folder = text;
             continue;
         }
         if (entry->Kind == TKind::File) {
             if (text.empty())
                 return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) +
                                ", not ''");
-            options.GifFile = text;
+            options.Frames.GifFile = text;
             continue;
         }
         if (entry->Kind == TKind::PlotFile) {
@@ -342,8 +345,8 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         TOptionSpec bounds = *entry;
         if (options.Command == TCommand::Scan &&
             (bounds.Name == std::string("--from") || bounds.Name == std::string("--to"))) {
-            bounds.Low = SettingOption(options.Over).Low;
-            bounds.High = SettingOption(options.Over).High;
+            bounds.Low = SettingOption(options.Scan.Over).Low;
+            bounds.High = SettingOption(options.Scan.Over).High;
         }
         const int64_t value = ReadValue(bounds, text);
         if (value < 0)
@@ -356,40 +359,41 @@ TParseResult ParseArguments(const std::vector<std::string>& args) {
         return std::find(given.begin(), given.end(), name) != given.end();
     };
     if (options.Command == TCommand::Scan) {
-        const std::string range = SettingRange(options.Over);
-        if (options.From == 0 || options.To == 0)
+        const std::string range = SettingRange(options.Scan.Over);
+        if (options.Scan.From == 0 || options.Scan.To == 0)
             return Failure("scan needs --from and --to, " + range);
-        if (options.From > options.To)
+        if (options.Scan.From > options.Scan.To)
             return Failure("scan needs --from at most --to, " + range);
-        if (options.Map && options.Over != TSetting::Frequency)
+        if (options.Scan.Map && options.Scan.Over != TSetting::Frequency)
             return Failure("scan --map varies voltage and frequency; it takes no --over " +
-                           std::string(SettingName(options.Over)));
+                           std::string(SettingName(options.Scan.Over)));
         const char* fixed = nullptr;
-        if (options.Map)
+        if (options.Scan.Map)
             fixed = was_given("--voltage")     ? "--voltage"
                     : was_given("--frequency") ? "--frequency"
                                                : nullptr;
-        else if (was_given(SettingOption(options.Over).Name))
-            fixed = SettingOption(options.Over).Name;
+        else if (was_given(SettingOption(options.Scan.Over).Name))
+            fixed = SettingOption(options.Scan.Over).Name;
         if (fixed)
-            return Failure(std::string("scan varies the ") +
-                           (options.Map ? "voltage and frequency" : SettingName(options.Over)) +
-                           "; it takes no " + fixed);
-        if (!options.Map && (was_given("--voltage-from") || was_given("--voltage-to") ||
-                             was_given("--voltage-step")))
+            return Failure(
+                std::string("scan varies the ") +
+                (options.Scan.Map ? "voltage and frequency" : SettingName(options.Scan.Over)) +
+                "; it takes no " + fixed);
+        if (!options.Scan.Map && (was_given("--voltage-from") || was_given("--voltage-to") ||
+                                  was_given("--voltage-step")))
             return Failure("scan takes --voltage-from, --voltage-to and --voltage-step only with "
                            "--map");
-        if (options.VoltageFrom > options.VoltageTo)
+        if (options.Scan.VoltageFrom > options.Scan.VoltageTo)
             return Failure("scan --map needs --voltage-from at most --voltage-to, voltage "
                            "positions from 10 to 200");
     }
     if (options.Command == TCommand::Single && !options.PlotFile.empty() && !options.Gaps)
         return Failure("single takes --plot only with --gaps, the table it draws");
-    if (options.Command == TCommand::Single && options.Every != 0 && !DrawsFrames(options))
+    if (options.Command == TCommand::Single && options.Frames.Every != 0 && !DrawsFrames(options))
         return Failure("single takes --every only with --frames or --gif, where the frames go");
-    if (was_given("--delay") && options.GifFile.empty())
+    if (was_given("--delay") && options.Frames.GifFile.empty())
         return Failure(command + " takes --delay only with --gif, the animation to write");
-    if (options.Command == TCommand::Bunch && options.Steps == 0)
+    if (options.Command == TCommand::Bunch && options.Bunch.Steps == 0)
         return Failure("bunch needs --steps, a whole number from 1 to " +
                        std::to_string(kMaxCount));
     return {options, ""};

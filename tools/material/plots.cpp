@@ -22,12 +22,12 @@
 #include <functional>
 #include <memory>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 800;
+constexpr int kWidth = static_cast<int>(kPlotSize.width());
+constexpr int kHeight = static_cast<int>(kPlotSize.height());
 
 const QColor kInk(30, 30, 30);
 const QColor kGrid(225, 225, 225);
@@ -54,6 +54,16 @@ QFont Font(int pixels, bool bold = false) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+// The picture scaled from its own size into `area`, the painter restored afterwards.
+void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter&)>& draw) {
+    p.save();
+    p.translate(area.topLeft());
+    p.scale(area.width() / kWidth, area.height() / kHeight);
+    p.setClipRect(QRectF(0, 0, kWidth, kHeight), Qt::IntersectClip);
+    draw(p);
+    p.restore();
 }
 
 // The number with the given decimals and the locale's separator.
@@ -379,7 +389,7 @@ void DrawMap(QPainter& p, const TMap& m) {
                QStringLiteral("nicht am Ende angekommen (umgekehrt oder angehalten)"));
 }
 
-void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TOptions& s) {
+void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSettings& s) {
     DrawTitle(p, QStringLiteral("Energiegewinn und Phase in jedem Spalt"),
               SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + QString::number(s.Voltage) +
                   QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency) + QStringLiteral(", ") +
@@ -489,8 +499,21 @@ bool WriteMapPlot(const std::string& file, const TMap& map) {
 }
 
 bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
-                   const TOptions& settings) {
+                   const TRunSettings& settings) {
     return Save(file, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
 }
 
-} // namespace velantor::cli
+void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawCurve(p, curve); });
+}
+
+void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawMap(p, map); });
+}
+
+void DrawGapsPlot(QPainter& painter, const QRectF& area, std::span<const TGapCrossing> crossings,
+                  const TRunSettings& settings) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
+}
+
+} // namespace velantor::material
