@@ -3,6 +3,7 @@
 // drawn onto any painter (a worksheet's page, as vectors).
 #pragma once
 
+#include "plot_look.h"
 #include "settings.h"
 
 #include "model/single_run.h"
@@ -38,9 +39,6 @@ struct TMap {
     std::vector<double> FinalSpeeds; ///< row by row; NaN where the particle did not pass the end
     std::vector<TPresetPositions> Presets; ///< marked where they lie on the grid
 };
-
-/// The pictures' own size in pixels; drawn into another rectangle they are scaled to it.
-inline constexpr QSizeF kPlotSize(1200, 800);
 
 /// Draws the picture into `area` of the painter, which needs a QGuiApplication for its text.
 void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve);
