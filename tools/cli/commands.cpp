@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "csv.h"
+#include "values.h"
 
 #include "tools/material/plots.h"
 #include "tools/material/runs.h"
@@ -134,11 +135,9 @@ int RunBunch(const TOptions& options) {
 } // namespace
 
 int RunCommand(const TOptions& options) {
+    CsvSeparator = options.CsvSeparator;
     int status = 0;
     switch (options.Command) {
-    case TCommand::Help:
-        Print(UsageText);
-        break;
     case TCommand::Single:
         status = RunSingle(options);
         break;

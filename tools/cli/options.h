@@ -1,25 +1,23 @@
-// The command line of velantor-cli: the three commands, their options, and the usage text.
+// The command line of velantor-cli: its commands and their options, read with CLI11; what is the
+// runner's own (units, positions, names, the checks across options) lives in values.h and here.
 #pragma once
 
 #include "tools/material/runs.h"
 #include "tools/material/scan.h"
 #include "tools/material/settings.h"
 
-#include "model/species.h"
-
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace velantor::cli {
 
-enum class TCommand { Help, Single, Scan, Bunch };
+enum class TCommand { Single, Scan, Bunch };
 
 using material::TSetting;
 
 /// Every setting any command takes; the defaults are the window's start values.
 struct TOptions {
-    TCommand Command = TCommand::Help;
+    TCommand Command = TCommand::Single;
     material::TRunSettings Run; ///< species, the three positions, the step limit, progress
     bool Csv = false;
     bool Gaps = false;
@@ -27,23 +25,19 @@ struct TOptions {
     std::string PlotFile;           ///< scan, single --gaps: the picture, .png or .svg
     material::TBunchSettings Bunch; ///< its Every also spaces the bunch run's frames
     material::TFrames Frames;       ///< single, bunch; Every only for single
+    char CsvSeparator = ',';        ///< between the fields of a CSV row
 };
 
-/// The parsed options, or the one-line message that explains what was wrong.
+/// The parsed options; or the text to print for help and --version (exit 0); or the one-line
+/// message that explains what was wrong (exit 2).
 struct TParseResult {
     TOptions Options;
+    std::string Output;
     std::string Error;
 };
 
-/// Parses the arguments after the program name; numbers are read without any locale.
+/// Parses the arguments after the program name. Numbers are read without the locale; the
+/// messages show megahertz with the locale's separator, so DecimalSeparator is set before.
 TParseResult ParseArguments(const std::vector<std::string>& args);
-
-/// Whether the run draws the display areas, for PNG frames or an animation.
-bool DrawsFrames(const TOptions& options);
-
-extern const char* const UsageText;
-
-const char* SpeciesName(Species species);
-const char* SettingName(TSetting setting);
 
 } // namespace velantor::cli

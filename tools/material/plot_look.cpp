@@ -1,10 +1,10 @@
 // The shared look of the material's plots, and their writing as PNG or SVG.
 #include "plot_look.h"
 
+#include "drawing_application.h"
 #include "file_output.h"
 
 #include "model/texts.h"
-#include "view/offscreen_platform.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -17,22 +17,6 @@
 #include <memory>
 
 namespace velantor::material {
-
-namespace {
-
-// Text needs a GUI application; a scan's workers must have been forked before there is one, so a
-// plot makes its own when the runner has none, for as long as it draws.
-std::unique_ptr<QGuiApplication> ApplicationForDrawing() {
-    if (QGuiApplication::instance())
-        return nullptr;
-    ChooseOffscreenWithoutDisplay();
-    static int argc = 1;
-    static char name[] = "velantor-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-} // namespace
 
 QFont Font(int pixels, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -169,7 +153,9 @@ QString FrequencyCaption(int position) {
 }
 
 bool SavePlot(const std::string& file, const std::function<void(QPainter&)>& draw) {
-    const std::unique_ptr<QGuiApplication> application = ApplicationForDrawing();
+    // Text needs a GUI application; a scan's workers must have been forked before there is one,
+    // so a plot makes its own when the runner has none, for as long as it draws.
+    const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
@@ -200,7 +186,7 @@ bool SavePlot(const std::string& file, const std::function<void(QPainter&)>& dra
 }
 
 QImage RenderPlot(const std::function<void(QPainter&)>& draw) {
-    const std::unique_ptr<QGuiApplication> application = ApplicationForDrawing();
+    const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
