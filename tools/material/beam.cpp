@@ -14,13 +14,14 @@ namespace velantor::material {
 
 namespace {
 
-// 1, 2 or 5 times a power of ten, the smallest not below `raw` (> 0).
-double RoundUpToNice(double raw) {
+// 1, 2, 2.5 or 5 times a power of ten, the nearest to `raw` (> 0) on a logarithmic scale.
+double NearestNice(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= raw * (1 - 1e-12))
-            return m * power;
-    return 10 * power;
+    double best = power;
+    for (double m : {2.0, 2.5, 5.0, 10.0})
+        if (std::fabs(std::log(m * power / raw)) < std::fabs(std::log(best / raw)))
+            best = m * power;
+    return best;
 }
 
 int& SettingOf(TRunSettings& settings, TSetting setting) {
@@ -135,10 +136,10 @@ TSpectrum EnergySpectrum(std::span<const double> keV) {
     const double low = sorted.front(), high = sorted.back();
     const double iqr = Quantile(sorted, 0.75) - Quantile(sorted, 0.25);
     double raw = 2 * iqr / std::cbrt(static_cast<double>(sorted.size()));
-    raw = std::max(raw, (high - low) / 400);
+    raw = std::max(raw, (high - low) / 200);
     if (!(raw > 0)) // all alike: one bin of a width that suits their size
         raw = std::max(std::fabs(low) * 1e-3, 1e-3);
-    spectrum.Width = RoundUpToNice(raw);
+    spectrum.Width = NearestNice(raw);
     spectrum.Low = std::floor(low / spectrum.Width) * spectrum.Width;
     const size_t bins = static_cast<size_t>(std::floor((high - spectrum.Low) / spectrum.Width)) + 1;
     spectrum.Counts.assign(bins, 0);
@@ -149,16 +150,16 @@ TSpectrum EnergySpectrum(std::span<const double> keV) {
     return spectrum;
 }
 
-void RunBeam(const TRunSettings& settings, const TBunchSettings& bunch, TBeam& beam,
-             const std::function<void(int64_t step)>& atRow) {
+bool RunBeam(const TRunSettings& settings, const TBunchSettings& bunch, const TFrames& frames,
+             TBeam& beam, const std::function<void(const TBunchRow&)>& row) {
     beam = TBeam{};
     TBunchSettings observed = bunch;
     observed.EachStep = [&] { CollectExits(beam); };
-    RunBunch(settings, observed, TFrames{}, [&](const TBunchRow& row) {
-        if (row.Step == bunch.Steps)
+    return RunBunch(settings, observed, frames, [&](const TBunchRow& r) {
+        if (r.Step == bunch.Steps)
             beam.InLine = ParticlesInLine();
-        if (atRow)
-            atRow(row.Step);
+        if (row)
+            row(r);
     });
 }
 
@@ -182,7 +183,7 @@ bool RunBeamScan(const TRunSettings& settings, const TScan& scan, int64_t steps,
         bunch.Steps = steps;
         bunch.Seed = PositionSeed(seed, positions[i]);
         TBeam beam;
-        RunBeam(at, bunch, beam, nullptr);
+        RunBeam(at, bunch, TFrames{}, beam, nullptr);
         return Encode(BeamStats(beam));
     };
     return RunInOrder(positions.size(), scan.Jobs, settings.Progress, run,

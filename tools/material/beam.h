@@ -65,14 +65,17 @@ struct TSpectrum {
     std::vector<int64_t> Counts;
 };
 
-/// Bins chosen from the data: the Freedman-Diaconis width, 2 IQR / cbrt(n), rounded up to 1, 2
-/// or 5 times a power of ten and at most 400 bins, edges at whole multiples of it.
+/// Bins chosen from the data: the Freedman-Diaconis width, 2 IQR / cbrt(n), at least a 200th of
+/// the range, rounded to the nearest of 1, 2, 2.5 or 5 times a power of ten; edges at whole
+/// multiples of it.
 TSpectrum EnergySpectrum(std::span<const double> keV);
 
-/// A bunch run of bunch.Steps steps that observes its beam; `atRow(step)` is called in the event
-/// pump after every bunch.Every steps and after the last, with the table as that step left it.
-void RunBeam(const TRunSettings& settings, const TBunchSettings& bunch, TBeam& beam,
-             const std::function<void(int64_t step)>& atRow);
+/// A bunch run of bunch.Steps steps that observes its beam, its frames drawn as RunBunch draws
+/// them; `row` gets the tally after every bunch.Every steps and after the last, in the event pump,
+/// with the table as that step left it. False, with a line on stderr, when a frame or the
+/// animation could not be written.
+bool RunBeam(const TRunSettings& settings, const TBunchSettings& bunch, const TFrames& frames,
+             TBeam& beam, const std::function<void(const TBunchRow&)>& row);
 
 /// One bunch run of a scan.
 struct TBeamScanRow {

@@ -35,6 +35,11 @@ QString Steps(int64_t steps) {
            (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritte"));
 }
 
+QString AfterSteps(int64_t steps) {
+    return QStringLiteral("nach ") + QString::number(steps) +
+           (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritten"));
+}
+
 void DrawDashedMark(QPainter& p, const TFrame& f, double x, const QColor& colour,
                     Qt::PenStyle style) {
     p.setPen(QPen(colour, 2, style));
@@ -52,7 +57,7 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
         hi = std::max(hi, plot.SingleRunKeV);
     }
     const double pad = std::max((hi - lo) * 0.06, s.Width);
-    lo -= pad;
+    lo = lo >= 0 ? std::max(lo - pad, 0.0) : lo - pad; // no energy below zero
     hi += pad;
     int64_t most = 0;
     for (int64_t c : s.Counts)
@@ -88,7 +93,8 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     p.restore();
     DrawBox(p, f);
 
-    // The counts in the upper left corner of the frame.
+    // The counts in the upper left corner of the frame, over the marks.
+    p.fillRect(QRectF(f.Area.left() + 6, f.Area.top() + 6, 720, 58), QColor(255, 255, 255, 220));
     p.setPen(kInk);
     p.setFont(Font(18));
     const QString transmission =
@@ -117,20 +123,21 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
                         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
                     });
     DrawLegendEntry(p, QPointF(130, ly + 30),
-                    QStringLiteral("10 % und 90 % der Teilchen darunter: ") + Tick(st.Q10KeV, 1) +
+                    QStringLiteral("10-%- und 90-%-Quantil: ") + Tick(st.Q10KeV, 1) +
                         QStringLiteral(" und ") + Tick(st.Q90KeV, 1) + QStringLiteral(" keV"),
                     [&](QPointF m) {
                         p.setPen(QPen(kInk, 2, Qt::DotLine));
                         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
                     });
-    if (!std::isnan(plot.SingleRunKeV))
-        DrawLegendEntry(p, QPointF(720, ly),
-                        QStringLiteral("einzelnes Teilchen: ") + Tick(plot.SingleRunKeV, 1) +
-                            QStringLiteral(" keV"),
-                        [&](QPointF m) {
-                            p.setPen(QPen(kPreset, 2, Qt::DashLine));
-                            p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
-                        });
+    DrawLegendEntry(p, QPointF(720, ly),
+                    std::isnan(plot.SingleRunKeV)
+                        ? QStringLiteral("einzelnes Teilchen: nicht am Ende angekommen")
+                        : QStringLiteral("einzelnes Teilchen: ") + Tick(plot.SingleRunKeV, 1) +
+                              QStringLiteral(" keV"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(kPreset, 2, Qt::DashLine));
+                        p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
+                    });
 }
 
 // Blue before the generator's maximum, dark grey at it, red after it.
@@ -144,7 +151,7 @@ QColor PhaseColour(double phase, double range) {
                   mix(middle.blue(), to.blue()));
 }
 
-// The gaps as bands over the whole height, the tubes as bars along the bottom of the frame.
+// The gaps as bands over the whole height, the tubes as outlined bars just above the frame.
 void DrawLine(QPainter& p, const TFrame& f) {
     const double half = GapWidth / 2;
     p.setPen(Qt::NoPen);
@@ -152,10 +159,11 @@ void DrawLine(QPainter& p, const TFrame& f) {
         p.fillRect(QRectF(QPointF(f.X(GapPosition(k) - half), f.Area.top()),
                           QPointF(f.X(GapPosition(k) + half), f.Area.bottom())),
                    kGapBand);
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kTubeFill);
     const auto tube = [&](double from, double to) {
-        p.fillRect(
-            QRectF(QPointF(f.X(from), f.Area.bottom() - 20), QPointF(f.X(to), f.Area.bottom() - 6)),
-            kTubeFill);
+        p.drawRect(
+            QRectF(QPointF(f.X(from), f.Area.top() - 17), QPointF(f.X(to), f.Area.top() - 5)));
     };
     tube(static_cast<double>(LineEntrance()), GapPosition(1) - half);
     for (int k = 2; k <= 9; ++k)
@@ -165,9 +173,9 @@ void DrawLine(QPainter& p, const TFrame& f) {
 
 void DrawPhaseSpace(QPainter& p, const TRunSettings& settings, const TPhaseSpaceFrame& frame,
                     const TPhaseSpaceScale& scale) {
-    DrawTitle(p, QStringLiteral("Längsphasenraum des Strahls nach ") + Steps(frame.Step),
+    DrawTitle(p, QStringLiteral("Längsphasenraum des Strahls ") + AfterSteps(frame.Step),
               SettingsCaption(settings));
-    const TFrame f{QRectF(130, 100, kPlotWidth - 130 - 250, kPlotHeight - 100 - 190), 0,
+    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 250, kPlotHeight - 110 - 180), 0,
                    static_cast<double>(BunchRunEnd), 0, scale.TopKeV};
     p.fillRect(f.Area, Qt::white);
     DrawLine(p, f);
@@ -184,8 +192,8 @@ void DrawPhaseSpace(QPainter& p, const TRunSettings& settings, const TPhaseSpace
     p.restore();
     DrawBox(p, f);
 
-    const TFrame bar{QRectF(kPlotWidth - 200, 100, 30, f.Area.height()), 0, 1, -scale.PhaseDegrees,
-                     scale.PhaseDegrees};
+    const TFrame bar{QRectF(kPlotWidth - 200, f.Area.top(), 30, f.Area.height()), 0, 1,
+                     -scale.PhaseDegrees, scale.PhaseDegrees};
     for (int y = 0; y < static_cast<int>(bar.Area.height()); ++y) {
         const double phase = bar.Y0 + (y + 0.5) / bar.Area.height() * (bar.Y1 - bar.Y0);
         p.fillRect(QRectF(bar.Area.left(), bar.Area.bottom() - y - 1, bar.Area.width(), 1),
@@ -206,8 +214,10 @@ void DrawPhaseSpace(QPainter& p, const TRunSettings& settings, const TPhaseSpace
     DrawLegendEntry(p, QPointF(500, ly), QStringLiteral("Spalte"), [&](QPointF m) {
         p.fillRect(QRectF(m - QPointF(5, 12), QSizeF(10, 24)), kGapBand);
     });
-    DrawLegendEntry(p, QPointF(700, ly), QStringLiteral("Driftröhren"), [&](QPointF m) {
-        p.fillRect(QRectF(m - QPointF(12, 7), QSizeF(24, 14)), kTubeFill);
+    DrawLegendEntry(p, QPointF(700, ly), QStringLiteral("Driftröhren (oben)"), [&](QPointF m) {
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kTubeFill);
+        p.drawRect(QRectF(m - QPointF(12, 6), QSizeF(24, 12)));
     });
 }
 

@@ -256,6 +256,12 @@ bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
     return done;
 }
 
+int PresetPosition(TSetting over, Species species) {
+    return over == TSetting::Frequency ? OptimalPreset(species).Frequency
+           : over == TSetting::Voltage ? OptimalPreset(species).Voltage
+                                       : TRunSettings{}.Speed;
+}
+
 std::vector<int> Positions(int from, int to, int step) {
     std::vector<int> positions;
     for (int p = from; p <= to; p += step)
@@ -269,10 +275,7 @@ bool RunCurveScan(const TRunSettings& settings, const TScan& scan,
     curve = TCurve{};
     curve.Over = scan.Over;
     curve.Fixed = settings;
-    curve.Preset = scan.Over == TSetting::Frequency
-                       ? OptimalPreset(settings.SpeciesChoice).Frequency
-                   : scan.Over == TSetting::Voltage ? OptimalPreset(settings.SpeciesChoice).Voltage
-                                                    : TRunSettings{}.Speed;
+    curve.Preset = PresetPosition(scan.Over, settings.SpeciesChoice);
     return RunPoints(settings, scan, points, [&](size_t i, const TScanResult& r) {
         TPoint point = points[i];
         const int position = SettingOf(point, scan.Over);

@@ -39,6 +39,10 @@ using TRunLine = std::function<std::string(size_t index)>;
 bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
                 const std::function<void(size_t index, const std::string& line)>& sink);
 
+/// The position of the setting that a plot marks: the optimal preset of the species for the
+/// frequency and the voltage, the window's start value for the speed.
+int PresetPosition(TSetting over, Species species);
+
 /// The positions of a range, from `from` up to `to` in steps of `step`.
 std::vector<int> Positions(int from, int to, int step);
 
