@@ -40,6 +40,15 @@ QString AfterSteps(int64_t steps) {
            (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritten"));
 }
 
+// The fewest decimals that write a bin width such as 20, 2.5 or 0.05 exactly.
+int Decimals(double width) {
+    int d = 0;
+    while (d < 6 &&
+           std::fabs(std::round(width * std::pow(10.0, d)) - width * std::pow(10.0, d)) > 1e-6)
+        ++d;
+    return d;
+}
+
 void DrawDashedMark(QPainter& p, const TFrame& f, double x, const QColor& colour,
                     Qt::PenStyle style) {
     p.setPen(QPen(colour, 2, style));
@@ -68,7 +77,7 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, kEnergyTitle, true);
     DrawYAxis(p, f, 0, top,
-              QStringLiteral("Teilchen je Klasse von ") + Tick(s.Width, s.Width < 1 ? 3 : 0) +
+              QStringLiteral("Teilchen je Klasse von ") + Tick(s.Width, Decimals(s.Width)) +
                   QStringLiteral(" keV"),
               false, true);
 
