@@ -291,7 +291,8 @@ void TCommandLine::AddFrames(CLI::App& command) {
     AddValue(
         command, "--delay", "CS", WholeNumber(1, 65535),
         [this](int64_t v) { Options.Frames.DelayCs = static_cast<int>(v); },
-        "With --gif: hundredths of a second from one frame to the next (default 4)");
+        "With --gif (bunch: or --phase-space FILE.gif): hundredths of a second from one frame to "
+        "the next (default 4)");
 }
 
 void TCommandLine::AddOutput(CLI::App& command) {
@@ -400,7 +401,8 @@ The rows come in the order of the positions whatever the number of jobs.)");
 
 void TCommandLine::AddBunch() {
     Bunch =
-        App.add_subcommand("bunch", "The bunch stream for --steps steps: a CSV table of tallies");
+        App.add_subcommand("bunch", "The bunch stream for --steps steps: a CSV table of tallies, "
+                                    "or the beam's figures, spectrum and phase space");
     Bunch->footer(
         R"(A CSV table of step,particle_count,injected,left_far_end,turned_back after every --every
 steps and after the last step; turned_back includes the empty entry the first step removes.
