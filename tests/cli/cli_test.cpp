@@ -478,7 +478,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "runs"},
         TProgressCase{{"single", "--gif", "%", "--progress=lines"}, "10275", "steps"},
         TProgressCase{
-            {"bunch", "--steps", "3000", "--gif", "%", "--progress=LINES"}, "3000", "steps"}),
+            {"bunch", "--steps", "3000", "--gif", "%", "--progress=LINES"}, "3000", "steps"},
+        TProgressCase{{"bunch", "--steps", "20000", "--every", "5000", "--progress", "lines"},
+                      "20000",
+                      "steps"}),
     [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
 
 struct THelpCase {
@@ -504,9 +507,9 @@ TEST_P(CliHelp, PrintsUsageOnStdout) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliHelp,
     testing::Values(
-        THelpCase{{"--help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "single"},
-        THelpCase{{"help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "bunch"},
-        THelpCase{{"-h"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "--version"},
+        THelpCase{{"--help"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "single"},
+        THelpCase{{"help"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "bunch"},
+        THelpCase{{"-h"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "--version"},
         THelpCase{{"help", "single"}, "Usage: velantor-cli single [OPTIONS]", "--max-steps"},
         THelpCase{{"single", "--help"}, "Usage: velantor-cli single [OPTIONS]", "--gaps"},
         THelpCase{{"help", "scan"}, "Usage: velantor-cli scan [OPTIONS]", "--voltage-from"},

@@ -7,6 +7,7 @@
 
 #include "tools/material/beam.h"
 #include "tools/material/beam_plots.h"
+#include "tools/material/file_output.h"
 #include "tools/material/frame_sinks.h"
 #include "tools/material/plots.h"
 #include "tools/material/runs.h"
@@ -66,8 +67,8 @@ int RunSingle(const TOptions& options) {
         if (options.Csv)
             PrintCsvRow({Whole(c.Gap), General(c.RunTime, 17), phase, gain});
         else
-            Print("gap " + Whole(c.Gap) + "  run_time " + General(c.RunTime, 17) + "  phase_deg " +
-                  phase + "  gain_kev " + gain + "\n");
+            Print("gap " + Whole(c.Gap) + "  time_us " + std::string(FlightTimeText(c.RunTime)) +
+                  "  phase_deg " + phase + "  gain_kev " + gain + "\n");
     }
     std::fflush(stdout);
     if (!options.PlotFile.empty() && !material::WriteGapsPlot(options.PlotFile, r.Crossings, s))
@@ -264,6 +265,13 @@ int RunBeamScan(const TOptions& options) {
 
 int RunCommand(const TOptions& options) {
     CsvSeparator = options.CsvSeparator;
+    // A picture that cannot be written fails before the runs, not after them.
+    for (const std::string* file :
+         {&options.PlotFile, &options.SpectrumFile, &options.PhaseSpaceFile})
+        if (std::string message; !file->empty() && !material::CanWriteFile(*file, message)) {
+            std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+            return 1;
+        }
     int status = 0;
     switch (options.Command) {
     case TCommand::Single:

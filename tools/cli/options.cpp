@@ -2,15 +2,13 @@
 // it takes; the checks across options follow the parse. Every refusal is one line, which the
 // caller prints on stderr with exit status 2.
 //
-// To add a command: a function like AddSingle that calls app.add_subcommand and adds its options
-// with AddValue, AddFile or add_flag, a TCommand for it, and a case in ParseArguments. To add an
-// option: one AddValue (a TValueKind from values.h and where it is stored) or add_flag line in the
-// command's function; its help comes with it.
+// To add a command: a function like AddSingle that calls App.add_subcommand and adds its options
+// with AddValue, AddFile or add_flag, a TCommand for it, and a case in TCommandLine::Parse. To add
+// an option: one AddValue (a TValueKind from values.h and where it is stored), AddFile or add_flag
+// line in the command's function; its help comes with it.
 #include "options.h"
 
 #include "values.h"
-
-#include "tools/material/file_output.h"
 
 #include "model/texts.h"
 
@@ -140,18 +138,20 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-bool EndsWith(const std::string& text, const char* tail) {
-    return QString::fromStdString(text).endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
-           text.size() > std::char_traits<char>::length(tail);
+// Whether the file's name ends in `tail` and has more before it.
+bool EndsWith(const std::string& path, const char* tail) {
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    return name.endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
+           name.size() > QLatin1String(tail).size();
 }
 
 // An existing folder that a file can be created in, tried with a temporary file.
 std::string CheckFolder(const std::string& text) {
     const QFileInfo folder(QString::fromStdString(text));
     if (text.empty() || !folder.exists())
-        return "takes an existing folder to write to; there is no folder '" + text + "'";
+        return "there is no folder '" + text + "'; it takes an existing folder to write to";
     if (!folder.isDir())
-        return "takes an existing folder to write to; '" + text + "' is a file";
+        return "'" + text + "' is a file; it takes an existing folder to write to";
     QTemporaryFile probe(QDir(folder.filePath()).filePath(QStringLiteral(".velantor-XXXXXX")));
     if (!probe.open())
         return "the folder '" + text + "' exists but cannot be written to";
@@ -161,13 +161,13 @@ std::string CheckFolder(const std::string& text) {
 std::string CheckGifName(const std::string& text) {
     if (EndsWith(text, ".gif"))
         return "";
-    return "writes an animated GIF: a file name ending in .gif, not '" + text + "'";
+    return "the animation needs a file name ending in .gif, not '" + text + "'";
 }
 
 std::string CheckPlotName(const std::string& text) {
     if (EndsWith(text, ".png") || EndsWith(text, ".svg"))
         return "";
-    return "writes a PNG or an SVG picture: a file name ending in .png or .svg, not '" + text + "'";
+    return "the picture needs a file name ending in .png or .svg, not '" + text + "'";
 }
 
 std::string CheckPhaseSpaceName(const std::string& text) {
@@ -214,6 +214,8 @@ TCommandLine::TCommandLine() {
     App.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     App.formatter(std::make_shared<TWrappingFormatter>());
     App.get_formatter()->column_width(26);
+    App.get_formatter()->label("Subcommands", "Commands");
+    App.get_formatter()->label("SUBCOMMAND", "COMMAND");
     AddProgress(App);
     AddSingle();
     AddScan();

@@ -18,6 +18,11 @@
 
 namespace velantor::material {
 
+namespace {
+// A file is drawn through the painter form, so that both give the same picture.
+const QRectF kWhole(QPointF(0, 0), kPlotSize);
+} // namespace
+
 QFont Font(int pixels, bool bold) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
@@ -32,6 +37,8 @@ void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter
     p.translate(area.topLeft());
     p.scale(area.width() / kPlotWidth, area.height() / kPlotHeight);
     p.setClipRect(QRectF(0, 0, kPlotWidth, kPlotHeight), Qt::IntersectClip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(QRectF(0, 0, kPlotWidth, kPlotHeight), Qt::white);
     draw(p);
     p.restore();
 }
@@ -166,15 +173,11 @@ bool SavePlot(const std::string& file, const std::function<void(QPainter&)>& dra
         svg.setViewBox(QRect(0, 0, kPlotWidth, kPlotHeight));
         svg.setTitle(QStringLiteral("velantor-cli"));
         QPainter painter(&svg);
-        painter.fillRect(QRect(0, 0, kPlotWidth, kPlotHeight), Qt::white);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
+        DrawInto(painter, kWhole, draw);
     } else {
         QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
+        DrawInto(painter, kWhole, draw);
         painter.end();
         image.save(&out, "PNG");
     }
@@ -188,10 +191,8 @@ bool SavePlot(const std::string& file, const std::function<void(QPainter&)>& dra
 QImage RenderPlot(const std::function<void(QPainter&)>& draw) {
     const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
+    DrawInto(painter, kWhole, draw);
     return image;
 }
 

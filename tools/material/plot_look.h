@@ -39,7 +39,8 @@ inline const QString kSpeedTitle = QStringLiteral("Simulationsgeschwindigkeit");
 /// Liberation Sans at a pixel size, so that the same input gives the same bytes.
 QFont Font(int pixels, bool bold = false);
 
-/// The picture, drawn at its own size by `draw`, scaled into `area`; the painter is restored.
+/// The picture on white, drawn at its own size by `draw` with antialiasing, scaled into `area`;
+/// the painter is restored.
 void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter&)>& draw);
 
 /// The number with the given decimals and the locale's separator.

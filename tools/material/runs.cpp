@@ -37,7 +37,7 @@ std::string FlightTimeField;
 
 bool FrameFailed = false;
 std::vector<std::unique_ptr<TFrameSink>> FrameSinks; // empty: the run draws nothing
-TProgress FrameProgress;                             // steps done while frames are drawn
+TProgress FrameProgress;                             // steps done of a drawn or bunch run
 
 // The view as the single run's blit of a frame step showed it: the next step draws its polarity
 // labels into ViewBuffer before the pump that writes the frame.
@@ -215,8 +215,8 @@ bool RunBunch(const TRunSettings& settings, const TBunchSettings& bunch, const T
     if (bunch.Seed)
         SeedRandom(*bunch.Seed);
     InstallHooks(BunchStepPump, !FrameSinks.empty());
-    if (!FrameSinks.empty())
-        FrameProgress = BeginProgress(bunch.Steps, "steps", settings.Progress);
+    // A bunch run of many steps is long work whether it draws or not.
+    FrameProgress = BeginProgress(bunch.Steps, "steps", settings.Progress);
     SelectSpecies(Settings.SpeciesChoice);
     UpdateFrequency(Settings.Frequency);
     Paused = false;
