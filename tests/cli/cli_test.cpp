@@ -576,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"bunch", "--steps", "10", "--every", "x"}, "from 1 to"},
         TBadCase{{"bunch", "--steps", "10", "--seed", "-1"}, "0 to 4294967295"},
         TBadCase{{"bunch", "--steps", "10", "--seed", "4294967296"}, "0 to 4294967295"},
-        TBadCase{{"bunch", "--steps", "10", "--csv"}, "--every, --seed"},
+        TBadCase{{"bunch", "--steps", "10", "--csv"}, "--stats or --spectrum"},
         TBadCase{{"single", "--frames", "/nonexistent/frames"}, "existing folder"},
         TBadCase{{"single", "--frames"}, "existing folder"},
         TBadCase{{"bunch", "--steps", "10", "--frames", VELANTOR_CLI}, "existing folder"},

@@ -187,6 +187,14 @@ std::string CheckPlotName(const std::string& text) {
     return "the picture needs a file name ending in .png or .svg, not '" + text + "'";
 }
 
+std::string CheckPhaseSpaceName(const std::string& text) {
+    if (EndsWith(text, ".png") || EndsWith(text, ".svg") || EndsWith(text, ".gif"))
+        return "";
+    return "writes a PNG or SVG picture or an animated GIF: a file name ending in .png, .svg or "
+           ".gif, not '" +
+           text + "'";
+}
+
 material::TProgressMode ProgressMode(int64_t index) {
     return static_cast<material::TProgressMode>(index);
 }
@@ -303,7 +311,8 @@ void TCommandLine::AddFrames(CLI::App& command) {
     AddValue(
         command, "--delay", "CS", WholeNumber(1, 65535),
         [this](int64_t v) { Options.Frames.DelayCs = static_cast<int>(v); },
-        "With --gif: hundredths of a second from one frame to the next (default 4)");
+        "With --gif (bunch: or --phase-space FILE.gif): hundredths of a second from one frame to "
+        "the next (default 4)");
 }
 
 void TCommandLine::AddOutput(CLI::App& command) {
@@ -353,6 +362,9 @@ frequency,mhz,final_speed,flight_time,outcome (the resonance curve). With --over
 voltage,final_speed,flight_time,outcome (or speed,...).
 --map: voltage x frequency: a header of voltage and the frequency positions, then per voltage
 position the final speeds, or the outcome where the particle does not pass the end.
+--bunch: one bunch run of --steps steps per position, each seeded from --seed and its position:
+frequency,mhz,transmission,mean_kev,spread_kev,injected,reached_end,turned_back (or voltage,...),
+as bunch --stats gives them; empty where no particle has left or reached the end.
 The rows come in the order of the positions whatever the number of jobs.)");
     AddSettings(*Scan, true);
     AddValue(
@@ -391,17 +403,40 @@ The rows come in the order of the positions whatever the number of jobs.)");
         "Worker processes, 1 to 1024 (default: one per core)");
     AddFile(*Scan, "--plot", "FILE", Options.PlotFile, CheckPlotName,
             "a file name ending in .png or .svg",
-            "Also draw the resonance curve, or the map with a colour bar; PNG or SVG by the name's "
-            "ending");
+            "Also draw the resonance curve, or the map with a colour bar, or with --bunch the "
+            "transmission curve with the mean final energy on a second axis; PNG or SVG by the "
+            "name's ending");
+    Scan->add_flag("--bunch", Options.BeamScan,
+                   "One bunch run of --steps steps per position instead of a single run: "
+                   "transmission, mean final energy and its spread, particles injected");
+    AddValue(
+        *Scan, "--steps", "N", WholeNumber(1, kMaxCount),
+        [this](int64_t v) { Options.Bunch.Steps = v; }, "--bunch: steps of each bunch run");
+    AddValue(
+        *Scan, "--seed", "K", WholeNumber(0, UINT32_MAX),
+        [this](int64_t v) { Options.Bunch.Seed = static_cast<uint32_t>(v); },
+        "--bunch: seed from which each run's seed is derived with its position, 0 to 4294967295 "
+        "(default: the clock)");
     AddOutput(*Scan);
 }
 
 void TCommandLine::AddBunch() {
     Bunch =
-        App.add_subcommand("bunch", "The bunch stream for --steps steps: a CSV table of tallies");
+        App.add_subcommand("bunch", "The bunch stream for --steps steps: a CSV table of tallies, "
+                                    "or the beam's figures, spectrum and phase space");
     Bunch->footer(
         R"(A CSV table of step,particle_count,injected,left_far_end,turned_back after every --every
-steps and after the last step; turned_back includes the empty entry the first step removes.)");
+steps and after the last step; turned_back includes the empty entry the first step removes.
+--stats: instead, the beam after the run: injected (the particles that entered the line: the
+first bunch puts 99 of its 100 into it), reached_end, turned_back (through the entrance), in_line,
+transmission (reached_end / those that left, 0 to 1), and of the kinetic energies of those that
+reached the end in keV of the real machine: mean_kev, spread_kev (standard deviation), q10_kev and
+q90_kev (10 % reached the end with less, 10 % with more). With --csv a header and one row.
+--spectrum: the energy spectrum of the particles that reached the end, bins chosen from the data;
+with --csv also its table low_kev,high_kev,count after an empty line.
+--phase-space: the particles in the line after the last step, kinetic energy over position,
+coloured by the generator's phase at their injection; .gif: one picture every --every steps
+(default: about ten seconds of animation at the --delay), on one scale.)");
     AddSettings(*Bunch, false);
     AddValue(
         *Bunch, "--steps", "N", WholeNumber(1, kMaxCount),
@@ -414,6 +449,19 @@ steps and after the last step; turned_back includes the empty entry the first st
         *Bunch, "--seed", "K", WholeNumber(0, UINT32_MAX),
         [this](int64_t v) { Options.Bunch.Seed = static_cast<uint32_t>(v); },
         "Seed of the random source, 0 to 4294967295 (default: the clock)");
+    Bunch->add_flag("--stats", Options.Stats,
+                    "The beam after the run: counts, transmission, final energies");
+    Bunch->add_flag("--csv", Options.Csv,
+                    "With --stats or --spectrum: CSV instead of text, and the spectrum's table");
+    AddFile(*Bunch, "--spectrum", "FILE", Options.SpectrumFile, CheckPlotName,
+            "a file name ending in .png or .svg",
+            "Draw the energy spectrum of the particles that reached the end, PNG or SVG by the "
+            "name's ending");
+    AddFile(*Bunch, "--phase-space", "FILE", Options.PhaseSpaceFile, CheckPhaseSpaceName,
+            "a file name ending in .png, .svg or .gif",
+            "Draw the particles in the line as energy over position, coloured by their injection "
+            "phase: PNG or SVG after the last step, or an animated GIF of one picture every "
+            "--every steps");
     AddFrames(*Bunch);
     AddOutput(*Bunch);
 }
@@ -465,6 +513,17 @@ void TCommandLine::CheckSingle() {
 
 void TCommandLine::CheckScan() {
     const TSetting over = Options.Scan.Over;
+    if (Options.BeamScan) {
+        if (Options.Scan.Map)
+            throw TRefusal{"scan --bunch varies one setting; it takes no --map"};
+        if (Options.Bunch.Steps == 0)
+            throw TRefusal{"scan --bunch needs --steps, a whole number from 1 to " +
+                           std::to_string(kMaxCount)};
+        if (Given(*Scan, "--max-steps"))
+            throw TRefusal{"scan --bunch runs --steps steps; it takes no --max-steps"};
+    } else if (Given(*Scan, "--steps") || Given(*Scan, "--seed")) {
+        throw TRefusal{"scan takes --steps and --seed only with --bunch"};
+    }
     const std::string range = SettingRange(over);
     if (!Given(*Scan, "--from") || !Given(*Scan, "--to"))
         throw TRefusal{"scan needs --from and --to, " + range};
@@ -508,6 +567,13 @@ void TCommandLine::CheckBunch() {
     if (Options.Bunch.Steps == 0)
         throw TRefusal{"bunch needs --steps, a whole number from 1 to " +
                        std::to_string(kMaxCount)};
+    if (Options.Csv && !Options.Stats && Options.SpectrumFile.empty())
+        throw TRefusal{"bunch takes --csv only with --stats or --spectrum; its table is CSV "
+                       "already"};
+}
+
+bool IsGif(const std::string& file) {
+    return EndsWith(file, ".gif");
 }
 
 void TCommandLine::CheckWorksheet() {
@@ -595,9 +661,11 @@ TParseResult TCommandLine::Parse(const std::vector<std::string>& args) {
                            "--help, --version)"};
         }
         const CLI::App& command = *App.get_subcommands().front();
-        if (Given(command, "--delay") && Options.Frames.GifFile.empty())
+        if (Given(command, "--delay") && Options.Frames.GifFile.empty() &&
+            !IsGif(Options.PhaseSpaceFile))
             throw TRefusal{command.get_name() +
-                           " takes --delay only with --gif, the animation to write"};
+                           " takes --delay only with --gif or --phase-space FILE.gif, the "
+                           "animation to write"};
     } catch (const CLI::CallForHelp&) {
         result.Output = App.help(); // of the command it was given to
         return result;

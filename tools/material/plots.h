@@ -3,6 +3,7 @@
 // drawn onto any painter (a worksheet's page, as vectors).
 #pragma once
 
+#include "plot_look.h"
 #include "settings.h"
 
 #include "model/single_run.h"
@@ -39,8 +40,6 @@ struct TMap {
     std::vector<TPresetPositions> Presets; ///< marked where they lie on the grid
 };
 
-/// The pictures' own size in pixels; drawn into another rectangle they are scaled to it.
-inline constexpr QSizeF kPlotSize(1200, 800);
 /// A canvas on which the curve and the gap crossings keep their text sizes but less room: scaled
 /// to half a page, their text stays readable on paper.
 inline constexpr QSizeF kCompactPlotSize(760, 500);

@@ -30,6 +30,7 @@ namespace {
 TRunSettings Settings;  // what the hooks report as the window's controls
 int64_t FrameEvery = 0; // steps between two frames; 0: the last only
 int64_t BunchSteps = 0;
+std::function<void()> BunchEachStep;
 std::function<void(const TBunchRow&)> BunchRowSink;
 std::string FinalSpeedField;
 std::string FlightTimeField;
@@ -113,6 +114,8 @@ void SingleStepPump() {
 void BunchStepPump() {
     const int64_t step = BunchTally.Steps;
     ReportProgress(FrameProgress, step);
+    if (BunchEachStep)
+        BunchEachStep();
     if (step % FrameEvery == 0 || step == BunchSteps) {
         BunchRowSink({step, ParticleCount, BunchTally.Injected, BunchTally.LeftFarEnd,
                       BunchTally.TurnedBack});
@@ -205,6 +208,7 @@ bool RunBunch(const TRunSettings& settings, const TBunchSettings& bunch, const T
     Settings = settings;
     BunchSteps = bunch.Steps;
     FrameEvery = bunch.Every != 0 ? bunch.Every : bunch.Steps;
+    BunchEachStep = bunch.EachStep;
     BunchRowSink = row;
     if (!OpenFrames(frames))
         return false;
