@@ -227,9 +227,11 @@ bool RunPoints(const TRunSettings& options, const TScan& scan, const std::vector
 
 // The final speed as a number, NaN where the field stays blank.
 double ShownNumber(const std::string& text) {
-    std::string plain = text;
-    if (const size_t at = plain.find(DecimalSeparator); at != std::string::npos)
-        plain.replace(at, DecimalSeparator.size(), ".");
+    const size_t at = text.find(DecimalSeparator);
+    const std::string plain =
+        at == std::string::npos
+            ? text
+            : text.substr(0, at) + "." + text.substr(at + DecimalSeparator.size());
     double value = std::numeric_limits<double>::quiet_NaN();
     std::from_chars(plain.data(), plain.data() + plain.size(), value);
     return value;
