@@ -1,398 +1,696 @@
-// Argument parsing: one table of options per command, numbers read with std::from_chars.
+// The command line on CLI11: one subcommand per command, each option added with the kind of value
+// it takes; the checks across options follow the parse. Every refusal is one line, which the
+// caller prints on stderr with exit status 2.
+//
+// To add a command: a function like AddSingle that calls App.add_subcommand and adds its options
+// with AddValue, AddFile or add_flag, a TCommand for it, and a case in TCommandLine::Parse. To add
+// an option: one AddValue (a TValueKind from values.h and where it is stored), AddFile or add_flag
+// line in the command's function; its help comes with it.
 #include "options.h"
 
+#include "values.h"
+
+#include "tools/material/file_output.h"
+#include "tools/material/worksheet.h"
+
+#include "model/texts.h"
+
+#include <CLI/CLI.hpp>
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <algorithm>
-#include <charconv>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#ifndef VELANTOR_VERSION
+#define VELANTOR_VERSION "unknown"
+#endif
 
 namespace velantor::cli {
-
-const char* const UsageText =
-    R"(Usage: velantor-cli single [--species S] [--voltage P] [--frequency P] [--speed P]
-                           [--max-steps N] [--csv] [--gaps [--plot FILE]] [--frames DIR]
-                           [--gif FILE] [--every N] [--delay CS]
-       velantor-cli scan [--over frequency|voltage|speed] --from F1 --to F2 [--step N]
-                         [--species S] [--voltage P] [--frequency P] [--speed P]
-                         [--max-steps N] [--jobs J] [--plot FILE]
-       velantor-cli scan --map --from F1 --to F2 [--step N] [--voltage-from V1]
-                         [--voltage-to V2] [--voltage-step M] [--species S] [--speed P]
-                         [--max-steps N] [--jobs J] [--plot FILE]
-       velantor-cli bunch --steps N [--every M] [--seed K] [--species S] [--voltage P]
-                          [--frequency P] [--speed P] [--frames DIR] [--gif FILE]
-                          [--delay CS]
-       velantor-cli --help
-
-Runs the drift-tube accelerator model without a window.
-
-  single  One particle from the entrance to the far end. Prints the final speed in 10^6 m/s
-          (blank when the particle does not pass the end), the acceleration time in
-          microseconds, the number of steps and the outcome: end, backwards (left through
-          the entrance) or stopped (after --max-steps steps; the default lies far above any run
-          measured and is there for a run that cannot end, such as a particle at rest
-          between two gaps).
-          --csv   a header and one row: species,voltage,frequency,speed,final_speed,
-                  flight_time,steps,outcome,vx,run_time (vx and run_time in model units).
-          --gaps  one row per gap crossing: gap, run_time at the first step inside the gap,
-                  phase of the gap voltage to its accelerating crest in degrees (negative
-                  before the crest), kinetic energy gained across the gap in keV of the real
-                  machine. With --csv this is a second table after an empty line.
-  scan    One single run per frequency position from F1 to F2: a CSV table of
-          frequency,mhz,final_speed,flight_time,outcome (the resonance curve).
-          With --over voltage or --over speed the positions are of that setting, the
-          others stay as given: voltage,final_speed,flight_time,outcome (or speed,...).
-          --map  voltage x frequency: a header of voltage and the frequency positions,
-                 then per voltage position the final speeds, or the outcome where the
-                 particle does not pass the end.
-          The rows come in the order of the positions whatever the number of jobs. On a
-          terminal, a progress line on stderr shows the runs done and the time left.
-  bunch   A bunch run of N steps: a CSV table of
-          step,particle_count,injected,left_far_end,turned_back after every M steps and
-          after the last step. turned_back includes the empty entry the first step removes.
-
-Options:
-  --species S     proton, deuteron or triton (default proton)
-  --voltage P     voltage position 10 to 200, the kV shown (default 100)
-  --frequency P   frequency position 500 to 4000, P/100 MHz shown (default 2000)
-  --speed P       simulation speed position 1 to 400 (default 120)
-  --max-steps N   single, scan: stop a run after N steps (default 1000000000; the longest
-                  run measured, at speed 1, takes about 32 million)
-  --over S        scan: frequency (default), voltage or speed
-  --from F1       scan: first position of that setting (frequency 500 to 4000, voltage
-                  10 to 200, speed 1 to 400; --map: frequency)
-  --to F2         scan: last position, F1 up to the end of the setting's range
-  --step N        scan: positions from one run to the next (default 1)
-  --map           scan: voltage x frequency, --from/--to/--step the frequency positions
-  --voltage-from V1, --voltage-to V2, --voltage-step M
-                  scan --map: the voltage positions (default 10 to 200, step 10)
-  --jobs J        scan: worker processes, 1 to 1024 (default: one per core)
-  --plot FILE     scan, single --gaps: also draw a picture, PNG or SVG by the name's
-                  ending (.png or .svg): the resonance curve, the map with a colour bar,
-                  or energy gain (bars) and phase to the crest (points) per gap crossing
-  --steps N       bunch: steps to run
-  --every M       bunch: steps from one row (and frame) to the next (default N);
-                  single: steps from one frame to the next (default: the last step only;
-                  with --gif about ten seconds of animation at the --delay)
-  --frames DIR    single, bunch: after every M steps and after the last step, write the view
-                  and the voltage trace as the window shows them to DIR/view-000123.png and
-                  DIR/trace-000123.png (the step number, at least six digits). Without a
-                  display they are drawn on the offscreen platform.
-  --gif FILE      single, bunch: the same frames as one animated GIF, the view above the
-                  trace on the window's colour as the window shows them; it loops, and the
-                  last frame stays 3 s. FILE appears only when it is complete.
-  --delay CS      with --gif: hundredths of a second from one frame to the next, 1 to 65535
-                  (default 4)
-  --seed K        bunch: seed of the random source, 0 to 4294967295 (default: the clock)
-
-Texts use the decimal separator of the locale; CSV fields containing a comma are quoted.
-vx and run_time are always written with a point. While frames are drawn, a terminal on stderr
-shows the steps done. Exit status 1: a frame, the animation or the plot could not be written
-(no partial file is left); 2: a bad command line.
-)";
 
 namespace {
 
 constexpr int64_t kMaxCount = 1'000'000'000'000;
 
-enum class TKind { Flag, Number, SpeciesName, SettingName, Folder, File, PlotFile };
+const char* const kDescription =
+    "Runs the drift-tube accelerator model without a window: one particle, scans over the "
+    "settings, and the bunch stream, as text or CSV, with frames, animations and plots.";
 
-struct TOptionSpec {
-    const char* Name;
-    TKind Kind;
-    int64_t Low, High;
-    void (*Store)(TOptions&, int64_t); ///< flags, numbers and names; a folder goes to
-                                       ///< FramesFolder, a file to GifFile, a plot file to PlotFile
-};
+const char* const kFooter =
+    R"(Settings are the window's scroll bar positions: the voltage in kV (100 or 100kV), the
+frequency as a position (2000) or in megahertz as the window shows it (20MHz, 20.5MHz, 20,00),
+the simulation speed 1 to 400. Names may be written in any case and in the window's words
+(Protonen, Deuteriumkerne, Tritiumkerne).
 
-const TOptionSpec kSpeciesOption{"--species", TKind::SpeciesName, 0, 2, [](TOptions& o, int64_t v) {
-                                     o.SpeciesChoice = static_cast<Species>(v);
-                                 }};
-const TOptionSpec kVoltageOption{"--voltage", TKind::Number, 10, 200,
-                                 [](TOptions& o, int64_t v) { o.Voltage = static_cast<int>(v); }};
-const TOptionSpec kFrequencyOption{
-    "--frequency", TKind::Number, 500, 4000,
-    [](TOptions& o, int64_t v) { o.Frequency = static_cast<int>(v); }};
-const TOptionSpec kSpeedOption{"--speed", TKind::Number, 1, 400,
-                               [](TOptions& o, int64_t v) { o.Speed = static_cast<int>(v); }};
-const TOptionSpec kMaxStepsOption{"--max-steps", TKind::Number, 1, kMaxCount,
-                                  [](TOptions& o, int64_t v) { o.MaxSteps = v; }};
+Text output uses the window's units and the locale's decimal separator. CSV columns are in the
+units their headers name; in a locale with a decimal comma the fields are separated by a
+semicolon, otherwise by a comma (--csv-separator overrides), and only a field holding the
+separator, a quote or a line break is quoted. run_time and vx are model values with a point.
 
-const TOptionSpec kEveryOption{"--every", TKind::Number, 1, kMaxCount,
-                               [](TOptions& o, int64_t v) { o.Every = v; }};
-const TOptionSpec kFramesOption{"--frames", TKind::Folder, 0, 0, nullptr};
-const TOptionSpec kGifOption{"--gif", TKind::File, 0, 0, nullptr};
-const TOptionSpec kDelayOption{"--delay", TKind::Number, 1, 65535,
-                               [](TOptions& o, int64_t v) { o.DelayCs = static_cast<int>(v); }};
-const TOptionSpec kPlotOption{"--plot", TKind::PlotFile, 0, 0, nullptr};
-const TOptionSpec kOverOption{"--over", TKind::SettingName, 0, 2,
-                              [](TOptions& o, int64_t v) { o.Over = static_cast<TSetting>(v); }};
+Progress: --progress auto (default) redraws a line on a terminal's stderr; lines writes
+"progress DONE TOTAL UNIT" lines to stderr for a program that reads them; none writes nothing.
+Exit status: 0 done; 1 a frame, the animation or the plot could not be written (no partial file
+is left); 2 a bad command line (one line on stderr, nothing on stdout).
 
-const std::vector<TOptionSpec> kSingleOptions = {
-    kSpeciesOption,
-    kVoltageOption,
-    kFrequencyOption,
-    kSpeedOption,
-    kMaxStepsOption,
-    {"--csv", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Csv = true; }},
-    {"--gaps", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Gaps = true; }},
-    kFramesOption,
-    kEveryOption,
-    kGifOption,
-    kDelayOption,
-    kPlotOption,
-};
+velantor-cli help COMMAND shows the options of single, scan, bunch or worksheet.)";
 
-const std::vector<TOptionSpec> kScanOptions = {
-    kSpeciesOption,
-    kVoltageOption,
-    kFrequencyOption,
-    kSpeedOption,
-    kMaxStepsOption,
-    kOverOption,
-    // --from and --to take the range of the setting named by --over; these bounds hold for all
-    {"--from", TKind::Number, 1, 4000,
-     [](TOptions& o, int64_t v) { o.From = static_cast<int>(v); }},
-    {"--to", TKind::Number, 1, 4000, [](TOptions& o, int64_t v) { o.To = static_cast<int>(v); }},
-    {"--step", TKind::Number, 1, 3500,
-     [](TOptions& o, int64_t v) { o.Step = static_cast<int>(v); }},
-    {"--map", TKind::Flag, 0, 0, [](TOptions& o, int64_t) { o.Map = true; }},
-    {"--voltage-from", TKind::Number, 10, 200,
-     [](TOptions& o, int64_t v) { o.VoltageFrom = static_cast<int>(v); }},
-    {"--voltage-to", TKind::Number, 10, 200,
-     [](TOptions& o, int64_t v) { o.VoltageTo = static_cast<int>(v); }},
-    {"--voltage-step", TKind::Number, 1, 190,
-     [](TOptions& o, int64_t v) { o.VoltageStep = static_cast<int>(v); }},
-    {"--jobs", TKind::Number, 1, 1024,
-     [](TOptions& o, int64_t v) { o.Jobs = static_cast<int>(v); }},
-    kPlotOption,
-};
-
-const std::vector<TOptionSpec> kBunchOptions = {
-    kSpeciesOption,
-    kVoltageOption,
-    kFrequencyOption,
-    kSpeedOption,
-    {"--steps", TKind::Number, 1, kMaxCount, [](TOptions& o, int64_t v) { o.Steps = v; }},
-    kEveryOption,
-    {"--seed", TKind::Number, 0, UINT32_MAX,
-     [](TOptions& o, int64_t v) {
-         o.Seeded = true;
-         o.Seed = static_cast<uint32_t>(v);
-     }},
-    kFramesOption,
-    kGifOption,
-    kDelayOption,
-};
-
-const char* const kSpeciesNames[] = {"proton", "deuteron", "triton"};
-const char* const kSettingNames[] = {"frequency", "voltage", "speed"};
-
-// The option that sets a setting, with its range.
-const TOptionSpec& SettingOption(TSetting setting) {
-    switch (setting) {
-    case TSetting::Voltage:
-        return kVoltageOption;
-    case TSetting::Speed:
-        return kSpeedOption;
-    case TSetting::Frequency:
-        break;
+// Words joined into lines of at most `width` characters.
+std::string Wrapped(const std::string& text, size_t width) {
+    std::string out, line;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
     }
-    return kFrequencyOption;
+    return out + line;
+}
+
+// CLI11's layout, with the descriptions wrapped to the width of the usage text.
+class TWrappingFormatter : public CLI::Formatter {
+public:
+    static constexpr size_t kWidth = 100;
+    std::string make_option_desc(const CLI::Option* option) const override {
+        return Wrapped(CLI::Formatter::make_option_desc(option), kWidth - get_column_width());
+    }
+    // The usage line first, then what the command does.
+    std::string make_description(const CLI::App*) const override { return ""; }
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        return CLI::Formatter::make_usage(app, std::move(name)) + "\n" +
+               Wrapped(app->get_description(), kWidth) + "\n";
+    }
+};
+
+// A refusal found after CLI11's parse, reported like CLI11's own.
+struct TRefusal {
+    std::string Message;
+};
+
+class TCommandLine {
+public:
+    TCommandLine();
+    TParseResult Parse(const std::vector<std::string>& args);
+
+private:
+    CLI::Option* AddValue(CLI::App& command, const std::string& name, const char* meta,
+                          const TValueKind& kind, std::function<void(int64_t)> store,
+                          const std::string& help);
+    CLI::Option* AddFile(CLI::App& command, const std::string& name, const char* meta,
+                         std::string& target, std::string (*check)(const std::string&),
+                         const std::string& accepted, const std::string& help);
+    void AddSettings(CLI::App& command, bool withMaxSteps);
+    void AddFrames(CLI::App& command);
+    void AddOutput(CLI::App& command);
+    void AddProgress(CLI::App& command);
+    void AddSingle();
+    void AddScan();
+    void AddBunch();
+    void AddWorksheet();
+
+    bool Given(const CLI::App& command, const std::string& name) const;
+    void CheckSingle();
+    void CheckScan();
+    void CheckBunch();
+    void CheckWorksheet();
+    std::string UnknownWord(const std::string& word, const CLI::App* command) const;
+    std::string HelpText(const std::string& topic) const;
+    std::string Refusal(const CLI::ParseError& error) const;
+
+    CLI::App App{kDescription, "velantor-cli"};
+    CLI::App* Single = nullptr;
+    CLI::App* Scan = nullptr;
+    CLI::App* Bunch = nullptr;
+    CLI::App* Worksheet = nullptr;
+    CLI::App* Help = nullptr;
+    std::string HelpTopic;
+    std::string From, To, Step; // scan: read by the setting --over names, wherever that stands
+    TOptions Options;
+    std::map<std::string, std::string> Accepted; // what each option with a value takes
+};
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return text;
+}
+
+// Whether the file's name ends in `tail` and has more before it.
+bool EndsWith(const std::string& path, const char* tail) {
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    return name.endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
+           name.size() > QLatin1String(tail).size();
+}
+
+// An existing folder that a file can be created in, tried with a temporary file.
+std::string CheckFolder(const std::string& text) {
+    const QFileInfo folder(QString::fromStdString(text));
+    if (text.empty() || !folder.exists())
+        return "there is no folder '" + text + "'; it takes an existing folder to write to";
+    if (!folder.isDir())
+        return "'" + text + "' is a file; it takes an existing folder to write to";
+    QTemporaryFile probe(QDir(folder.filePath()).filePath(QStringLiteral(".velantor-XXXXXX")));
+    if (!probe.open())
+        return "the folder '" + text + "' exists but cannot be written to";
+    return "";
+}
+
+std::string CheckGifName(const std::string& text) {
+    if (EndsWith(text, ".gif"))
+        return "";
+    return "the animation needs a file name ending in .gif, not '" + text + "'";
+}
+
+// The format by the ending, and a folder that the file can be written in: the scans take a
+// while, so a file that cannot be written is refused before them.
+std::string CheckWorksheetName(const std::string& text) {
+    if (!material::IsWorksheetFile(text))
+        return "writes a worksheet: a file name ending in .pdf or .odt, not '" + text + "'";
+    std::string message;
+    if (!material::CanWriteFile(text, message))
+        return message;
+    return "";
+}
+
+std::string CheckPlotName(const std::string& text) {
+    if (EndsWith(text, ".png") || EndsWith(text, ".svg"))
+        return "";
+    return "the picture needs a file name ending in .png or .svg, not '" + text + "'";
+}
+
+std::string CheckPhaseSpaceName(const std::string& text) {
+    if (EndsWith(text, ".png") || EndsWith(text, ".svg") || EndsWith(text, ".gif"))
+        return "";
+    return "writes a PNG or SVG picture or an animated GIF: a file name ending in .png, .svg or "
+           ".gif, not '" +
+           text + "'";
+}
+
+material::TProgressMode ProgressMode(int64_t index) {
+    return static_cast<material::TProgressMode>(index);
+}
+
+TRead ReadProgress(const TValueKind& kind, std::string_view text) {
+    for (int64_t k = 0; const char* name : {"auto", "lines", "none"}) {
+        if (QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                .compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return {k, ""};
+        ++k;
+    }
+    return {0, kind.Accepted + ", not '" + std::string(text) + "'"};
+}
+
+const TValueKind kProgressValue = {"auto, lines or none", ReadProgress, 0, 2};
+
+TRead ReadSeparator(const TValueKind& kind, std::string_view text) {
+    if (text == "tab" || text == "\\t")
+        return {'\t', ""};
+    if (text.size() == 1 && std::string_view(",;|\t").find(text[0]) != std::string_view::npos)
+        return {text[0], ""};
+    return {0, kind.Accepted + ", not '" + std::string(text) + "'"};
+}
+
+const TValueKind kSeparatorValue = {"one of , ; | or tab", ReadSeparator, 0, 0};
+
+TCommandLine::TCommandLine() {
+    Options.CsvSeparator = DecimalSeparator == "," ? ';' : ',';
+    App.footer(kFooter);
+    App.set_version_flag("--version", std::string("velantor-cli ") + VELANTOR_VERSION,
+                         "Print the version and exit");
+    App.require_subcommand(0, 1);
+    App.allow_extras(); // unknown words are refused below, in the runner's words
+    App.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    App.formatter(std::make_shared<TWrappingFormatter>());
+    App.get_formatter()->column_width(26);
+    App.get_formatter()->label("Subcommands", "Commands");
+    App.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    AddProgress(App);
+    AddSingle();
+    AddScan();
+    AddBunch();
+    AddWorksheet();
+    Help = App.add_subcommand("help", "Print the help of velantor-cli or of one command");
+    Help->add_option("command", HelpTopic, "single, scan, bunch or worksheet");
+}
+
+// The option's text is checked by the kind's reader before `store` gets the value it reads.
+CLI::Option* TCommandLine::AddValue(CLI::App& command, const std::string& name, const char* meta,
+                                    const TValueKind& kind, std::function<void(int64_t)> store,
+                                    const std::string& help) {
+    Accepted[name] = kind.Accepted;
+    return command
+        .add_option_function<std::string>(
+            name, [kind, store](const std::string& text) { store(Read(kind, text).Value); }, help)
+        ->check(CLI::Validator([kind](std::string& text) { return Read(kind, text).Error; }, ""))
+        ->type_name(meta);
+}
+
+CLI::Option* TCommandLine::AddFile(CLI::App& command, const std::string& name, const char* meta,
+                                   std::string& target, std::string (*check)(const std::string&),
+                                   const std::string& accepted, const std::string& help) {
+    Accepted[name] = accepted;
+    return command.add_option(name, target, help)
+        ->check(CLI::Validator([check](std::string& text) { return check(text); }, ""))
+        ->type_name(meta);
+}
+
+void TCommandLine::AddProgress(CLI::App& command) {
+    AddValue(
+        command, "--progress", "MODE", kProgressValue,
+        [this](int64_t v) { Options.Run.Progress = ProgressMode(v); },
+        "How long work shows its progress on stderr: auto (a line on a terminal, the default), "
+        "lines (\"progress DONE TOTAL UNIT\", at most ten a second and at the end) or none");
+}
+
+void TCommandLine::AddSettings(CLI::App& command, bool withMaxSteps) {
+    material::TRunSettings& run = Options.Run;
+    AddValue(
+        command, "--species", "S", kSpeciesValue,
+        [&run](int64_t v) { run.SpeciesChoice = static_cast<Species>(v); },
+        "proton, deuteron or triton, in any case or in the window's words (default proton)");
+    AddValue(
+        command, "--voltage", "P", kVoltageValue,
+        [&run](int64_t v) { run.Voltage = static_cast<int>(v); },
+        "Voltage position 10 to 200, the kV shown; 100 or 100kV (default 100)");
+    AddValue(
+        command, "--frequency", "P", kFrequencyValue,
+        [&run](int64_t v) { run.Frequency = static_cast<int>(v); },
+        "Frequency position 500 to 4000 (2000), or megahertz as shown (20MHz, 20.5MHz, 20,00; "
+        "default 2000, 20,00 MHz)");
+    AddValue(
+        command, "--speed", "P", kSpeedValue,
+        [&run](int64_t v) { run.Speed = static_cast<int>(v); },
+        "Simulation speed position 1 to 400 (default 120)");
+    if (withMaxSteps)
+        AddValue(
+            command, "--max-steps", "N", WholeNumber(1, kMaxCount),
+            [&run](int64_t v) { run.MaxSteps = v; },
+            "Stop a run after N steps (default 1000000000; the longest run measured, at speed 1, "
+            "takes about 32 million)");
+}
+
+void TCommandLine::AddFrames(CLI::App& command) {
+    AddFile(command, "--frames", "DIR", Options.Frames.Folder, CheckFolder,
+            "an existing folder to write to",
+            "After every --every steps and after the last step, write the view and the voltage "
+            "trace as the window shows them to DIR/view-000123.png and DIR/trace-000123.png (the "
+            "step, at least six digits); without a display on the offscreen platform");
+    AddFile(command, "--gif", "FILE", Options.Frames.GifFile, CheckGifName,
+            "a file name ending in .gif",
+            "The same frames as one animated GIF, the view above the trace on the window's "
+            "colour; it loops, the last frame stays 3 s. The file appears only when complete");
+    AddValue(
+        command, "--delay", "CS", WholeNumber(1, 65535),
+        [this](int64_t v) { Options.Frames.DelayCs = static_cast<int>(v); },
+        "With --gif (bunch: or --phase-space FILE.gif): hundredths of a second from one frame to "
+        "the next (default 4)");
+}
+
+void TCommandLine::AddOutput(CLI::App& command) {
+    AddValue(
+        command, "--csv-separator", "SEP", kSeparatorValue,
+        [this](int64_t v) { Options.CsvSeparator = static_cast<char>(v); },
+        "Between CSV fields: , ; | or tab (default ; in a locale with a decimal comma, else ,)");
+    AddProgress(command);
+}
+
+void TCommandLine::AddSingle() {
+    Single = App.add_subcommand(
+        "single", "One particle from the entrance to the far end: final speed, time, outcome");
+    Single->footer(
+        R"(Prints the final speed in 10^6 m/s (blank when the particle does not pass the end), the
+acceleration time in microseconds, the number of steps and the outcome: end, backwards (left
+through the entrance) or stopped (after --max-steps steps; the default lies far above any run
+measured and is there for a run that cannot end, such as a particle at rest between two gaps).
+--csv: a header and one row: species,voltage,frequency,speed,final_speed,flight_time,steps,
+outcome,vx,run_time (vx in model m/s, run_time in model seconds).
+--gaps: one row per gap crossing: the gap, the time at the first step inside it in microseconds
+of the real machine (as the acceleration time), the phase of the gap voltage to its accelerating
+crest in degrees (negative before the crest), and the kinetic energy gained across the gap in keV
+of the real machine; with --csv a second table after an empty line, its run_time in model s.)");
+    AddSettings(*Single, true);
+    Single->add_flag("--csv", Options.Csv, "A CSV header and row instead of the labelled text");
+    Single->add_flag("--gaps", Options.Gaps, "Also one row per gap crossing");
+    AddFile(*Single, "--plot", "FILE", Options.PlotFile, CheckPlotName,
+            "a file name ending in .png or .svg",
+            "With --gaps: also draw the energy gain (bars) and the phase to the crest (points) "
+            "per gap crossing, PNG or SVG by the name's ending");
+    AddFrames(*Single);
+    AddValue(
+        *Single, "--every", "N", WholeNumber(1, kMaxCount),
+        [this](int64_t v) { Options.Frames.Every = v; },
+        "With --frames or --gif: steps from one frame to the next (default: the last step only; "
+        "with --gif about ten seconds of animation at the --delay)");
+    AddOutput(*Single);
+}
+
+void TCommandLine::AddScan() {
+    Scan = App.add_subcommand("scan", "Single runs over one setting, or voltage x frequency: CSV");
+    Scan->footer(
+        R"(One single run per position of the setting from --from to --to: a CSV table of
+frequency,mhz,final_speed,flight_time,outcome (the resonance curve). With --over voltage or
+--over speed the positions are of that setting, the others stay as given:
+voltage,final_speed,flight_time,outcome (or speed,...).
+--map: voltage x frequency: a header of voltage and the frequency positions, then per voltage
+position the final speeds, or the outcome where the particle does not pass the end.
+--bunch: one bunch run of --steps steps per position, each seeded from --seed and its position:
+frequency,mhz,transmission,mean_kev,spread_kev,injected,reached_end,turned_back (or voltage,...),
+as bunch --stats gives them; empty where no particle has left or reached the end.
+The rows come in the order of the positions whatever the number of jobs.)");
+    AddSettings(*Scan, true);
+    AddValue(
+        *Scan, "--over", "S", kSettingValue,
+        [this](int64_t v) { Options.Scan.Over = static_cast<TSetting>(v); },
+        "The setting varied: frequency (default), voltage or speed");
+    Accepted["--from"] = Accepted["--to"] = "a position of the setting --over names";
+    Scan->add_option("--from", From,
+                     "First position of that setting, written as its option takes it (frequency "
+                     "also in MHz; --map: the frequency)")
+        ->type_name("F1");
+    Scan->add_option("--to", To, "Last position, from --from up to the end of the setting's range")
+        ->type_name("F2");
+    Accepted["--step"] = "a step of the setting --over names";
+    Scan->add_option("--step", Step,
+                     "Positions from one run to the next (default 1), or in the setting's unit "
+                     "(0.2MHz, 10kV)")
+        ->type_name("N");
+    Scan->add_flag("--map", Options.Scan.Map,
+                   "Voltage x frequency; --from, --to and --step give the frequency positions");
+    AddValue(
+        *Scan, "--voltage-from", "V1", kVoltageValue,
+        [this](int64_t v) { Options.Scan.VoltageFrom = static_cast<int>(v); },
+        "--map: first voltage position (default 10)");
+    AddValue(
+        *Scan, "--voltage-to", "V2", kVoltageValue,
+        [this](int64_t v) { Options.Scan.VoltageTo = static_cast<int>(v); },
+        "--map: last voltage position (default 200)");
+    AddValue(
+        *Scan, "--voltage-step", "M", kVoltageStepValue,
+        [this](int64_t v) { Options.Scan.VoltageStep = static_cast<int>(v); },
+        "--map: voltage positions from one row to the next (default 10)");
+    AddValue(
+        *Scan, "--jobs", "J", WholeNumber(1, 1024),
+        [this](int64_t v) { Options.Scan.Jobs = static_cast<int>(v); },
+        "Worker processes, 1 to 1024 (default: one per core)");
+    AddFile(*Scan, "--plot", "FILE", Options.PlotFile, CheckPlotName,
+            "a file name ending in .png or .svg",
+            "Also draw the resonance curve, or the map with a colour bar, or with --bunch the "
+            "transmission curve with the mean final energy on a second axis; PNG or SVG by the "
+            "name's ending");
+    Scan->add_flag("--bunch", Options.BeamScan,
+                   "One bunch run of --steps steps per position instead of a single run: "
+                   "transmission, mean final energy and its spread, particles injected");
+    AddValue(
+        *Scan, "--steps", "N", WholeNumber(1, kMaxCount),
+        [this](int64_t v) { Options.Bunch.Steps = v; }, "--bunch: steps of each bunch run");
+    AddValue(
+        *Scan, "--seed", "K", WholeNumber(0, UINT32_MAX),
+        [this](int64_t v) { Options.Bunch.Seed = static_cast<uint32_t>(v); },
+        "--bunch: seed from which each run's seed is derived with its position, 0 to 4294967295 "
+        "(default: the clock)");
+    AddOutput(*Scan);
+}
+
+void TCommandLine::AddBunch() {
+    Bunch =
+        App.add_subcommand("bunch", "The bunch stream for --steps steps: a CSV table of tallies, "
+                                    "or the beam's figures, spectrum and phase space");
+    Bunch->footer(
+        R"(A CSV table of step,particle_count,injected,left_far_end,turned_back after every --every
+steps and after the last step; turned_back includes the empty entry the first step removes.
+--stats: instead, the beam after the run: injected (the particles that entered the line: the
+first bunch puts 99 of its 100 into it), reached_end, turned_back (through the entrance), in_line,
+transmission (reached_end / those that left, 0 to 1), and of the kinetic energies of those that
+reached the end in keV of the real machine: mean_kev, spread_kev (standard deviation), q10_kev and
+q90_kev (10 % reached the end with less, 10 % with more). With --csv a header and one row.
+--spectrum: the energy spectrum of the particles that reached the end, bins chosen from the data;
+with --csv also its table low_kev,high_kev,count after an empty line.
+--phase-space: the particles in the line after the last step, kinetic energy over position,
+coloured by the generator's phase at their injection; .gif: one picture every --every steps
+(default: about ten seconds of animation at the --delay), on one scale.)");
+    AddSettings(*Bunch, false);
+    AddValue(
+        *Bunch, "--steps", "N", WholeNumber(1, kMaxCount),
+        [this](int64_t v) { Options.Bunch.Steps = v; }, "Steps to run");
+    AddValue(
+        *Bunch, "--every", "M", WholeNumber(1, kMaxCount),
+        [this](int64_t v) { Options.Bunch.Every = v; },
+        "Steps from one row (and frame) to the next (default: --steps)");
+    AddValue(
+        *Bunch, "--seed", "K", WholeNumber(0, UINT32_MAX),
+        [this](int64_t v) { Options.Bunch.Seed = static_cast<uint32_t>(v); },
+        "Seed of the random source, 0 to 4294967295 (default: the clock)");
+    Bunch->add_flag("--stats", Options.Stats,
+                    "The beam after the run: counts, transmission, final energies");
+    Bunch->add_flag("--csv", Options.Csv,
+                    "With --stats or --spectrum: CSV instead of text, and the spectrum's table");
+    AddFile(*Bunch, "--spectrum", "FILE", Options.SpectrumFile, CheckPlotName,
+            "a file name ending in .png or .svg",
+            "Draw the energy spectrum of the particles that reached the end, PNG or SVG by the "
+            "name's ending");
+    AddFile(*Bunch, "--phase-space", "FILE", Options.PhaseSpaceFile, CheckPhaseSpaceName,
+            "a file name ending in .png, .svg or .gif",
+            "Draw the particles in the line as energy over position, coloured by their injection "
+            "phase: PNG or SVG after the last step, or an animated GIF of one picture every "
+            "--every steps");
+    AddFrames(*Bunch);
+    AddOutput(*Bunch);
+}
+
+void TCommandLine::AddWorksheet() {
+    Worksheet = App.add_subcommand(
+        "worksheet", "A German worksheet and its answer sheet, every number from the model");
+    Worksheet->footer(
+        R"(Writes "Arbeitsblatt: Der Driftröhren-Linearbeschleuniger": a page of seven tasks (the
+speed after the pre-acceleration, a table of v_k and L_k, the final energy and speed, the
+resonance curve around the frequency, the gap crossings 5 % above it, the frequencies of
+deuterons and tritons, why the beam comes in packets) with the accelerator picture and two
+plots, and a page "Lösungen" with every answer from the same runs that single, scan and
+single --gaps print. PDF for printing (A4, text as text, plots as vectors) or ODT for an office
+program, by the ending of --out; the file appears only when it is complete, and the same
+options give the same bytes. The sheet is German and writes a decimal comma in any locale.
+--groups N: N task pages for N groups of students, at voltages spread over 50 to 150 kV in
+steps of 5 kV, each with the frequency position at which the tubes are in resonance for it, and
+one answer sheet with a column per group.)");
+    AddSettings(*Worksheet, false);
+    AddFile(*Worksheet, "--out", "FILE", Options.WorksheetFile, CheckWorksheetName,
+            "a file name ending in .pdf or .odt",
+            "The worksheet to write: .pdf or .odt, in a folder that can be written to");
+    AddValue(
+        *Worksheet, "--groups", "N", WholeNumber(1, material::kMaxGroups),
+        [this](int64_t v) { Options.Groups = static_cast<int>(v); },
+        "Task pages for N groups, 1 to 6, each with a voltage and frequency of its own (not "
+        "with --voltage or --frequency)");
+    AddProgress(*Worksheet);
+}
+
+bool TCommandLine::Given(const CLI::App& command, const std::string& name) const {
+    const CLI::Option* option = command.get_option_no_throw(name);
+    return option && option->count() > 0;
 }
 
 std::string SettingRange(TSetting setting) {
-    const TOptionSpec& option = SettingOption(setting);
-    return std::string(SettingName(setting)) + " positions from " + std::to_string(option.Low) +
-           " to " + std::to_string(option.High);
+    const TValueKind& kind = SettingValue(setting);
+    return std::string(SettingName(setting)) + " positions from " + std::to_string(kind.Low) +
+           " to " + std::to_string(kind.High);
 }
 
-bool EndsWith(const std::string& text, const char* tail) {
-    const std::string t(tail);
-    return text.size() > t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+void TCommandLine::CheckSingle() {
+    if (!Options.PlotFile.empty() && !Options.Gaps)
+        throw TRefusal{"single takes --plot only with --gaps, the table it draws"};
+    if (Options.Frames.Every != 0 && !Options.Frames.Drawn())
+        throw TRefusal{"single takes --every only with --frames or --gif, where the frames go"};
 }
 
-std::string Accepted(const TOptionSpec& entry) {
-    if (entry.Kind == TKind::SpeciesName)
-        return "proton, deuteron or triton";
-    if (entry.Kind == TKind::SettingName)
-        return "frequency, voltage or speed";
-    if (entry.Kind == TKind::Folder)
-        return "an existing folder to write to";
-    if (entry.Kind == TKind::File)
-        return "the name of the file to write";
-    if (entry.Kind == TKind::PlotFile)
-        return "a file name ending in .png or .svg";
-    return "a whole number from " + std::to_string(entry.Low) + " to " + std::to_string(entry.High);
-}
-
-std::string OptionList(const std::vector<TOptionSpec>& table) {
-    std::string list;
-    for (const TOptionSpec& entry : table)
-        list += std::string(entry.Name) + ", ";
-    return list + "--help";
-}
-
-// The value's index in the species names, or the number itself; -1 when it is not acceptable.
-int64_t ReadValue(const TOptionSpec& entry, const std::string& text) {
-    if (entry.Kind == TKind::SpeciesName || entry.Kind == TKind::SettingName) {
-        const char* const* names = entry.Kind == TKind::SpeciesName ? kSpeciesNames : kSettingNames;
-        for (int64_t k = 0; k < 3; ++k)
-            if (text == names[k])
-                return k;
-        return -1;
+void TCommandLine::CheckScan() {
+    const TSetting over = Options.Scan.Over;
+    if (Options.BeamScan) {
+        if (Options.Scan.Map)
+            throw TRefusal{"scan --bunch varies one setting; it takes no --map"};
+        if (Options.Bunch.Steps == 0)
+            throw TRefusal{"scan --bunch needs --steps, a whole number from 1 to " +
+                           std::to_string(kMaxCount)};
+        if (Given(*Scan, "--max-steps"))
+            throw TRefusal{"scan --bunch runs --steps steps; it takes no --max-steps"};
+    } else if (Given(*Scan, "--steps") || Given(*Scan, "--seed")) {
+        throw TRefusal{"scan takes --steps and --seed only with --bunch"};
     }
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < entry.Low || value > entry.High)
-        return -1;
-    return value;
+    const std::string range = SettingRange(over);
+    if (!Given(*Scan, "--from") || !Given(*Scan, "--to"))
+        throw TRefusal{"scan needs --from and --to, " + range};
+    for (auto [name, text, target, kind] :
+         {std::tuple{"--from", &From, &Options.Scan.From, &SettingValue(over)},
+          std::tuple{"--to", &To, &Options.Scan.To, &SettingValue(over)},
+          std::tuple{"--step", &Step, &Options.Scan.Step, &StepValue(over)}}) {
+        if (text->empty() && !Given(*Scan, name))
+            continue; // the default step
+        const TRead read = Read(*kind, *text);
+        if (!read.Error.empty())
+            throw TRefusal{std::string(name) + ": " + read.Error};
+        *target = static_cast<int>(read.Value);
+    }
+    if (Options.Scan.From > Options.Scan.To)
+        throw TRefusal{"scan needs --from at most --to, " + range};
+    if (Options.Scan.Map && over != TSetting::Frequency)
+        throw TRefusal{"scan --map varies voltage and frequency; it takes no --over " +
+                       std::string(SettingName(over))};
+    std::string fixed;
+    if (Options.Scan.Map)
+        fixed = Given(*Scan, "--voltage")     ? "--voltage"
+                : Given(*Scan, "--frequency") ? "--frequency"
+                                              : "";
+    else if (Given(*Scan, std::string("--") + SettingName(over)))
+        fixed = std::string("--") + SettingName(over);
+    if (!fixed.empty())
+        throw TRefusal{std::string("scan varies the ") +
+                       (Options.Scan.Map ? "voltage and frequency" : SettingName(over)) +
+                       "; it takes no " + fixed};
+    if (!Options.Scan.Map && (Given(*Scan, "--voltage-from") || Given(*Scan, "--voltage-to") ||
+                              Given(*Scan, "--voltage-step")))
+        throw TRefusal{
+            "scan takes --voltage-from, --voltage-to and --voltage-step only with --map"};
+    if (Options.Scan.VoltageFrom > Options.Scan.VoltageTo)
+        throw TRefusal{"scan --map needs --voltage-from at most --voltage-to, voltage positions "
+                       "from 10 to 200"};
 }
 
-TParseResult Failure(std::string message) {
-    return {TOptions{}, "velantor-cli: " + message};
+void TCommandLine::CheckBunch() {
+    if (Options.Bunch.Steps == 0)
+        throw TRefusal{"bunch needs --steps, a whole number from 1 to " +
+                       std::to_string(kMaxCount)};
+    if (Options.Csv && !Options.Stats && Options.SpectrumFile.empty())
+        throw TRefusal{"bunch takes --csv only with --stats or --spectrum; its table is CSV "
+                       "already"};
+}
+
+bool IsGif(const std::string& file) {
+    return EndsWith(file, ".gif");
+}
+
+void TCommandLine::CheckWorksheet() {
+    if (Options.WorksheetFile.empty())
+        throw TRefusal{"worksheet needs --out, a file name ending in .pdf or .odt"};
+    if (Options.Groups > 0 && (Given(*Worksheet, "--voltage") || Given(*Worksheet, "--frequency")))
+        throw TRefusal{"worksheet --groups chooses each group's voltage and frequency; it takes "
+                       "no --voltage or --frequency"};
+}
+
+std::string OptionList(const CLI::App& command) {
+    std::string list;
+    for (const CLI::Option* option : command.get_options())
+        if (!option->get_lnames().empty() && option->get_lnames().front() != "help")
+            list += (list.empty() ? "--" : ", --") + option->get_lnames().front();
+    return list + ", --help";
+}
+
+// A word that no command or option took, as the first of what CLI11 left over.
+std::string TCommandLine::UnknownWord(const std::string& word, const CLI::App* chosen) const {
+    if (!chosen) {
+        if (!word.empty() && word[0] == '-')
+            return "unknown option '" + word +
+                   "'; options come after the command: single, scan, bunch or "
+                   "worksheet (or --help, --version)";
+        return "unknown command '" + word + "'; expected single, scan, bunch, worksheet or help";
+    }
+    const CLI::App& command = *chosen;
+    if (!word.empty() && word[0] != '-')
+        return command.get_name() + " takes no '" + word + "'; accepted: " + OptionList(command);
+    return "unknown option '" + word.substr(0, word.find('=')) + "' for " + command.get_name() +
+           "; accepted: " + OptionList(command);
+}
+
+// The help of velantor-cli, or of the command named.
+std::string TCommandLine::HelpText(const std::string& topic) const {
+    const CLI::FormatterBase& formatter = *App.get_formatter();
+    if (topic.empty())
+        return formatter.make_help(&App, "velantor-cli", CLI::AppFormatMode::Normal);
+    for (const CLI::App* command : {Single, Scan, Bunch, Worksheet})
+        if (topic == command->get_name())
+            return formatter.make_help(command, "velantor-cli " + topic,
+                                       CLI::AppFormatMode::Normal);
+    throw TRefusal{"help takes single, scan, bunch or worksheet, not '" + topic + "'"};
+}
+
+std::string TCommandLine::Refusal(const CLI::ParseError& error) const {
+    const std::string what = OneLine(error.what());
+    // "--voltage: 1 required TEXT missing": say what the option takes.
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+        const std::string name = what.substr(0, what.find(':'));
+        if (const auto found = Accepted.find(name); found != Accepted.end())
+            return name + " needs a value: " + found->second;
+    }
+    return what;
+}
+
+TParseResult TCommandLine::Parse(const std::vector<std::string>& args) {
+    TParseResult result;
+    try {
+        App.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+        if (const std::vector<std::string> left = App.remaining(); !left.empty())
+            throw TRefusal{UnknownWord(left.front(), nullptr)};
+        for (const CLI::App* command : App.get_subcommands())
+            if (const std::vector<std::string> left = command->remaining(); !left.empty())
+                throw TRefusal{UnknownWord(left.front(), command)};
+        if (Help->parsed()) {
+            result.Output = HelpText(HelpTopic);
+            return result;
+        }
+        if (Single->parsed()) {
+            Options.Command = TCommand::Single;
+            CheckSingle();
+        } else if (Scan->parsed()) {
+            Options.Command = TCommand::Scan;
+            CheckScan();
+        } else if (Bunch->parsed()) {
+            Options.Command = TCommand::Bunch;
+            CheckBunch();
+        } else if (Worksheet->parsed()) {
+            Options.Command = TCommand::Worksheet;
+            CheckWorksheet();
+        } else {
+            throw TRefusal{"expected a command: single, scan, bunch, worksheet or help (or "
+                           "--help, --version)"};
+        }
+        const CLI::App& command = *App.get_subcommands().front();
+        if (Given(command, "--delay") && Options.Frames.GifFile.empty() &&
+            !IsGif(Options.PhaseSpaceFile))
+            throw TRefusal{command.get_name() +
+                           " takes --delay only with --gif or --phase-space FILE.gif, the "
+                           "animation to write"};
+    } catch (const CLI::CallForHelp&) {
+        result.Output = App.help(); // of the command it was given to
+        return result;
+    } catch (const CLI::CallForAllHelp&) {
+        result.Output = App.help("", CLI::AppFormatMode::All);
+        return result;
+    } catch (const CLI::CallForVersion& version) {
+        result.Output = std::string(version.what()) + "\n";
+        return result;
+    } catch (const CLI::ParseError& error) {
+        result.Error = "velantor-cli: " + Refusal(error);
+        return result;
+    } catch (const TRefusal& refusal) {
+        result.Error = "velantor-cli: " + refusal.Message;
+        return result;
+    }
+    result.Options = Options;
+    return result;
 }
 
 } // namespace
 
-bool DrawsFrames(const TOptions& options) {
-    return !options.FramesFolder.empty() || !options.GifFile.empty();
-}
-
-const char* SpeciesName(Species species) {
-    return kSpeciesNames[static_cast<int>(species)];
-}
-
-const char* SettingName(TSetting setting) {
-    return kSettingNames[static_cast<int>(setting)];
-}
-
 TParseResult ParseArguments(const std::vector<std::string>& args) {
-    TOptions options;
-    for (const std::string& arg : args)
-        if (arg == "--help" || arg == "-h")
-            return {options, ""};
-    if (args.empty())
-        return Failure("expected a command: single, scan or bunch (or --help)");
-
-    const std::string& command = args[0];
-    const std::vector<TOptionSpec>* table = nullptr;
-    if (command == "single") {
-        options.Command = TCommand::Single;
-        table = &kSingleOptions;
-    } else if (command == "scan") {
-        options.Command = TCommand::Scan;
-        table = &kScanOptions;
-    } else if (command == "bunch") {
-        options.Command = TCommand::Bunch;
-        table = &kBunchOptions;
-    } else {
-        return Failure("unknown command '" + command + "'; expected single, scan or bunch");
-    }
-
-    // A scan's --from and --to are positions of the setting --over names, wherever it stands.
-    for (size_t a = 1; a + 1 < args.size(); ++a)
-        if (options.Command == TCommand::Scan && args[a] == "--over") {
-            const int64_t value = ReadValue(kOverOption, args[a + 1]);
-            if (value >= 0)
-                options.Over = static_cast<TSetting>(value);
-        }
-
-    std::vector<std::string> given;
-    for (size_t a = 1; a < args.size(); ++a) {
-        const TOptionSpec* entry = nullptr;
-        for (const TOptionSpec& candidate : *table)
-            if (args[a] == candidate.Name)
-                entry = &candidate;
-        if (!entry)
-            return Failure("unknown option '" + args[a] + "' for " + command +
-                           "; accepted: " + OptionList(*table));
-        given.push_back(entry->Name);
-        if (entry->Kind == TKind::Flag) {
-            entry->Store(options, 0);
-            continue;
-        }
-        if (a + 1 == args.size())
-            return Failure(std::string(entry->Name) + " needs a value: " + Accepted(*entry));
-        const std::string& text = args[++a];
-        if (entry->Kind == TKind::Folder) {
-            const QFileInfo folder(QString::fromStdString(text));
-            if (!folder.isDir() || !folder.isWritable())
-                return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
-                               text + "'");
-            options.FramesFolder = text;
-            continue;
-        }
-        if (entry->Kind == TKind::File) {
-            if (text.empty())
-                return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) +
-                               ", not ''");
-            options.GifFile = text;
-            continue;
-        }
-        if (entry->Kind == TKind::PlotFile) {
-            const std::string lower = QString::fromStdString(text).toLower().toStdString();
-            if (!EndsWith(lower, ".png") && !EndsWith(lower, ".svg"))
-                return Failure(std::string(entry->Name) + " takes " + Accepted(*entry) + ", not '" +
-                               text + "'");
-            options.PlotFile = text;
-            continue;
-        }
-        TOptionSpec bounds = *entry;
-        if (options.Command == TCommand::Scan &&
-            (bounds.Name == std::string("--from") || bounds.Name == std::string("--to"))) {
-            bounds.Low = SettingOption(options.Over).Low;
-            bounds.High = SettingOption(options.Over).High;
-        }
-        const int64_t value = ReadValue(bounds, text);
-        if (value < 0)
-            return Failure(std::string(entry->Name) + " takes " + Accepted(bounds) + ", not '" +
-                           text + "'");
-        entry->Store(options, value);
-    }
-
-    const auto was_given = [&](const char* name) {
-        return std::find(given.begin(), given.end(), name) != given.end();
-    };
-    if (options.Command == TCommand::Scan) {
-        const std::string range = SettingRange(options.Over);
-        if (options.From == 0 || options.To == 0)
-            return Failure("scan needs --from and --to, " + range);
-        if (options.From > options.To)
-            return Failure("scan needs --from at most --to, " + range);
-        if (options.Map && options.Over != TSetting::Frequency)
-            return Failure("scan --map varies voltage and frequency; it takes no --over " +
-                           std::string(SettingName(options.Over)));
-        const char* fixed = nullptr;
-        if (options.Map)
-            fixed = was_given("--voltage")     ? "--voltage"
-                    : was_given("--frequency") ? "--frequency"
-                                               : nullptr;
-        else if (was_given(SettingOption(options.Over).Name))
-            fixed = SettingOption(options.Over).Name;
-        if (fixed)
-            return Failure(std::string("scan varies the ") +
-                           (options.Map ? "voltage and frequency" : SettingName(options.Over)) +
-                           "; it takes no " + fixed);
-        if (!options.Map && (was_given("--voltage-from") || was_given("--voltage-to") ||
-                             was_given("--voltage-step")))
-            return Failure("scan takes --voltage-from, --voltage-to and --voltage-step only with "
-                           "--map");
-        if (options.VoltageFrom > options.VoltageTo)
-            return Failure("scan --map needs --voltage-from at most --voltage-to, voltage "
-                           "positions from 10 to 200");
-    }
-    if (options.Command == TCommand::Single && !options.PlotFile.empty() && !options.Gaps)
-        return Failure("single takes --plot only with --gaps, the table it draws");
-    if (options.Command == TCommand::Single && options.Every != 0 && !DrawsFrames(options))
-        return Failure("single takes --every only with --frames or --gif, where the frames go");
-    if (was_given("--delay") && options.GifFile.empty())
-        return Failure(command + " takes --delay only with --gif, the animation to write");
-    if (options.Command == TCommand::Bunch && options.Steps == 0)
-        return Failure("bunch needs --steps, a whole number from 1 to " +
-                       std::to_string(kMaxCount));
-    return {options, ""};
+    TCommandLine commandLine;
+    return commandLine.Parse(args);
 }
 
 } // namespace velantor::cli

@@ -1,13 +1,11 @@
 // The scan's runs go to forked worker processes, each with the model's globals of its own: the
 // model is single-threaded by design (the window relies on its globals), and a process per core
-// needs no change to it. Worker w runs the positions w, w + jobs, w + 2 jobs, ... and sends one
-// line per finished run through its pipe; the parent puts the rows back in order.
+// needs no change to it. Worker w runs the pieces w, w + jobs, w + 2 jobs, ... and sends one line
+// per finished run through its pipe; the parent puts the rows back in order.
 #include "scan.h"
 
-#include "commands.h"
-#include "csv.h"
-#include "plots.h"
 #include "progress.h"
+#include "runs.h"
 
 #include "model/species.h"
 #include "model/texts.h"
@@ -26,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 namespace {
 
@@ -35,19 +33,6 @@ struct TPoint {
     int Frequency;
     int Speed;
 };
-
-struct TRunResult {
-    std::string FinalSpeed; ///< as the window shows it, blank when the particle did not pass
-    std::string FlightTime;
-    std::string Outcome;
-};
-
-std::vector<int> Positions(int from, int to, int step) {
-    std::vector<int> positions;
-    for (int p = from; p <= to; p += step)
-        positions.push_back(p);
-    return positions;
-}
 
 int& SettingOf(TPoint& point, TSetting setting) {
     switch (setting) {
@@ -62,13 +47,13 @@ int& SettingOf(TPoint& point, TSetting setting) {
 }
 
 // A map runs its frequencies for the first voltage, then for the next one.
-std::vector<TPoint> Points(const TOptions& o) {
+std::vector<TPoint> Points(const TRunSettings& s, const TScan& o) {
     std::vector<TPoint> points;
-    const TPoint fixed{o.Voltage, o.Frequency, o.Speed};
+    const TPoint fixed{s.Voltage, s.Frequency, s.Speed};
     if (o.Map) {
         for (int v : Positions(o.VoltageFrom, o.VoltageTo, o.VoltageStep))
             for (int f : Positions(o.From, o.To, o.Step))
-                points.push_back({v, f, o.Speed});
+                points.push_back({v, f, s.Speed});
         return points;
     }
     for (int p : Positions(o.From, o.To, o.Step)) {
@@ -79,8 +64,8 @@ std::vector<TPoint> Points(const TOptions& o) {
     return points;
 }
 
-TRunResult RunPoint(const TOptions& options, const TPoint& point) {
-    TOptions settings = options;
+TScanResult RunPoint(const TRunSettings& fixed, const TPoint& point) {
+    TRunSettings settings = fixed;
     settings.Voltage = point.Voltage;
     settings.Frequency = point.Frequency;
     settings.Speed = point.Speed;
@@ -89,11 +74,11 @@ TRunResult RunPoint(const TOptions& options, const TPoint& point) {
 }
 
 // A worker's line: the three texts separated by tabs, which no text of the window holds.
-std::string Encode(const TRunResult& r) {
-    return r.FinalSpeed + "\t" + r.FlightTime + "\t" + r.Outcome + "\n";
+std::string Encode(const TScanResult& r) {
+    return r.FinalSpeed + "\t" + r.FlightTime + "\t" + r.Outcome;
 }
 
-TRunResult Decode(const std::string& line) {
+TScanResult Decode(const std::string& line) {
     const size_t a = line.find('\t');
     const size_t b = line.find('\t', a + 1);
     return {line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
@@ -102,9 +87,9 @@ TRunResult Decode(const std::string& line) {
 // Hands the results on in the order of the positions, however they arrive.
 class TInOrder {
 public:
-    using TSink = std::function<void(size_t, const TRunResult&)>;
-    TInOrder(size_t count, TSink sink) : Results(count), Sink(std::move(sink)) {}
-    void Arrived(size_t index, TRunResult result) {
+    using TSink = std::function<void(size_t, const std::string&)>;
+    TInOrder(size_t count, const TSink& sink) : Results(count), Sink(sink) {}
+    void Arrived(size_t index, std::string result) {
         Results[index] = std::move(result);
         while (Next < Results.size() && Results[Next]) {
             Sink(Next, *Results[Next]);
@@ -115,8 +100,8 @@ public:
     size_t Delivered() const { return Next; }
 
 private:
-    std::vector<std::optional<TRunResult>> Results;
-    TSink Sink;
+    std::vector<std::optional<std::string>> Results;
+    const TSink& Sink;
     size_t Next = 0;
 };
 
@@ -132,10 +117,10 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-[[noreturn]] void RunWorker(const TOptions& options, const std::vector<TPoint>& points,
-                            size_t first, size_t stride, int fd) {
-    for (size_t i = first; i < points.size(); i += stride)
-        if (!WriteAll(fd, Encode(RunPoint(options, points[i]))))
+[[noreturn]] void RunWorker(const TRunLine& run, size_t count, size_t first, size_t stride,
+                            int fd) {
+    for (size_t i = first; i < count; i += stride)
+        if (!WriteAll(fd, run(i) + "\n"))
             _exit(1);
     _exit(0); // the parent's stdio buffers and exit handlers are not the worker's
 }
@@ -152,8 +137,8 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-bool RunInWorkers(const TOptions& options, const std::vector<TPoint>& points, size_t jobs,
-                  TInOrder& results, TProgress& progress) {
+bool RunInWorkers(const TRunLine& run, size_t count, size_t jobs, TInOrder& results,
+                  TProgress& progress) {
     std::fflush(stdout);
     std::vector<TWorker> workers(jobs);
     for (size_t w = 0; w < jobs; ++w) {
@@ -167,7 +152,7 @@ bool RunInWorkers(const TOptions& options, const std::vector<TPoint>& points, si
             close(fds[0]);
             for (size_t k = 0; k < w; ++k)
                 close(workers[k].Fd);
-            RunWorker(options, points, w, jobs, fds[1]);
+            RunWorker(run, count, w, jobs, fds[1]);
         }
         close(fds[1]);
         workers[w].Pid = pid;
@@ -205,7 +190,7 @@ bool RunInWorkers(const TOptions& options, const std::vector<TPoint>& points, si
             }
             worker.Pending.append(buf, static_cast<size_t>(n));
             for (size_t end; (end = worker.Pending.find('\n')) != std::string::npos;) {
-                results.Arrived(worker.NextIndex, Decode(worker.Pending.substr(0, end)));
+                results.Arrived(worker.NextIndex, worker.Pending.substr(0, end));
                 worker.Pending.erase(0, end + 1);
                 worker.NextIndex += jobs;
             }
@@ -220,124 +205,107 @@ bool RunInWorkers(const TOptions& options, const std::vector<TPoint>& points, si
         }
         allDone = allDone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    if (!allDone || results.Delivered() != points.size())
+    if (!allDone || results.Delivered() != count)
         return Fail("a worker of the scan failed; the table is incomplete");
     return true;
 }
 
-size_t JobCount(const TOptions& options, size_t runs) {
-    long jobs = options.Jobs;
+size_t JobCount(int requested, size_t runs) {
+    long jobs = requested;
     if (jobs == 0)
         jobs = sysconf(_SC_NPROCESSORS_ONLN);
     return std::max<size_t>(1, std::min<size_t>(runs, static_cast<size_t>(std::max(jobs, 1L))));
 }
 
-bool RunPoints(const TOptions& options, const std::vector<TPoint>& points,
-               TInOrder::TSink sink) {
-    TInOrder results(points.size(), std::move(sink));
-    TProgress progress = BeginProgress(static_cast<int64_t>(points.size()), "runs");
-    ReportProgress(progress, 0);
-    const size_t jobs = JobCount(options, points.size());
-    bool done = true;
-    if (jobs == 1) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            results.Arrived(i, RunPoint(options, points[i]));
-            ReportProgress(progress, static_cast<int64_t>(i + 1));
-        }
-    } else {
-        done = RunInWorkers(options, points, jobs, results, progress);
-    }
-    EndProgress(progress);
-    return done;
+bool RunPoints(const TRunSettings& options, const TScan& scan, const std::vector<TPoint>& points,
+               const std::function<void(size_t, const TScanResult&)>& sink) {
+    return RunInOrder(
+        points.size(), scan.Jobs, options.Progress,
+        [&](size_t i) { return Encode(RunPoint(options, points[i])); },
+        [&](size_t i, const std::string& line) { sink(i, Decode(line)); });
 }
 
 // The final speed as a number, NaN where the field stays blank.
 double ShownNumber(const std::string& text) {
-    std::string plain = text;
-    if (const size_t at = plain.find(DecimalSeparator); at != std::string::npos)
-        plain.replace(at, DecimalSeparator.size(), ".");
+    const size_t at = text.find(DecimalSeparator);
+    const std::string plain =
+        at == std::string::npos
+            ? text
+            : text.substr(0, at) + "." + text.substr(at + DecimalSeparator.size());
     double value = std::numeric_limits<double>::quiet_NaN();
     std::from_chars(plain.data(), plain.data() + plain.size(), value);
     return value;
 }
 
-std::string ShownPosition(TSetting setting, int position) {
-    if (setting == TSetting::Frequency) {
-        UpdateFrequency(position);
-        return std::string(FrequencyText(Frequency));
-    }
-    return Whole(position);
-}
-
-int RunCurve(const TOptions& options) {
-    const std::vector<TPoint> points = Points(options);
-    const TSetting over = options.Over;
-    if (over == TSetting::Frequency)
-        PrintCsvRow({"frequency", "mhz", "final_speed", "flight_time", "outcome"});
-    else
-        PrintCsvRow({SettingName(over), "final_speed", "flight_time", "outcome"});
-
-    TCurve curve;
-    const bool done = RunPoints(options, points, [&](size_t i, const TRunResult& r) {
-        TPoint point = points[i];
-        const int position = SettingOf(point, over);
-        std::vector<std::string> row = {Whole(position)};
-        if (over == TSetting::Frequency)
-            row.push_back(ShownPosition(over, position));
-        row.insert(row.end(), {r.FinalSpeed, r.FlightTime, r.Outcome});
-        Print(CsvRow(row));
-        curve.Points.push_back({position, ShownNumber(r.FinalSpeed), r.Outcome == "backwards"});
-    });
-    std::fflush(stdout);
-    if (!done)
-        return 1;
-    if (options.PlotFile.empty())
-        return 0;
-    curve.Over = over;
-    curve.Fixed = options;
-    curve.Preset = over == TSetting::Frequency ? OptimalPreset(options.SpeciesChoice).Frequency
-                   : over == TSetting::Voltage ? OptimalPreset(options.SpeciesChoice).Voltage
-                                               : TOptions{}.Speed;
-    return WriteCurvePlot(options.PlotFile, curve) ? 0 : 1;
-}
-
-int RunMap(const TOptions& options) {
-    const std::vector<TPoint> points = Points(options);
-    TMap map;
-    map.SpeciesChoice = options.SpeciesChoice;
-    map.Speed = options.Speed;
-    map.Voltages = Positions(options.VoltageFrom, options.VoltageTo, options.VoltageStep);
-    map.Frequencies = Positions(options.From, options.To, options.Step);
-    std::vector<std::string> header = {"voltage"};
-    for (int f : map.Frequencies)
-        header.push_back(Whole(f));
-    Print(CsvRow(header));
-
-    std::vector<std::string> row;
-    const bool done = RunPoints(options, points, [&](size_t i, const TRunResult& r) {
-        if (row.empty())
-            row.push_back(Whole(points[i].Voltage));
-        row.push_back(r.FinalSpeed.empty() ? r.Outcome : r.FinalSpeed);
-        map.FinalSpeeds.push_back(ShownNumber(r.FinalSpeed));
-        if (row.size() == map.Frequencies.size() + 1) {
-            Print(CsvRow(row));
-            row.clear();
-        }
-    });
-    std::fflush(stdout);
-    if (!done)
-        return 1;
-    if (options.PlotFile.empty())
-        return 0;
-    for (Species s : {Species::Proton, Species::Deuteron, Species::Triton})
-        map.Presets.push_back(OptimalPreset(s));
-    return WriteMapPlot(options.PlotFile, map) ? 0 : 1;
-}
-
 } // namespace
 
-int RunScan(const TOptions& options) {
-    return options.Map ? RunMap(options) : RunCurve(options);
+bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
+                const std::function<void(size_t, const std::string&)>& sink) {
+    TInOrder results(count, sink);
+    TProgress progress = BeginProgress(static_cast<int64_t>(count), "runs", mode);
+    ReportProgress(progress, 0);
+    const size_t workers = JobCount(jobs, count);
+    bool done = true;
+    if (workers == 1) {
+        for (size_t i = 0; i < count; ++i) {
+            results.Arrived(i, run(i));
+            ReportProgress(progress, static_cast<int64_t>(i + 1));
+        }
+    } else {
+        done = RunInWorkers(run, count, workers, results, progress);
+    }
+    EndProgress(progress);
+    return done;
 }
 
-} // namespace velantor::cli
+int PresetPosition(TSetting over, Species species) {
+    return over == TSetting::Frequency ? OptimalPreset(species).Frequency
+           : over == TSetting::Voltage ? OptimalPreset(species).Voltage
+                                       : TRunSettings{}.Speed;
+}
+
+std::vector<int> Positions(int from, int to, int step) {
+    std::vector<int> positions;
+    for (int p = from; p <= to; p += step)
+        positions.push_back(p);
+    return positions;
+}
+
+bool RunCurveScan(const TRunSettings& settings, const TScan& scan,
+                  const std::function<void(int position, const TScanResult&)>& row, TCurve& curve) {
+    const std::vector<TPoint> points = Points(settings, scan);
+    curve = TCurve{};
+    curve.Over = scan.Over;
+    curve.Fixed = settings;
+    curve.Preset = PresetPosition(scan.Over, settings.SpeciesChoice);
+    return RunPoints(settings, scan, points, [&](size_t i, const TScanResult& r) {
+        TPoint point = points[i];
+        const int position = SettingOf(point, scan.Over);
+        row(position, r);
+        curve.Points.push_back({position, ShownNumber(r.FinalSpeed), r.Outcome == "backwards"});
+    });
+}
+
+bool RunMapScan(const TRunSettings& settings, const TScan& scan,
+                const std::function<void(int voltage, const std::vector<TScanResult>&)>& row,
+                TMap& map) {
+    const std::vector<TPoint> points = Points(settings, scan);
+    map = TMap{};
+    map.SpeciesChoice = settings.SpeciesChoice;
+    map.Speed = settings.Speed;
+    map.Voltages = Positions(scan.VoltageFrom, scan.VoltageTo, scan.VoltageStep);
+    map.Frequencies = Positions(scan.From, scan.To, scan.Step);
+    for (Species s : {Species::Proton, Species::Deuteron, Species::Triton})
+        map.Presets.push_back(OptimalPreset(s));
+    std::vector<TScanResult> results;
+    return RunPoints(settings, scan, points, [&](size_t i, const TScanResult& r) {
+        results.push_back(r);
+        map.FinalSpeeds.push_back(ShownNumber(r.FinalSpeed));
+        if (results.size() == map.Frequencies.size()) {
+            row(points[i].Voltage, results);
+            results.clear();
+        }
+    });
+}
+
+} // namespace velantor::material
