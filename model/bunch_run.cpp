@@ -18,13 +18,47 @@ void StartBunchRun() {
 
 void PrepareBunchRun() {
     ClearRunFlags(false);
-    RunHooks.RestartSweep();
-    RunHooks.ResetViewBuffer();
+    ResetDisplayForStart();
     ClearParticles();
     InjectInitialBunch();
 }
 
-void RunBunches() {
+namespace {
+
+// One step's pass over the bunch; returns the number of entries it visited. The field quantities
+// are stored for the entries in a gap only, and after the pass zeroed if the last entry was in
+// none: nothing inside the pass reads them, and they end as the last evaluation left them.
+template <class THooks> int32_t Pass(double runTime) {
+    // The pass leaves the newest entry, at ParticleCount, waiting at the entrance; an entry that
+    // moves down into a freed slot is not moved again in this step.
+    int32_t i = 1;
+    int32_t visitedCount = 0;
+    BunchExitCount = 0;
+    THooks::SetNotXorPen();
+    const int voltagePosition = THooks::VoltagePosition();
+    const long double dt = StepTime; // nothing in the pass changes it
+    bool lastInGap = false;
+    do {
+        ++visitedCount;
+        TParticle& p = Particles[i];
+        const TGapField field = GapField(p.X, runTime, voltagePosition);
+        if (field.In)
+            KeepGapField(field);
+        lastInGap = field.In;
+        const TPosition at = Integrate(p, field, dt);
+        MoveMarker<THooks>(p, at, 1);
+        if (!(0 < at.X && at.X <= BunchRunEnd)) {
+            TallyExit(i, RunTimeAfterStep(runTime));
+            RemoveParticle(i);
+        }
+        ++i;
+    } while (i < ParticleCount);
+    if (!lastInGap)
+        KeepGapField(TGapField{});
+    return visitedCount;
+}
+
+template <class THooks> void BunchSteps() {
     int32_t polaritySign = +1;
     BeginRun();
     InjectionCounter = 0;
@@ -34,41 +68,20 @@ void RunBunches() {
     double traceValue = 0;
     ResetBunchTally();
 
-    const long double entrance = LineEntrance();
+    const double entrance = LineEntrance();
     for (;;) {
-        FlipPolarityIfDue(polaritySign);
-
-        // The pass leaves the newest entry, at ParticleCount, waiting at the entrance; an entry
-        // that moves down into a freed slot is not moved again in this step.
-        int32_t i = 1;
-        int32_t visitedCount = 0;
-        BunchExitCount = 0;
-        RunHooks.SetNotXorPen();
-        const int voltagePosition = RunHooks.VoltagePosition();
-        do {
-            ++visitedCount;
-            TParticle& p = Particles[i];
-            EvaluateGapField(p.X, runTime, voltagePosition);
-            Integrate(p);
-            MoveMarker(p, 1);
-            if (!(0 < p.X && p.X <= BunchRunEnd)) {
-                TallyExit(i, RunTimeAfterStep(runTime));
-                RemoveParticle(i);
-            }
-            ++i;
-        } while (i < ParticleCount);
-
-        RunHooks.BlitView();
+        FlipPolarityIfDue<THooks>(polaritySign);
+        const int32_t visitedCount = Pass<THooks>(runTime);
+        THooks::BlitView();
         if (!(Particles[1].X > entrance))
             RfClock = 0;
-        const int32_t tx = PlotTrace(sweepStart, traceValue);
-        RestartSweepIfFull(tx, sweepStart);
+        PlotTrace<THooks>(false, sweepStart, traceValue);
         ++InjectionCounter;
         AdvanceClocks(runTime);
 
         if (InjectionCounter >= StepsPerInjection && visitedCount < 2000 &&
             CachedPhaseCos(line_tables::RunTimeCos, runTime) > 0.99L) {
-            ComputeInjectionSpeed(RunHooks.VoltagePosition());
+            ComputeInjectionSpeed(THooks::VoltagePosition());
             MakeFreshParticle();
             AppendInjectedParticle(runTime);
             InjectionCounter = 0;
@@ -76,7 +89,7 @@ void RunBunches() {
         }
 
         ++BunchTally.Steps;
-        PumpEvents();
+        PumpEvents<THooks>();
         if (SingleMode)
             StopRequested = true;
         if (StopRequested)
@@ -84,7 +97,16 @@ void RunBunches() {
     }
 
     if (ResetRequested)
-        RunHooks.ResetView();
+        THooks::ResetView();
+}
+
+} // namespace
+
+void RunBunches() {
+    if (RunHooks.Headless)
+        BunchSteps<THeadlessHooks>();
+    else
+        BunchSteps<TTableHooks>();
 }
 
 } // namespace velantor

@@ -1,6 +1,7 @@
 // Tube lengths, gap positions and the tables of the gap test.
 #include "model/line.h"
 
+#include <cmath>
 #include <limits>
 
 namespace velantor {
@@ -13,8 +14,8 @@ long double GapForce = 0;
 long double Acceleration = 0;
 
 namespace line_tables {
-long double Low[10] = {};
-long double High[10] = {};
+double FirstIn[10] = {};
+double LastIn[10] = {};
 int8_t Near[kBuckets] = {};
 // A NaN frequency equals nothing, so the first use computes.
 TPhaseCos RunTimeCos = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
@@ -45,10 +46,14 @@ void InitTubeLengths() {
     for (int k = 2; k <= 9; ++k)
         Gap[k] = static_cast<double>(static_cast<long double>(Gap[k - 1]) + TubeLength[k]);
     for (int k = 1; k <= 9; ++k) {
-        Low[k] = Gap[k] - 0.005L;
-        High[k] = Gap[k] + 0.005L;
-        for (int b = static_cast<int>(Low[k] * 100) - 1; b <= static_cast<int>(High[k] * 100) + 1;
-             ++b)
+        const long double low = Gap[k] - 0.005L, high = Gap[k] + 0.005L;
+        FirstIn[k] = static_cast<double>(low);
+        if (FirstIn[k] <= low)
+            FirstIn[k] = std::nextafter(FirstIn[k], 10.0);
+        LastIn[k] = static_cast<double>(high);
+        if (LastIn[k] > high)
+            LastIn[k] = std::nextafter(LastIn[k], 0.0);
+        for (int b = static_cast<int>(low * 100) - 1; b <= static_cast<int>(high * 100) + 1; ++b)
             Near[b] = static_cast<int8_t>(k);
     }
 }

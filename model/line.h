@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace velantor {
 
@@ -70,8 +71,9 @@ void InitTubeLengths();
 /// Centre of gap k (1..9) in metres: running double sums 3 L1 + L2 + ... + Lk.
 double GapPosition(int k);
 
-/// The entrance of the line, where tube 1 begins: 2 x L1 in m.
-inline long double LineEntrance() { return 2.0L * TubeLength[1]; }
+/// The entrance of the line, where tube 1 begins: 2 x L1 in m. Doubling is exact, so the double
+/// is the extended product, and a double is cheaper to compare with than an extended constant.
+inline double LineEntrance() { return 2 * TubeLength[1]; }
 
 /// The gap (1..9) whose window (Gk - 0.005, Gk + 0.005] holds x, or 0; changes nothing.
 inline int GapAt(double x);
@@ -87,6 +89,18 @@ long double PhaseToCrestDegrees(int k, double t);
 /// -180 (exclusive) to 180; negative before the maximum.
 long double GeneratorPhaseDegrees(double t);
 
+/// The field a particle at x meets at model time t with the voltage position p.
+struct TGapField {
+    bool In;                  ///< x lies in a gap window; then GapFactor is that gap's
+    long double Voltage;      ///< GapVoltage, 0 outside the gaps
+    long double Force;        ///< GapForce
+    long double Acceleration; ///< Acceleration
+};
+
+/// The gap test and the field at x, t, p, with GapFactor set on a match but the three field
+/// quantities not stored: a run stores them itself and integrates with the value it holds.
+inline TGapField GapField(long double x, double t, int p);
+
 /// Sets GapVoltage, GapForce and Acceleration for a particle at x at model time t with the
 /// voltage position p; true when x is in a gap.
 inline bool EvaluateGapField(long double x, double t, int p);
@@ -97,9 +111,10 @@ namespace line_tables {
 
 inline constexpr double Factor[10] = {0, 1.002, -1.002, 1.001, -1.001, 1.001,
                                       -1.001, 1.001, -1.001, 1.001};
-/// The window bounds Gk -/+ 0.005 in extended precision.
-extern long double Low[10];
-extern long double High[10];
+/// The doubles that gap k's window (Gk - 0.005, Gk + 0.005], bounds in extended precision,
+/// holds first and last: for a double x the window test is FirstIn <= x <= LastIn, in doubles.
+extern double FirstIn[10];
+extern double LastIn[10];
 /// For each centimetre of the line, the one gap whose window lies in or next to it (0: none),
 /// so that a position is compared with a single window; the gaps are at least 15 cm apart.
 inline constexpr int kBuckets = 300;
@@ -117,7 +132,7 @@ inline int GapAt(double x) {
     if (!(bucket >= 0 && bucket < kBuckets))
         return 0;
     const int k = Near[static_cast<int>(bucket)];
-    return k != 0 && Low[k] < x && x <= High[k] ? k : 0;
+    return k != 0 && FirstIn[k] <= x && x <= LastIn[k] ? k : 0;
 }
 
 inline bool InGap(double x) {
@@ -127,22 +142,37 @@ inline bool InGap(double x) {
     return k != 0;
 }
 
-inline bool EvaluateGapField(long double x, double t, int p) {
+inline TGapField GapField(long double x, double t, int p) {
     using namespace line_tables;
-    if (!InGap(static_cast<double>(x))) {
-        // Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
-        GapVoltage = 0;
-        GapForce = 0;
-        Acceleration = 0;
-        return false;
-    }
+    // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
+    if (!InGap(static_cast<double>(x)))
+        return TGapField{false, 0, 0, 0};
     const long double cosine = CachedPhaseCos(RunTimeCos, t);
     // (-GapFactor x p) x 10 and -GapFactor x (10 p) are both exact in extended precision: a
     // double factor times an integer below 2^11 fits the 64-bit significand.
-    GapVoltage = cosine * (-static_cast<long double>(GapFactor) * UAmplitude(p));
-    GapForce = (Charge * GapVoltage) / GapWidth;
-    Acceleration = GapForce / Mass;
-    return true;
+    const long double voltage = cosine * (-static_cast<long double>(GapFactor) * UAmplitude(p));
+    const long double force = (Charge * voltage) / GapWidth;
+    return TGapField{true, voltage, force, force / Mass};
+}
+
+/// Stores the three field quantities of an evaluation. Outside the gaps they are +0, whose bits
+/// are all zero: plain stores then, instead of three slow 80-bit stores of the x87.
+inline void KeepGapField(const TGapField& field) {
+    if (field.In) {
+        GapVoltage = field.Voltage;
+        GapForce = field.Force;
+        Acceleration = field.Acceleration;
+    } else {
+        std::memset(&GapVoltage, 0, sizeof GapVoltage);
+        std::memset(&GapForce, 0, sizeof GapForce);
+        std::memset(&Acceleration, 0, sizeof Acceleration);
+    }
+}
+
+inline bool EvaluateGapField(long double x, double t, int p) {
+    const TGapField field = GapField(x, t, p);
+    KeepGapField(field);
+    return field.In;
 }
 
 } // namespace velantor

@@ -38,6 +38,12 @@ struct TRunHooks {
 
     void (*SetFinalSpeedField)(std::string_view text) = [](std::string_view) {}; ///< Edit1
     void (*SetFlightTimeField)(std::string_view text) = [](std::string_view) {}; ///< Edit4
+
+    /// Nothing is shown: the runs call none of the drawing hooks above and ask for no trace
+    /// option, so their steps compile without them; the pump, the two positions and the result
+    /// fields are still called. Read when a run starts; results and state are the same as with
+    /// the table.
+    bool Headless = false;
 };
 
 extern TRunHooks RunHooks;

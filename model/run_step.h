@@ -4,6 +4,7 @@
 #include "model/line.h"
 #include "model/particles.h"
 #include "model/run_state.h"
+#include "model/species.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,43 +19,134 @@ namespace velantor {
 /// would save and restore the floating-point environment on every call.
 inline int32_t RoundToPixel(long double v) { return static_cast<int32_t>(std::lrint(v)); }
 
+/// The hooks of a step as a type, so that each run's step is written once and instantiated
+/// twice: through the hook table, as the window fills it, and headless, where the drawing calls
+/// compile away and the display's own arithmetic (polarity test, trace value and column) is left
+/// out. Both call the pump and ask for the voltage position through the table.
+struct TTableHooks {
+    static constexpr bool Shown = true;
+    static void ProcessEvents() { RunHooks.ProcessEvents(); }
+    static int VoltagePosition() { return RunHooks.VoltagePosition(); }
+    static bool TraceConstant() { return RunHooks.TraceConstant(); }
+    static bool TraceVariable() { return RunHooks.TraceVariable(); }
+    static void ShowPolarity(int32_t sign) { RunHooks.ShowPolarity(sign); }
+    static void SetNotXorPen() { RunHooks.SetNotXorPen(); }
+    static void DrawParticleMarker(int32_t px, int32_t py, int width) {
+        RunHooks.DrawParticleMarker(px, py, width);
+    }
+    static void BlitView() { RunHooks.BlitView(); }
+    static void PlotTracePoint(int32_t tx, double value) { RunHooks.PlotTracePoint(tx, value); }
+    static void DrawGapMarker(int32_t tx) { RunHooks.DrawGapMarker(tx); }
+    static void RestartSweep() { RunHooks.RestartSweep(); }
+    static void ResetView() { RunHooks.ResetView(); }
+};
+
+struct THeadlessHooks {
+    static constexpr bool Shown = false;
+    static void ProcessEvents() { RunHooks.ProcessEvents(); }
+    static int VoltagePosition() { return RunHooks.VoltagePosition(); }
+    static void SetNotXorPen() {}
+    static void DrawParticleMarker(int32_t, int32_t, int) {}
+    static void BlitView() {}
+    static void DrawGapMarker(int32_t) {}
+    static void ResetView() {}
+};
+
 /// Flips the sign and rewrites the labels when cos(2 pi f RfClock) x sign > 0.
-void FlipPolarityIfDue(int32_t& polaritySign);
-
-/// The event pump, once and then again while the run is paused.
-void PumpEvents();
-
-/// Velocity first, then position with the new velocity, over StepTime.
-inline void Integrate(TParticle& p) {
-    p.VX = p.VX + Acceleration * StepTime;
-    p.X = p.X + p.VX * StepTime;
-    p.Y = p.Y + p.VY * StepTime;
+template <class THooks> void FlipPolarityIfDue(int32_t& polaritySign) {
+    if constexpr (THooks::Shown) {
+        if (CachedPhaseCosSign(line_tables::RfClockCos, RfClock) * polaritySign > 0) {
+            polaritySign = polaritySign == -1 ? 1 : -1;
+            THooks::ShowPolarity(polaritySign);
+        }
+    }
 }
 
-/// Moves the particle's marker when its rounded pixel changed: erase the old block, draw the new.
-inline void MoveMarker(TParticle& p, int width) {
-    const int32_t px = RoundToPixel(366.0L * p.X);
-    const int32_t py = RoundToPixel(366.0L * p.Y);
+/// The event pump, once and then again while the run is paused.
+template <class THooks> void PumpEvents() {
+    do
+        THooks::ProcessEvents();
+    while (Paused);
+}
+
+/// x := x + d, and the new x. A zero d leaves every x but a zero exactly as it is (NaN and
+/// infinity included), so the store, an 80-bit store of the x87 and slow, is left out then:
+/// outside the gaps the speed does not change, and across the line nothing moves.
+inline long double AddTo(long double& x, long double d) {
+    const long double old = x;
+    if (d == 0 && old != 0)
+        return old;
+    const long double sum = old + d;
+    x = sum;
+    return sum;
+}
+
+struct TPosition {
+    long double X, Y;
+};
+
+/// Velocity first, then position with the new velocity, over dt, the StepTime of the step, in
+/// the field just evaluated; returns the new position, which the step goes on with.
+inline TPosition Integrate(TParticle& p, const TGapField& field, long double dt) {
+    // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step. Speed and
+    // position change in nearly every step anyway; the position across the line nearly never.
+    const long double vx = field.In ? (p.VX = p.VX + field.Acceleration * dt) : AddTo(p.VX, 0.0L);
+    const long double x = p.X = p.X + vx * dt;
+    return TPosition{x, AddTo(p.Y, p.VY * dt)};
+}
+
+/// Moves the particle's marker to its position `at` when the rounded pixel changed: erase the old
+/// block, draw the new.
+template <class THooks> void MoveMarker(TParticle& p, TPosition at, int width) {
+    const int32_t px = RoundToPixel(366.0L * at.X);
+    const int32_t py = RoundToPixel(366.0L * at.Y);
     if (px != p.PixelX || py != p.PixelY) {
-        RunHooks.DrawParticleMarker(p.PixelX, p.PixelY, width);
-        RunHooks.DrawParticleMarker(px, py, width);
+        THooks::DrawParticleMarker(p.PixelX, p.PixelY, width);
+        THooks::DrawParticleMarker(px, py, width);
         p.PixelX = px;
         p.PixelY = py;
     }
 }
 
-/// Trace value (kept when neither option is checked), column and point of this step; returns tx.
-int32_t PlotTrace(double sweepStart, double& traceValue);
+/// Trace value (kept when neither option is checked), column and point of this step; then the
+/// gap marker at that column when the step began in a gap, and the wipe of the trace with the
+/// next sweep's start when the column reached the right edge.
+template <class THooks> void PlotTrace(bool gapMarker, double& sweepStart, double& traceValue) {
+    if constexpr (THooks::Shown) {
+        // The point asks for the phase at RfClock as often as a trace option is checked.
+        if (THooks::TraceConstant())
+            traceValue =
+                static_cast<double>(CachedPhaseCos(line_tables::RfClockCos, RfClock) * 1000.0L);
+        if (THooks::TraceVariable())
+            traceValue = static_cast<double>(CachedPhaseCos(line_tables::RfClockCos, RfClock) *
+                                             ((THooks::VoltagePosition() * 0.7L) * 10.0L));
+        const int32_t tx = RoundToPixel((RfClock - sweepStart) * 2.5e8L) + 8;
+        THooks::PlotTracePoint(tx, traceValue);
+        if (gapMarker)
+            THooks::DrawGapMarker(tx);
+        if (tx >= 999) {
+            THooks::RestartSweep();
+            sweepStart = static_cast<double>(RfClock);
+        }
+    }
+}
 
-/// Wipes the trace when the column reached the right edge and starts the next sweep.
-void RestartSweepIfFull(int32_t tx, double& sweepStart);
+/// What both starts do to the display before their runs: a fresh sweep and view buffer.
+void ResetDisplayForStart();
 
 /// The RunTime that the clock advance of the current step reaches, rounded to double as stored.
 inline double RunTimeAfterStep(double runTime) { return static_cast<double>(runTime + StepTime); }
 
 /// RunTime and RfClock advance by the step just integrated; then StepTime takes TimeStep, so a
 /// speed change made during this step applies from the next one.
-void AdvanceClocks(double& runTime);
+inline void AdvanceClocks(double& runTime) {
+    const long double dt = StepTime;
+    RfClock = RfClock + dt;
+    runTime = RunTimeAfterStep(runTime);
+    // Equal values of the step are equal bits (both positive), and the store is slow.
+    if (TimeStep != dt)
+        StepTime = TimeStep;
+}
 
 /// What both start handlers do first: SingleMode as given, no stop or reset pending, and the two
 /// result fields blanked with six spaces.

@@ -47,13 +47,14 @@ void StartSingleParticleRun() {
     ClearRunFlags(true);
     ComputeInjectionSpeed(RunHooks.VoltagePosition());
     Particles[0] = TParticle{0, 0.1803L, InjectionSpeed, 0, -2, -2};
-    RunHooks.RestartSweep();
-    RunHooks.ResetViewBuffer();
+    ResetDisplayForStart();
     ClearParticles();
     RunSingleParticle();
 }
 
-void RunSingleParticle() {
+namespace {
+
+template <class THooks> void SingleParticleSteps() {
     int32_t polaritySign = +1;
     BeginRun();
     RfClock = 0;
@@ -67,24 +68,22 @@ void RunSingleParticle() {
     SingleTally.CrossingCount = 0;
 
     TParticle& p = Particles[0];
-    const long double entrance = LineEntrance();
+    const double entrance = LineEntrance();
     for (;;) {
         if (p.X > entrance)
-            FlipPolarityIfDue(polaritySign);
+            FlipPolarityIfDue<THooks>(polaritySign);
         ++SingleTally.Steps;
-        PumpEvents();
-        RunHooks.SetNotXorPen();
-        const bool inGapFlag = EvaluateGapField(p.X, runTime, RunHooks.VoltagePosition());
+        PumpEvents<THooks>();
+        THooks::SetNotXorPen();
+        const TGapField field = GapField(p.X, runTime, THooks::VoltagePosition());
+        KeepGapField(field);
+        const bool inGapFlag = field.In;
         TallyGap(inGapFlag, p, runTime);
-        Integrate(p);
-        MoveMarker(p, 3);
-        RunHooks.BlitView();
+        MoveMarker<THooks>(p, Integrate(p, field, StepTime), 3);
+        THooks::BlitView();
         if (!(p.X > entrance))
             RfClock = 0;
-        const int32_t tx = PlotTrace(sweepStart, traceValue);
-        if (inGapFlag)
-            RunHooks.DrawGapMarker(tx);
-        RestartSweepIfFull(tx, sweepStart);
+        PlotTrace<THooks>(inGapFlag, sweepStart, traceValue);
         AdvanceClocks(runTime);
         SingleTally.RunTime = runTime;
         if (StopRequested || p.X > SingleRunEnd || p.X < 0)
@@ -99,7 +98,16 @@ void RunSingleParticle() {
         RunHooks.SetFinalSpeedField(FinalSpeedText(p.VX));
     RunHooks.SetFlightTimeField(FlightTimeText(runTime));
     if (ResetRequested)
-        RunHooks.ResetView();
+        THooks::ResetView();
+}
+
+} // namespace
+
+void RunSingleParticle() {
+    if (RunHooks.Headless)
+        SingleParticleSteps<THeadlessHooks>();
+    else
+        SingleParticleSteps<TTableHooks>();
 }
 
 } // namespace velantor

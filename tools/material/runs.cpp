@@ -135,8 +135,7 @@ void InstallHooks(void (*processEvents)(), bool drawn) {
     RunHooks.SetFlightTimeField = [](std::string_view text) { FlightTimeField = text; };
     if (drawn)
         InstallDisplayHooks(RunHooks);
-    else // no trace is drawn, so neither option is reported and no step computes its value
-        RunHooks.TraceConstant = [] { return false; };
+    RunHooks.Headless = !drawn; // nothing drawn: the runs' steps without the display
 }
 
 const char* OutcomeName(TOutcome outcome) {
