@@ -26,7 +26,7 @@ TCliRun RunCli(const std::vector<std::string>& args, const char* locale, const Q
             process.readAllStandardError().toStdString()};
 }
 
-TRow SplitCsv(const std::string& line) {
+TRow SplitCsv(const std::string& line, char separator) {
     TRow fields(1);
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -35,7 +35,7 @@ TRow SplitCsv(const std::string& line) {
             fields.back() += line[++i];
         else if (c == '"')
             quoted = !quoted;
-        else if (c == ',' && !quoted)
+        else if (c == separator && !quoted)
             fields.emplace_back();
         else
             fields.back() += c;
@@ -43,7 +43,7 @@ TRow SplitCsv(const std::string& line) {
     return fields;
 }
 
-std::vector<std::vector<TRow>> Tables(const std::string& out) {
+std::vector<std::vector<TRow>> Tables(const std::string& out, char separator) {
     std::vector<std::vector<TRow>> tables(1);
     size_t start = 0;
     for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -51,7 +51,7 @@ std::vector<std::vector<TRow>> Tables(const std::string& out) {
         if (line.empty())
             tables.emplace_back();
         else
-            tables.back().push_back(SplitCsv(line));
+            tables.back().push_back(SplitCsv(line, separator));
     }
     return tables;
 }

@@ -21,11 +21,11 @@ TCliRun RunCli(const std::vector<std::string>& args, const char* locale = "C",
 
 using TRow = std::vector<std::string>;
 
-/// RFC 4180 fields of one line: quoted fields may hold commas, "" stands for a quote.
-TRow SplitCsv(const std::string& line);
+/// RFC 4180 fields of one line: quoted fields may hold the separator, "" stands for a quote.
+TRow SplitCsv(const std::string& line, char separator = ',');
 
 /// The CSV tables of an output, split at empty lines; each table's first row is its header.
-std::vector<std::vector<TRow>> Tables(const std::string& out);
+std::vector<std::vector<TRow>> Tables(const std::string& out, char separator = ',');
 
 double Number(const std::string& text);
 

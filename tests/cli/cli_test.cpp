@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -274,12 +275,12 @@ TEST(CliBunch, SeedReproducesTheRun) {
     EXPECT_EQ(std::count(first.Out.begin(), first.Out.end(), '\n'), 4);
 }
 
-TEST(CliLocale, GermanTextsUseCommasInQuotedFields) {
+TEST(CliLocale, GermanCsvSeparatesWithSemicolonsAndQuotesNoNumber) {
     const TCliRun run = RunCli({"single", "--csv", "--gaps"}, "de_DE.UTF-8");
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::string row = run.Out.substr(run.Out.find('\n') + 1);
-    EXPECT_EQ(row.rfind("proton,100,2000,120,\"13,8326\",\"0,308\",", 0), 0u) << row;
-    const auto tables = Tables(run.Out);
+    EXPECT_EQ(row.rfind("proton;100;2000;120;13,8326;0,308;", 0), 0u) << row;
+    const auto tables = Tables(run.Out, ';');
     const TRow fields = tables[0].at(1);
     EXPECT_EQ(fields.size(), kSingleHeader.size());
     // The exact columns keep their point.
@@ -289,8 +290,8 @@ TEST(CliLocale, GermanTextsUseCommasInQuotedFields) {
     EXPECT_NE(tables.at(1).at(1).at(2).find(','), std::string::npos);
 
     const TCliRun scan = RunCli({"scan", "--from", "2000", "--to", "2000"}, "de_DE.UTF-8");
-    EXPECT_EQ(scan.Out, "frequency,mhz,final_speed,flight_time,outcome\n"
-                        "2000,\"20,00\",\"13,8326\",\"0,308\",end\n");
+    EXPECT_EQ(scan.Out, "frequency;mhz;final_speed;flight_time;outcome\n"
+                        "2000;20,00;13,8326;0,308;end\n");
 }
 
 // A terminal without any display: the program has to pick the offscreen platform itself.
@@ -415,15 +416,109 @@ TEST(CliFrames, BunchRunWritesAFramePerRow) {
         ASSERT_TRUE((x == 0 && y == 0) || (y >= 47 && y <= 86)) << x << "," << y;
 }
 
-TEST(CliHelp, PrintsUsage) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, std::vector<std::string>{"bunch", "--help"}}) {
-        const TCliRun run = RunCli(args);
-        EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Out.rfind("Usage: velantor-cli single", 0), 0u);
-        EXPECT_NE(run.Out.find("--max-steps"), std::string::npos);
-        EXPECT_EQ(run.Err, "");
+struct TProgressCase {
+    std::vector<std::string> Args; // "%": a file in the test's folder
+    const char* Total;
+    const char* Unit;
+};
+
+void PrintTo(const TProgressCase& c, std::ostream* os) {
+    *os << CaseName(c.Args);
+}
+
+class CliProgressLines : public testing::TestWithParam<TProgressCase> {};
+
+// What a program reading the lines relies on: nothing else on stderr, counts that only grow, the
+// total once at the end, and the same stdout as without them.
+TEST_P(CliProgressLines, CountUpToTheTotalAndLeaveStdoutAlone) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::vector<std::string> args = GetParam().Args;
+    for (std::string& arg : args)
+        if (arg == "%")
+            arg = folder.filePath("run.gif").toStdString();
+    const TCliRun run = RunCli(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::vector<std::string> quiet;
+    for (const std::string& arg : args)
+        if (arg.rfind("--progress", 0) != 0 && arg != "lines")
+            quiet.push_back(arg);
+    EXPECT_EQ(run.Out, RunCli(quiet).Out);
+
+    const QRegularExpression line(QStringLiteral("^progress (\\d+) (\\d+) (\\w+)$"));
+    const QStringList lines = QString::fromStdString(run.Err).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.back(), "") << "every line ends with a line break";
+    long long before = -1;
+    for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+        const QRegularExpressionMatch m = line.match(lines[k]);
+        ASSERT_TRUE(m.hasMatch()) << lines[k].toStdString();
+        EXPECT_EQ(m.captured(2).toStdString(), GetParam().Total);
+        EXPECT_EQ(m.captured(3).toStdString(), GetParam().Unit);
+        EXPECT_GT(m.captured(1).toLongLong(), before);
+        before = m.captured(1).toLongLong();
     }
+    EXPECT_EQ(lines[lines.size() - 2].toStdString(), std::string("progress ") + GetParam().Total +
+                                                         " " + GetParam().Total + " " +
+                                                         GetParam().Unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliProgressLines,
+    testing::Values(
+        TProgressCase{
+            {"scan", "--from", "1900", "--to", "2100", "--progress=lines"}, "201", "runs"},
+        TProgressCase{
+            {"--progress", "lines", "scan", "--from", "1900", "--to", "1950", "--jobs", "1"},
+            "51",
+            "runs"},
+        TProgressCase{{"scan", "--map", "--from", "1900", "--to", "2000", "--step", "50",
+                       "--voltage-from", "90", "--voltage-to", "110", "--progress", "lines"},
+                      "9",
+                      "runs"},
+        TProgressCase{{"single", "--gif", "%", "--progress=lines"}, "10275", "steps"},
+        TProgressCase{
+            {"bunch", "--steps", "3000", "--gif", "%", "--progress=LINES"}, "3000", "steps"}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
+
+struct THelpCase {
+    std::vector<std::string> Args;
+    const char* Usage; // the first line
+    const char* Names; // an option or a command the help must name
+};
+
+void PrintTo(const THelpCase& c, std::ostream* os) {
+    *os << CaseName(c.Args);
+}
+
+class CliHelp : public testing::TestWithParam<THelpCase> {};
+
+TEST_P(CliHelp, PrintsUsageOnStdout) {
+    const TCliRun run = RunCli(GetParam().Args);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), GetParam().Usage);
+    EXPECT_NE(run.Out.find(GetParam().Names), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliHelp,
+    testing::Values(
+        THelpCase{{"--help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "single"},
+        THelpCase{{"help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "bunch"},
+        THelpCase{{"-h"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "--version"},
+        THelpCase{{"help", "single"}, "Usage: velantor-cli single [OPTIONS]", "--max-steps"},
+        THelpCase{{"single", "--help"}, "Usage: velantor-cli single [OPTIONS]", "--gaps"},
+        THelpCase{{"help", "scan"}, "Usage: velantor-cli scan [OPTIONS]", "--voltage-from"},
+        THelpCase{
+            {"bunch", "--steps", "10", "--help"}, "Usage: velantor-cli bunch [OPTIONS]", "--seed"}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
+
+TEST(CliVersion, IsTheBuildsVersion) {
+    const TCliRun run = RunCli({"--version"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "velantor-cli " VELANTOR_VERSION "\n");
+    EXPECT_EQ(run.Err, "");
 }
 
 struct TBadCase {
@@ -449,7 +544,11 @@ TEST_P(CliBadArguments, ExitWithStatus2AndOneLineOnStderr) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadArguments,
     testing::Values(
-        TBadCase{{}, "single, scan or bunch"}, TBadCase{{"launch"}, "single, scan or bunch"},
+        TBadCase{{}, "single, scan, bunch or help"},
+        TBadCase{{"launch"}, "single, scan, bunch or help"},
+        TBadCase{{"help", "launch"}, "single, scan or bunch"},
+        TBadCase{{"--voltage", "100", "single"}, "after the command"},
+        TBadCase{{"single", "scan"}, "--csv, --gaps"},
         TBadCase{{"single", "--colour", "red"}, "--species, --voltage"},
         TBadCase{{"single", "extra"}, "--csv, --gaps"},
         TBadCase{{"single", "--steps", "10"}, "--max-steps"},
@@ -460,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"single", "--voltage", "1e2"}, "10 to 200"},
         TBadCase{{"single", "--voltage"}, "10 to 200"},
         TBadCase{{"single", "--frequency", "4001"}, "500 to 4000"},
-        TBadCase{{"single", "--frequency", "20,00"}, "500 to 4000"},
+        TBadCase{{"single", "--frequency", "20,001"}, "between the frequency positions 2000"},
         TBadCase{{"single", "--speed", "0"}, "1 to 400"},
         TBadCase{{"single", "--speed", "1.5"}, "1 to 400"},
         TBadCase{{"single", "--speed", "+5"}, "1 to 400"},

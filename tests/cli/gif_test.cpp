@@ -3,7 +3,7 @@
 // the encoder's palette with frames of few and of many colours.
 #include "cli_support.h"
 
-#include "tools/cli/gif_writer.h"
+#include "tools/material/gif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +242,8 @@ TEST(Gif, ProgressOfTheStepsOnATerminal) {
 
 struct TFailCase {
     const char* Name;
-    const char* Target; // "%": the test's empty folder
+    const char* Target;    // "%": the test's empty folder
+    const char* Made = ""; // a folder the test makes in it first
 };
 
 void PrintTo(const TFailCase& c, std::ostream* os) {
@@ -255,6 +256,9 @@ TEST_P(GifWriteFails, ExitsWithStatus1AndLeavesNoFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string target = QString(GetParam().Target).replace("%", folder.path()).toStdString();
+    const QStringList made = *GetParam().Made ? QStringList{GetParam().Made} : QStringList{};
+    for (const QString& name : made)
+        ASSERT_TRUE(QDir(folder.path()).mkdir(name));
     const TCliRun run = RunCli({"single", "--gif", target});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
@@ -263,13 +267,13 @@ TEST_P(GifWriteFails, ExitsWithStatus1AndLeavesNoFile) {
     EXPECT_FALSE(QFileInfo(QString::fromStdString(target)).isFile());
     EXPECT_EQ(QDir(folder.path())
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-              QStringList{});
+              made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, GifWriteFails,
                          testing::Values(TFailCase{"FolderMissing", "%/missing/run.gif"},
                                          TFailCase{"FolderNotWritable", "/proc/run.gif"},
-                                         TFailCase{"TargetIsAFolder", "%"}),
+                                         TFailCase{"TargetIsAFolder", "%/run.gif", "run.gif"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 class GifBadArguments : public testing::TestWithParam<std::vector<std::string>> {};
@@ -346,7 +350,7 @@ class GifPalette : public testing::TestWithParam<TPaletteCase> {};
 // fixture's colours lie 8 apart on a grid; a box of up to five neighbours keeps each colour
 // within two grid steps of the box's mean.
 TEST_P(GifPalette, ExactUpTo255ColoursCloseBeyond) {
-    velantor::cli::TGifAnimation animation;
+    velantor::material::TGifAnimation animation;
     const std::vector<QImage> frames = FixtureFrames(GetParam().Colours);
     for (const QImage& frame : frames)
         animation.AddFrame(frame);

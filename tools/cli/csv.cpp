@@ -6,10 +6,13 @@
 
 namespace velantor::cli {
 
+char CsvSeparator = ',';
+
 namespace {
 
 std::string CsvField(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
+    if (field.find(CsvSeparator) == std::string::npos &&
+        field.find_first_of("\"\r\n") == std::string::npos)
         return field;
     std::string quoted = "\"";
     for (char c : field)
@@ -30,10 +33,10 @@ std::string Whole(int64_t value) {
 
 std::string CsvRow(const std::vector<std::string>& fields) {
     std::string row;
-    const char* separator = "";
     for (const std::string& field : fields) {
-        row += separator + CsvField(field);
-        separator = ",";
+        if (&field != &fields.front())
+            row += CsvSeparator;
+        row += CsvField(field);
     }
     return row + "\n";
 }

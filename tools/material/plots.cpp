@@ -3,10 +3,10 @@
 // window's words, the tick labels with the locale's decimal separator.
 #include "plots.h"
 
+#include "drawing_application.h"
 #include "file_output.h"
 
 #include "model/texts.h"
-#include "view/offscreen_platform.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -22,12 +22,12 @@
 #include <functional>
 #include <memory>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 800;
+constexpr int kWidth = static_cast<int>(kPlotSize.width());
+constexpr int kHeight = static_cast<int>(kPlotSize.height());
 
 const QColor kInk(30, 30, 30);
 const QColor kGrid(225, 225, 225);
@@ -36,24 +36,22 @@ const QColor kTurnedBack(200, 30, 30);
 const QColor kStopped(120, 120, 120);
 const QColor kPreset(0, 140, 70);
 
-// Text needs a GUI application; a scan's workers must have been forked before there is one, so a
-// plot makes its own when the runner has none, for as long as it draws.
-std::unique_ptr<QGuiApplication> ApplicationForDrawing() {
-    if (QGuiApplication::instance())
-        return nullptr;
-    ChooseOffscreenWithoutDisplay();
-    static int argc = 1;
-    static char name[] = "velantor-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 QFont Font(int pixels, bool bold = false) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+// The picture scaled from its own size into `area`, the painter restored afterwards.
+void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter&)>& draw) {
+    p.save();
+    p.translate(area.topLeft());
+    p.scale(area.width() / kWidth, area.height() / kHeight);
+    p.setClipRect(QRectF(0, 0, kWidth, kHeight), Qt::IntersectClip);
+    draw(p);
+    p.restore();
 }
 
 // The number with the given decimals and the locale's separator.
@@ -379,7 +377,7 @@ void DrawMap(QPainter& p, const TMap& m) {
                QStringLiteral("nicht am Ende angekommen (umgekehrt oder angehalten)"));
 }
 
-void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TOptions& s) {
+void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSettings& s) {
     DrawTitle(p, QStringLiteral("Energiegewinn und Phase in jedem Spalt"),
               SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + QString::number(s.Voltage) +
                   QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency) + QStringLiteral(", ") +
@@ -448,7 +446,9 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TOptio
 }
 
 bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
-    const std::unique_ptr<QGuiApplication> application = ApplicationForDrawing();
+    // Text needs a GUI application; a scan's workers must have been forked before there is one,
+    // so a plot makes its own when the runner has none, for as long as it draws.
+    const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
@@ -489,8 +489,21 @@ bool WriteMapPlot(const std::string& file, const TMap& map) {
 }
 
 bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
-                   const TOptions& settings) {
+                   const TRunSettings& settings) {
     return Save(file, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
 }
 
-} // namespace velantor::cli
+void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawCurve(p, curve); });
+}
+
+void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawMap(p, map); });
+}
+
+void DrawGapsPlot(QPainter& painter, const QRectF& area, std::span<const TGapCrossing> crossings,
+                  const TRunSettings& settings) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
+}
+
+} // namespace velantor::material

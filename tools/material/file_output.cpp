@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <QString>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool CanWriteFile(const std::string& path, std::string& message) {
     return opened;
 }
 
-} // namespace velantor::cli
+} // namespace velantor::material

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 class TGifAnimation {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<TChange> Changes;
 };
 
-} // namespace velantor::cli
+} // namespace velantor::material

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 namespace {
 
@@ -97,4 +97,4 @@ int64_t TenSecondSpacing(int64_t steps, int delayCs) {
     return std::max<int64_t>(1, (steps * delayCs + kTenSecondsCs - 1) / kTenSecondsCs);
 }
 
-} // namespace velantor::cli
+} // namespace velantor::material

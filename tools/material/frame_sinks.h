@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 class TFrameSink {
 public:
@@ -30,4 +30,4 @@ std::unique_ptr<TFrameSink> GifSink(const std::string& path, int delayCs);
 /// Steps between two frames for an animation of about ten seconds of a run of `steps` steps.
 int64_t TenSecondSpacing(int64_t steps, int delayCs);
 
-} // namespace velantor::cli
+} // namespace velantor::material

@@ -4,10 +4,8 @@
 // line per finished run through its pipe; the parent puts the rows back in order.
 #include "scan.h"
 
-#include "commands.h"
-#include "csv.h"
-#include "plots.h"
 #include "progress.h"
+#include "runs.h"
 
 #include "model/species.h"
 #include "model/texts.h"
@@ -26,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 namespace {
 
@@ -35,19 +33,6 @@ struct TPoint {
     int Frequency;
     int Speed;
 };
-
-struct TRunResult {
-    std::string FinalSpeed; ///< as the window shows it, blank when the particle did not pass
-    std::string FlightTime;
-    std::string Outcome;
-};
-
-std::vector<int> Positions(int from, int to, int step) {
-    std::vector<int> positions;
-    for (int p = from; p <= to; p += step)
-        positions.push_back(p);
-    return positions;
-}
 
 int& SettingOf(TPoint& point, TSetting setting) {
     switch (setting) {
@@ -62,13 +47,13 @@ int& SettingOf(TPoint& point, TSetting setting) {
 }
 
 // A map runs its frequencies for the first voltage, then for the next one.
-std::vector<TPoint> Points(const TOptions& o) {
+std::vector<TPoint> Points(const TRunSettings& s, const TScan& o) {
     std::vector<TPoint> points;
-    const TPoint fixed{o.Voltage, o.Frequency, o.Speed};
+    const TPoint fixed{s.Voltage, s.Frequency, s.Speed};
     if (o.Map) {
         for (int v : Positions(o.VoltageFrom, o.VoltageTo, o.VoltageStep))
             for (int f : Positions(o.From, o.To, o.Step))
-                points.push_back({v, f, o.Speed});
+                points.push_back({v, f, s.Speed});
         return points;
     }
     for (int p : Positions(o.From, o.To, o.Step)) {
@@ -79,8 +64,8 @@ std::vector<TPoint> Points(const TOptions& o) {
     return points;
 }
 
-TRunResult RunPoint(const TOptions& options, const TPoint& point) {
-    TOptions settings = options;
+TScanResult RunPoint(const TRunSettings& fixed, const TPoint& point) {
+    TRunSettings settings = fixed;
     settings.Voltage = point.Voltage;
     settings.Frequency = point.Frequency;
     settings.Speed = point.Speed;
@@ -89,11 +74,11 @@ TRunResult RunPoint(const TOptions& options, const TPoint& point) {
 }
 
 // A worker's line: the three texts separated by tabs, which no text of the window holds.
-std::string Encode(const TRunResult& r) {
+std::string Encode(const TScanResult& r) {
     return r.FinalSpeed + "\t" + r.FlightTime + "\t" + r.Outcome + "\n";
 }
 
-TRunResult Decode(const std::string& line) {
+TScanResult Decode(const std::string& line) {
     const size_t a = line.find('\t');
     const size_t b = line.find('\t', a + 1);
     return {line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
@@ -102,9 +87,9 @@ TRunResult Decode(const std::string& line) {
 // Hands the results on in the order of the positions, however they arrive.
 class TInOrder {
 public:
-    using TSink = std::function<void(size_t, const TRunResult&)>;
+    using TSink = std::function<void(size_t, const TScanResult&)>;
     TInOrder(size_t count, TSink sink) : Results(count), Sink(std::move(sink)) {}
-    void Arrived(size_t index, TRunResult result) {
+    void Arrived(size_t index, TScanResult result) {
         Results[index] = std::move(result);
         while (Next < Results.size() && Results[Next]) {
             Sink(Next, *Results[Next]);
@@ -115,7 +100,7 @@ public:
     size_t Delivered() const { return Next; }
 
 private:
-    std::vector<std::optional<TRunResult>> Results;
+    std::vector<std::optional<TScanResult>> Results;
     TSink Sink;
     size_t Next = 0;
 };
@@ -132,7 +117,7 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-[[noreturn]] void RunWorker(const TOptions& options, const std::vector<TPoint>& points,
+[[noreturn]] void RunWorker(const TRunSettings& options, const std::vector<TPoint>& points,
                             size_t first, size_t stride, int fd) {
     for (size_t i = first; i < points.size(); i += stride)
         if (!WriteAll(fd, Encode(RunPoint(options, points[i]))))
@@ -152,7 +137,7 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-bool RunInWorkers(const TOptions& options, const std::vector<TPoint>& points, size_t jobs,
+bool RunInWorkers(const TRunSettings& options, const std::vector<TPoint>& points, size_t jobs,
                   TInOrder& results, TProgress& progress) {
     std::fflush(stdout);
     std::vector<TWorker> workers(jobs);
@@ -225,19 +210,20 @@ bool RunInWorkers(const TOptions& options, const std::vector<TPoint>& points, si
     return true;
 }
 
-size_t JobCount(const TOptions& options, size_t runs) {
-    long jobs = options.Jobs;
+size_t JobCount(const TScan& scan, size_t runs) {
+    long jobs = scan.Jobs;
     if (jobs == 0)
         jobs = sysconf(_SC_NPROCESSORS_ONLN);
     return std::max<size_t>(1, std::min<size_t>(runs, static_cast<size_t>(std::max(jobs, 1L))));
 }
 
-bool RunPoints(const TOptions& options, const std::vector<TPoint>& points,
+bool RunPoints(const TRunSettings& options, const TScan& scan, const std::vector<TPoint>& points,
                TInOrder::TSink sink) {
     TInOrder results(points.size(), std::move(sink));
-    TProgress progress = BeginProgress(static_cast<int64_t>(points.size()), "runs");
+    TProgress progress =
+        BeginProgress(static_cast<int64_t>(points.size()), "runs", options.Progress);
     ReportProgress(progress, 0);
-    const size_t jobs = JobCount(options, points.size());
+    const size_t jobs = JobCount(scan, points.size());
     bool done = true;
     if (jobs == 1) {
         for (size_t i = 0; i < points.size(); ++i) {
@@ -261,83 +247,53 @@ double ShownNumber(const std::string& text) {
     return value;
 }
 
-std::string ShownPosition(TSetting setting, int position) {
-    if (setting == TSetting::Frequency) {
-        UpdateFrequency(position);
-        return std::string(FrequencyText(Frequency));
-    }
-    return Whole(position);
-}
-
-int RunCurve(const TOptions& options) {
-    const std::vector<TPoint> points = Points(options);
-    const TSetting over = options.Over;
-    if (over == TSetting::Frequency)
-        PrintCsvRow({"frequency", "mhz", "final_speed", "flight_time", "outcome"});
-    else
-        PrintCsvRow({SettingName(over), "final_speed", "flight_time", "outcome"});
-
-    TCurve curve;
-    const bool done = RunPoints(options, points, [&](size_t i, const TRunResult& r) {
-        TPoint point = points[i];
-        const int position = SettingOf(point, over);
-        std::vector<std::string> row = {Whole(position)};
-        if (over == TSetting::Frequency)
-            row.push_back(ShownPosition(over, position));
-        row.insert(row.end(), {r.FinalSpeed, r.FlightTime, r.Outcome});
-        Print(CsvRow(row));
-        curve.Points.push_back({position, ShownNumber(r.FinalSpeed), r.Outcome == "backwards"});
-    });
-    std::fflush(stdout);
-    if (!done)
-        return 1;
-    if (options.PlotFile.empty())
-        return 0;
-    curve.Over = over;
-    curve.Fixed = options;
-    curve.Preset = over == TSetting::Frequency ? OptimalPreset(options.SpeciesChoice).Frequency
-                   : over == TSetting::Voltage ? OptimalPreset(options.SpeciesChoice).Voltage
-                                               : TOptions{}.Speed;
-    return WriteCurvePlot(options.PlotFile, curve) ? 0 : 1;
-}
-
-int RunMap(const TOptions& options) {
-    const std::vector<TPoint> points = Points(options);
-    TMap map;
-    map.SpeciesChoice = options.SpeciesChoice;
-    map.Speed = options.Speed;
-    map.Voltages = Positions(options.VoltageFrom, options.VoltageTo, options.VoltageStep);
-    map.Frequencies = Positions(options.From, options.To, options.Step);
-    std::vector<std::string> header = {"voltage"};
-    for (int f : map.Frequencies)
-        header.push_back(Whole(f));
-    Print(CsvRow(header));
-
-    std::vector<std::string> row;
-    const bool done = RunPoints(options, points, [&](size_t i, const TRunResult& r) {
-        if (row.empty())
-            row.push_back(Whole(points[i].Voltage));
-        row.push_back(r.FinalSpeed.empty() ? r.Outcome : r.FinalSpeed);
-        map.FinalSpeeds.push_back(ShownNumber(r.FinalSpeed));
-        if (row.size() == map.Frequencies.size() + 1) {
-            Print(CsvRow(row));
-            row.clear();
-        }
-    });
-    std::fflush(stdout);
-    if (!done)
-        return 1;
-    if (options.PlotFile.empty())
-        return 0;
-    for (Species s : {Species::Proton, Species::Deuteron, Species::Triton})
-        map.Presets.push_back(OptimalPreset(s));
-    return WriteMapPlot(options.PlotFile, map) ? 0 : 1;
-}
-
 } // namespace
 
-int RunScan(const TOptions& options) {
-    return options.Map ? RunMap(options) : RunCurve(options);
+std::vector<int> Positions(int from, int to, int step) {
+    std::vector<int> positions;
+    for (int p = from; p <= to; p += step)
+        positions.push_back(p);
+    return positions;
 }
 
-} // namespace velantor::cli
+bool RunCurveScan(const TRunSettings& settings, const TScan& scan,
+                  const std::function<void(int position, const TScanResult&)>& row, TCurve& curve) {
+    const std::vector<TPoint> points = Points(settings, scan);
+    curve = TCurve{};
+    curve.Over = scan.Over;
+    curve.Fixed = settings;
+    curve.Preset = scan.Over == TSetting::Frequency
+                       ? OptimalPreset(settings.SpeciesChoice).Frequency
+                   : scan.Over == TSetting::Voltage ? OptimalPreset(settings.SpeciesChoice).Voltage
+                                                    : TRunSettings{}.Speed;
+    return RunPoints(settings, scan, points, [&](size_t i, const TScanResult& r) {
+        TPoint point = points[i];
+        const int position = SettingOf(point, scan.Over);
+        row(position, r);
+        curve.Points.push_back({position, ShownNumber(r.FinalSpeed), r.Outcome == "backwards"});
+    });
+}
+
+bool RunMapScan(const TRunSettings& settings, const TScan& scan,
+                const std::function<void(int voltage, const std::vector<TScanResult>&)>& row,
+                TMap& map) {
+    const std::vector<TPoint> points = Points(settings, scan);
+    map = TMap{};
+    map.SpeciesChoice = settings.SpeciesChoice;
+    map.Speed = settings.Speed;
+    map.Voltages = Positions(scan.VoltageFrom, scan.VoltageTo, scan.VoltageStep);
+    map.Frequencies = Positions(scan.From, scan.To, scan.Step);
+    for (Species s : {Species::Proton, Species::Deuteron, Species::Triton})
+        map.Presets.push_back(OptimalPreset(s));
+    std::vector<TScanResult> results;
+    return RunPoints(settings, scan, points, [&](size_t i, const TScanResult& r) {
+        results.push_back(r);
+        map.FinalSpeeds.push_back(ShownNumber(r.FinalSpeed));
+        if (results.size() == map.Frequencies.size()) {
+            row(points[i].Voltage, results);
+            results.clear();
+        }
+    });
+}
+
+} // namespace velantor::material

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 namespace {
 
@@ -217,4 +217,4 @@ QByteArray TGifAnimation::Encode(int delayCs) const {
     return data;
 }
 
-} // namespace velantor::cli
+} // namespace velantor::material

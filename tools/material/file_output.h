@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace velantor::cli {
+namespace velantor::material {
 
 /// Writes data to path atomically: into a temporary file beside it, renamed when complete. On
 /// failure no file is left and message says why.
@@ -15,4 +15,4 @@ bool WriteFileAtomically(const std::string& path, const QByteArray& data, std::s
 /// removed again; message says why not.
 bool CanWriteFile(const std::string& path, std::string& message);
 
-} // namespace velantor::cli
+} // namespace velantor::material

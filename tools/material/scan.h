@@ -1,0 +1,48 @@
+// Scans: single runs over one setting, or over voltage x frequency, on several processes at once.
+#pragma once
+
+#include "plots.h"
+#include "settings.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velantor::material {
+
+struct TScan {
+    TSetting Over = TSetting::Frequency; ///< the setting varied from From to To
+    int From = 0;                        ///< first position of the setting
+    int To = 0;                          ///< last position of the setting
+    int Step = 1;                        ///< positions between two runs
+    bool Map = false;                    ///< voltage x frequency, From/To the frequency
+    int VoltageFrom = 10;                ///< map: first voltage position
+    int VoltageTo = 200;                 ///< map: last voltage position
+    int VoltageStep = 10;                ///< map: voltage positions between two rows
+    int Jobs = 0;                        ///< worker processes, 0 for one per core
+};
+
+/// One run of a scan as the window's fields show it.
+struct TScanResult {
+    std::string FinalSpeed; ///< blank when the particle did not pass the end
+    std::string FlightTime;
+    std::string Outcome;
+};
+
+/// The positions of a range, from `from` up to `to` in steps of `step`.
+std::vector<int> Positions(int from, int to, int step);
+
+/// Runs the curve the scan describes, the settings giving what is not varied; `row` gets each
+/// run's position and result in the order of the positions, as soon as those before are done.
+/// False, with a line on stderr, when a worker failed; the curve holds the runs delivered.
+bool RunCurveScan(const TRunSettings& settings, const TScan& scan,
+                  const std::function<void(int position, const TScanResult&)>& row, TCurve& curve);
+
+/// Runs the voltage x frequency map; `row` gets each voltage position with the results of its
+/// frequencies, in order. False, with a line on stderr, when a worker failed.
+bool RunMapScan(const TRunSettings& settings, const TScan& scan,
+                const std::function<void(int voltage, const std::vector<TScanResult>&)>& row,
+                TMap& map);
+
+} // namespace velantor::material
