@@ -279,6 +279,14 @@ TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeav
     // The scan has forked its workers into the runner's group.
     EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).size() > 1; }, 10000));
     EXPECT_EQ(ResultFolders().size(), before.size() + 1);
+    // The runner's progress lines give the bar its total and the time left.
+    auto* bar = Find<QProgressBar>("progressBar");
+    auto* timeLeft = Find<QLabel>("timeLeft");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->maximum() == 3501 && timeLeft->text().contains("noch etwa"); }, 10000))
+        << timeLeft->text().toStdString();
+    EXPECT_TRUE(timeLeft->text().contains(QRegularExpression("^\\d+ von 3501 Läufen, noch etwa")))
+        << timeLeft->text().toStdString();
     Press(Qt::Key_Escape);
     EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 5000));

@@ -48,11 +48,11 @@ const char* const kFolderKey = "folders/last";
 
 QString UnitWord(const QString& unit) {
     if (unit == "runs")
-        return QObject::tr("Läufe");
+        return QObject::tr("Läufen");
     if (unit == "steps")
-        return QObject::tr("Schritte");
+        return QObject::tr("Schritten");
     if (unit == "frames")
-        return QObject::tr("Bilder");
+        return QObject::tr("Bildern");
     if (unit == "pages")
         return QObject::tr("Seiten");
     return unit;
@@ -262,7 +262,9 @@ void TMaterialWindow::StartJob(const QStringList& arguments) {
     ShowMessage(QString(), false);
     SetRunning(true);
     JobClock.start();
-    Job.Start(Runner, arguments);
+    QStringList withProgress = arguments; // the window's own plumbing, not in the shown command
+    withProgress.insert(1, "--progress=lines");
+    Job.Start(Runner, withProgress);
 }
 
 void TMaterialWindow::Make() {
