@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -13,6 +15,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName("Velantor Unterrichtsmaterial");
     QApplication::setDesktopFileName("org.velantor.Velantor.Material");
     QApplication::setWindowIcon(QIcon::fromTheme("velantor", QIcon(":/icon/velantor-256.png")));
+    // The window is German whatever the locale, Qt's own dialogs too.
+    QTranslator qtTexts;
+    if (qtTexts.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     // The runner of the same installation, whatever is on PATH.
     velantor::material_window::TMaterialWindow window(
         QDir(QApplication::applicationDirPath()).filePath("velantor-cli"));

@@ -12,6 +12,7 @@
 #include "preview.h"
 #include "shell_command.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -177,6 +178,11 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     connect(CopyButton, &QPushButton::clicked, this, &TMaterialWindow::CopyToClipboard);
     connect(&Job, &TRunnerJob::Progress, this, &TMaterialWindow::JobProgress);
     connect(&Job, &TRunnerJob::Finished, this, &TMaterialWindow::JobFinished);
+
+    auto* quit = new QAction(tr("Beenden"), this);
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
 
     PageList->setCurrentRow(0);
     SetRunning(false);
