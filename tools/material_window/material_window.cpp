@@ -206,6 +206,7 @@ TMaterialPage* TMaterialWindow::CurrentPage() const {
 
 void TMaterialWindow::PageChanged() {
     Pages->setCurrentIndex(std::max(0, PageList->currentRow()));
+    ShowMessage(QString(), false); // it spoke of the page before
     UpdateCommand();
     ShowResult();
 }
