@@ -35,7 +35,6 @@ public:
     /// Kills the whole process group and waits for the runner; Finished comes before it returns.
     void Cancel();
     bool Running() const;
-    qint64 ProcessId() const { return Process.processId(); }
 
 signals:
     void Progress(qint64 done, qint64 total, const QString& unit);

@@ -37,8 +37,6 @@ bool Fixed(const TSettingFields& fields, const QWidget* field) {
     return field && field != fields.Varied;
 }
 
-} // namespace
-
 QDoubleSpinBox* NewFrequencyBox(const QString& name, double mhz) {
     auto* box = new QDoubleSpinBox;
     box->setObjectName(name);
@@ -59,9 +57,16 @@ QSpinBox* NewVoltageBox(const QString& name, int kv) {
     return box;
 }
 
+// The runner's frequency position: hundredths of a megahertz.
 int FrequencyPosition(const QDoubleSpinBox* box) {
     return qRound(box->value() * 100.0);
 }
+
+QString SpeciesArgument(const TSettingFields& fields) {
+    return QString::fromUtf8(Chosen(fields).Argument);
+}
+
+} // namespace
 
 TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QString& prefix,
                                 TFieldSet set) {
@@ -118,10 +123,6 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
     form->addRow(QObject::tr("Simulations&geschwindigkeit:"), fields.SpeedBox);
     QObject::connect(fields.SpeedBox, &QSpinBox::valueChanged, page, &TMaterialPage::Changed);
     return fields;
-}
-
-QString SpeciesArgument(const TSettingFields& fields) {
-    return QString::fromUtf8(Chosen(fields).Argument);
 }
 
 QString SpeciesFileWord(const TSettingFields& fields) {

@@ -32,17 +32,6 @@ enum class TFieldSet { All, SpeciesAndSpeed };
 TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QString& prefix,
                                 TFieldSet set);
 
-/// A frequency field in MHz with two decimals, 5,00 to 40,00.
-QDoubleSpinBox* NewFrequencyBox(const QString& name, double mhz);
-
-/// A voltage field in kV, 10 to 200.
-QSpinBox* NewVoltageBox(const QString& name, int kv);
-
-/// The runner's frequency position of a field in MHz: hundredths of a megahertz.
-int FrequencyPosition(const QDoubleSpinBox* box);
-
-/// The runner's name of the chosen species: "proton", "deuteron", "triton".
-QString SpeciesArgument(const TSettingFields& fields);
 /// The species as the window names it in file names: "protonen".
 QString SpeciesFileWord(const TSettingFields& fields);
 
