@@ -268,6 +268,18 @@ TEST_F(MaterialWindow, SavingAsSvgDrawsItAgainIntoTheChosenFolderAndLeavesNothin
             .contains(ShellQuoted(QDir(chosen).filePath("resonanzkurve-frequenz-protonen.png"))));
 }
 
+TEST_F(MaterialWindow, ANameWithAnEndingNotOfferedIsRefusedAndNothingIsWritten) {
+    ChoosePage("Energiegewinn in den Spalten");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    AnswerSaveDialog(QDir(Folder.path()).filePath("spalten.jpg"));
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    EXPECT_EQ(MessageText(), "spalten.jpg hat keine der Endungen .png oder .svg; das Format folgt "
+                             "der Endung.");
+    EXPECT_TRUE(QDir(Folder.path()).isEmpty());
+    EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
+}
+
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
     const QStringList before = ResultFolders();
     ChoosePage("Resonanzkurve"); // the whole range: about twenty seconds
@@ -319,6 +331,7 @@ TEST_F(MaterialWindow, TheRunnersMessageIsShownWhenItFails) {
     ChoosePage("Karte");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob(10000));
+    EXPECT_EQ(MessageText().section('\n', 0, 0), "Das Material konnte nicht erstellt werden:");
     EXPECT_TRUE(MessageText().contains("No space left on device")) << MessageText().toStdString();
     EXPECT_TRUE(Find<TPreview>("preview")->CurrentImage().isNull());
     EXPECT_TRUE(Find<QPushButton>("makeButton")->hasFocus());

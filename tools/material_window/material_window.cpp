@@ -320,7 +320,10 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
         return;
     }
     if (outcome == TJobOutcome::Failed) {
-        ShowMessage(tr("Das hat nicht geklappt:\n%1").arg(message), true);
+        ShowMessage((target.isEmpty() ? tr("Das Material konnte nicht erstellt werden:\n%1")
+                                      : tr("%1 konnte nicht gespeichert werden:\n%2").arg(target))
+                        .arg(message),
+                    true);
         MakeButton->setFocus();
         return;
     }
