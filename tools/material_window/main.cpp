@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Velantor");
     QApplication::setApplicationName("velantor-material");
-    QApplication::setApplicationDisplayName("Velantor Unterrichtsmaterial");
     QApplication::setDesktopFileName("org.velantor.Velantor.Material");
     QApplication::setWindowIcon(QIcon::fromTheme("velantor", QIcon(":/icon/velantor-256.png")));
     // The window is German whatever the locale, Qt's own dialogs too.
