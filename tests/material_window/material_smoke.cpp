@@ -130,9 +130,11 @@ int main(int argc, char** argv) {
             return !id.isEmpty();
         },
         20000);
-    Check(!id.isEmpty(), "its window \"Velantor – Unterrichtsmaterial\" appears");
+    Check(!id.isEmpty(), "its window appears");
     if (id.isEmpty())
         return 1;
+    Check(Xdotool({"getwindowname", id}) == QStringLiteral("Velantor – Unterrichtsmaterial"),
+          "the caption is \"Velantor – Unterrichtsmaterial\" and nothing else");
     const QString geometry = Xdotool({"getwindowgeometry", id});
     std::printf("%s\n", qPrintable(geometry));
     Xdotool({"mousemove", "--window", id, "300", "300"});
