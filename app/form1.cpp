@@ -14,9 +14,13 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <iterator>
 
+#include "app/accessibility.h"
 #include "app/display_areas.h"
+#include "app/focus_mark.h"
+#include "app/reader_texts.h"
 #include "model/bunch_run.h"
 #include "model/run_state.h"
 #include "model/single_run.h"
@@ -83,6 +87,7 @@ void Fill(QWidget* widget, const QColor& colour) {
 
 QFrame* NewPanel(QWidget* parent, int left, int top, int width, int height) {
     auto* panel = new QFrame(parent);
+    SetAccessibleRole(panel, QAccessible::Grouping);
     panel->setGeometry(left, top, width, height);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
@@ -110,6 +115,7 @@ QPushButton* NewButton(QWidget* parent, const QString& caption, const TFontSpec&
     auto* button = new QPushButton(caption, parent);
     button->setGeometry(left, top, width, height);
     ApplyFont(button, font);
+    button->setStyle(FocusMarkStyle());
     return button;
 }
 
@@ -120,7 +126,10 @@ QPushButton* NewButton(QWidget* parent, const QString& caption, const TFontSpec&
 class TScrollBar : public QScrollBar {
 public:
     explicit TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+        SetAccessibleRole(this, QAccessible::ScrollBar);
+        SetValueDivisor(this, 1);
         setInvertedControls(true);
+        setStyle(FocusMarkStyle());
     }
 
 protected:
@@ -160,11 +169,13 @@ QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, const TFon
     auto* radio = new QRadioButton(caption, parent);
     radio->setGeometry(left, top, width, height);
     ApplyFont(radio, font);
+    radio->setStyle(FocusMarkStyle());
     return radio;
 }
 
 QLabel* NewPicture(QWidget* parent, const QImage& picture, int left, int top) {
     auto* image = new QLabel(parent);
+    SetAccessibleRole(image, QAccessible::Graphic);
     image->setGeometry(left, top, picture.width(), picture.height());
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setPixmap(QPixmap::fromImage(picture));
@@ -182,9 +193,9 @@ void SetScrollBoxSteps(QScrollArea* box) {
     box->verticalScrollBar()->setSingleStep(page / 10);
 }
 
-// Whether the keyboard focus is on the control or inside it. Qt hands the focus of a control
-// that is hidden to the next one in the Tab order, where a Space would start a run or open the
-// info page; the handlers give it to the control that takes the hidden one's place instead.
+// Whether the keyboard focus is on the control or inside it. When a handler hides the control
+// that has the focus, it gives the focus to the control that takes the hidden one's place
+// (TForm1::focusNextPrevChild keeps it from wandering to a third control in between).
 bool HoldsFocus(const QWidget* control) {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == control || control->isAncestorOf(focus));
@@ -199,6 +210,36 @@ void ShowPauseButton() {
         Form1->Button6->setFocus();
 }
 
+// A run writes the acceleration time last, after the final speed if there is one. The start
+// button, which usually still has the focus, then names the result, and a screen reader hears
+// it without going to the fields; the blanking at a start leaves the last result named.
+void DescribeLastResult() {
+    if (Form1->Edit4->text().trimmed().isEmpty())
+        return;
+    Form1->Button5->setAccessibleDescription(
+        LastResultText(Form1->Edit1->text(), Form1->Edit4->text()));
+}
+
+// The bars' values as the window shows them, with their units.
+void DescribeBarValues() {
+    TForm1& f = *Form1;
+    f.ScrollBar1->setAccessibleDescription(VoltageValueText(f.ScrollBar1->value()));
+    f.ScrollBar3->setAccessibleDescription(FrequencyValueText(f.Edit3->text()));
+    f.ScrollBar2->setAccessibleDescription(
+        SpeedValueText(f.ScrollBar2->value(), f.ScrollBar2->maximum()));
+}
+
+// Of a group of radio buttons Tab reaches the checked one; the arrow keys move within the group.
+bool UncheckedInGroup(const QWidget* control) {
+    const auto* radio = qobject_cast<const QRadioButton*>(control);
+    if (!radio || radio->isChecked())
+        return false;
+    const auto group =
+        radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(group.begin(), group.end(),
+                       [](const QRadioButton* other) { return other->isChecked(); });
+}
+
 // What a run reads of the window and writes into it.
 void InstallRunHooks() {
     RunHooks = TRunHooks{};
@@ -208,13 +249,18 @@ void InstallRunHooks() {
     RunHooks.TraceConstant = [] { return Form1->RadioButton1->isChecked(); };
     RunHooks.TraceVariable = [] { return Form1->RadioButton2->isChecked(); };
     RunHooks.SetFinalSpeedField = [](std::string_view text) { SetText(Form1->Edit1, text); };
-    RunHooks.SetFlightTimeField = [](std::string_view text) { SetText(Form1->Edit4, text); };
+    RunHooks.SetFlightTimeField = [](std::string_view text) {
+        SetText(Form1->Edit4, text);
+        DescribeLastResult();
+    };
     InstallDisplayHooks(RunHooks);
 }
 
 } // namespace
 
 TForm1::TForm1() {
+    InstallAccessibleFactory();
+    SetAccessibleRole(this, QAccessible::Window);
     Form1 = this;
     SubstituteFaces();
     const QString point = QLocale::system().decimalPoint();
@@ -283,7 +329,7 @@ TForm1::TForm1() {
 
     // The info panel, created last, covers every other control.
     Panel5 = NewPanel(this, 8, 8, 1001, 697);
-    ScrollBox1 = new QScrollArea(Panel5);
+    ScrollBox1 = new TScrollBox(Panel5);
     ScrollBox1->setGeometry(72, 32, 859, 593);
     ScrollBox1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -311,15 +357,42 @@ TForm1::TForm1() {
     PaintBox2->setAccessibleDescription(QString::fromUtf8(
         "Die Spannung des Generators über der Zeit; weiße Linien markieren die Zeitpunkte, zu "
         "denen das Teilchen einen Spalt durchquert"));
+    SetAccessibleRole(ScrollBox1, QAccessible::Grouping);
     ScrollBox1->setAccessibleName(QString::fromUtf8("Informationsseite"));
+    ScrollBox1->setAccessibleDescription(
+        QString::fromUtf8("Pfeiltasten, Bild auf und Bild ab, Pos1 und Ende blättern die Seite"));
     Image1->setAccessibleName(QString::fromUtf8("Informationsseite"));
     Image1->setAccessibleDescription(QString::fromUtf8(
         "Erklärt den Driftröhren-Linearbeschleuniger der Simulation: die Röhrenlängen, die "
         "passende Frequenz, die Teilchenpakete und warum die Relativitätstheorie hier keine "
         "Rolle spielt"));
-    Image2->setAccessibleName(QString::fromUtf8("Konstanten"));
+    Image2->setAccessibleName(QString::fromUtf8("Tabelle der Konstanten"));
     Image2->setAccessibleDescription(QString::fromUtf8(
         "Tabelle der Elementarladung und der Massen von Proton, Deuteron und Triton"));
+    // The pictures' whole text, for the reader's reading commands.
+    SetAccessibleRole(Image1, QAccessible::Document);
+    SetReadableText(Image1, InfoPageText());
+    SetAccessibleRole(Image2, QAccessible::Document);
+    SetReadableText(Image2, ConstantsText());
+    // The panels, named as a reader announces them on entering.
+    Panel1->setAccessibleName(QString::fromUtf8("Ablauf"));
+    Panel2->setAccessibleName(QString::fromUtf8("Einstellungen"));
+    Panel4->setAccessibleName(QString::fromUtf8("Ergebnisse"));
+    Panel6->setAccessibleName(QString::fromUtf8("Konstanten"));
+    Panel5->setAccessibleName(QString::fromUtf8("Information"));
+    const QString amplitude = labelWords(Label2) + ' ' + labelWords(Label7);
+    Panel3->setAccessibleName(amplitude);
+    RadioButton1->setAccessibleDescription(amplitude);
+    RadioButton2->setAccessibleDescription(amplitude);
+    // The areas are pictures a reader names; the units in words, the raised 6 read with them.
+    SetAccessibleRole(PaintBox1, QAccessible::Graphic);
+    SetAccessibleRole(PaintBox2, QAccessible::Graphic);
+    Label11->setAccessibleName(QString::fromUtf8("10⁶ m/s"));
+    SetAccessibleRole(Label6, QAccessible::StaticText);
+    HideFromReaders(Label6);
+    Label12->setAccessibleName(QString::fromUtf8("Mikrosekunden"));
+    // The frequency bar's value in MHz, as its field shows it.
+    SetValueDivisor(ScrollBar3, 100);
 
     // The scroll area sets a page to the visible height whenever it lays out its bars; the
     // steps are set again once it has done so.
@@ -337,6 +410,8 @@ TForm1::TForm1() {
     };
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // The info panel covers the window at start: its button has the focus.
+    Button1->setFocus();
 
     // The initial positions and checks above raised no handler; from here on every change does.
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
@@ -366,10 +441,15 @@ TForm1::TForm1() {
         if (on)
             RadioButton5Click();
     });
+    // After the change handlers, which write the fields the descriptions read.
+    for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
+        connect(bar, &QScrollBar::valueChanged, this, [] { DescribeBarValues(); });
 
     AttachDisplay(PaintBox1, PaintBox2);
     InstallRunHooks();
     FormCreate();
+    DescribeBarValues();
+    RebuildMarkedInterfaces(this);
 }
 
 TForm1::~TForm1() {
@@ -385,6 +465,55 @@ void TForm1::FormCreate() {
     CreateViewBuffer();
     SetText(Edit3, FrequencyText(Frequency));
     SetText(Edit2, VoltageText(ScrollBar1->value()));
+}
+
+// A control is reachable when no panel covers it: while the info panel is shown only its own
+// controls are, and while the constants panel is open nothing of the settings panel beneath.
+bool TForm1::Reachable(const QWidget* control) const {
+    if (Panel5->isVisible())
+        return Panel5->isAncestorOf(control);
+    if (Panel6->isVisible())
+        return !Panel2->isAncestorOf(control);
+    return true;
+}
+
+// Tab and Backtab go round the controls that are reachable, in the window's Tab order. Qt also
+// comes here when it hides the control with the focus: the focus then goes to the control that
+// the hiding handler gives it to, with no stop on a third control that a reader would announce.
+bool TForm1::focusNextPrevChild(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && !focus->isVisible()) {
+        if (Panel5->isAncestorOf(focus))
+            Button5->setFocus(Qt::OtherFocusReason); // "Simulation" leads there
+        else if (Panel6->isAncestorOf(focus))
+            Button11->setFocus(Qt::OtherFocusReason); // back to "Konstanten"
+        // Otherwise "Pause" or "Weiter": the handler shows the twin next and gives it the focus.
+        return true;
+    }
+    QWidget* start = focus && isAncestorOf(focus) ? focus : this;
+    QWidget* candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && (candidate->focusPolicy() & Qt::TabFocus) &&
+            candidate->isVisible() && candidate->isEnabled() && !candidate->focusProxy() &&
+            !UncheckedInGroup(candidate) && Reachable(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return false;
+}
+
+// Enter presses a focused button, as Space does: a desktop window's buttons take both.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (button && isAncestorOf(button) && event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -444,6 +573,7 @@ void TForm1::Button3Click() {
     RefreshView();
     Panel5->show();
     ScrollBox1->verticalScrollBar()->setValue(0);
+    Button1->setFocus(); // keys must not act on the controls the panel now covers
 }
 
 void TForm1::Button1Click() {
@@ -455,13 +585,13 @@ void TForm1::Button1Click() {
 
 void TForm1::Button11Click() {
     Panel6->show();
+    if (HoldsFocus(Panel2)) // pressed by a reader's action while a setting had the focus
+        Button9->setFocus();
 }
 
+// Hiding the panel hands a focus inside it back to "Konstanten" (focusNextPrevChild).
 void TForm1::Button9Click() {
-    const bool focused = HoldsFocus(Panel6);
     Panel6->hide();
-    if (focused)
-        Button11->setFocus();
 }
 
 void TForm1::ScrollBar2Change() {

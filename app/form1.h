@@ -100,6 +100,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool Reachable(const QWidget* control) const;
 };
 
 /// The one main window; set while it exists.

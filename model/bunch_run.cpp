@@ -10,7 +10,6 @@
 namespace velantor {
 
 int32_t InjectionCounter = 0;
-TBunchTally BunchTally = {};
 
 void StartBunchRun() {
     PrepareBunchRun();
@@ -33,7 +32,7 @@ void RunBunches() {
     double sweepStart = 0;
     double runTime = 0;
     double traceValue = 0;
-    BunchTally = {};
+    ResetBunchTally();
 
     const long double entrance = LineEntrance();
     for (;;) {
@@ -43,6 +42,7 @@ void RunBunches() {
         // that moves down into a freed slot is not moved again in this step.
         int32_t i = 1;
         int32_t visitedCount = 0;
+        BunchExitCount = 0;
         RunHooks.SetNotXorPen();
         const int voltagePosition = RunHooks.VoltagePosition();
         do {
@@ -52,7 +52,7 @@ void RunBunches() {
             Integrate(p);
             MoveMarker(p, 1);
             if (!(0 < p.X && p.X <= BunchRunEnd)) {
-                ++(p.X > 0 ? BunchTally.LeftFarEnd : BunchTally.TurnedBack);
+                TallyExit(i, RunTimeAfterStep(runTime));
                 RemoveParticle(i);
             }
             ++i;
@@ -70,7 +70,7 @@ void RunBunches() {
             CachedPhaseCos(line_tables::RunTimeCos, runTime) > 0.99L) {
             ComputeInjectionSpeed(RunHooks.VoltagePosition());
             MakeFreshParticle();
-            AppendParticle(NewParticle.X, NewParticle.Y, NewParticle.VX, NewParticle.VY, -1, -1);
+            AppendInjectedParticle(runTime);
             InjectionCounter = 0;
             ++BunchTally.Injected;
         }

@@ -23,7 +23,17 @@ TPhaseCos RfClockCos = RunTimeCos;
 
 namespace {
 double Gap[10] = {};
+
+// A phase in radians as degrees in (-180, 180].
+long double WrappedDegrees(long double phase) {
+    phase = std::fmod(phase, TwoPi);
+    if (phase > TwoPi / 2)
+        phase -= TwoPi;
+    else if (phase <= -TwoPi / 2)
+        phase += TwoPi;
+    return phase * 360.0L / TwoPi;
 }
+} // namespace
 
 void InitTubeLengths() {
     using namespace line_tables;
@@ -49,12 +59,9 @@ long double PhaseToCrestDegrees(int k, double t) {
     // The voltage is -Factor(k) x UAmplitude x cos(2 pi f t): the crest lies at a phase of pi for
     // a positive factor and of 0 for a negative one.
     const long double crest = line_tables::Factor[k] > 0 ? TwoPi / 2 : 0.0L;
-    long double phase = std::fmod((TwoPi * Frequency) * t - crest, TwoPi);
-    if (phase > TwoPi / 2)
-        phase -= TwoPi;
-    else if (phase <= -TwoPi / 2)
-        phase += TwoPi;
-    return phase * 360.0L / TwoPi;
+    return WrappedDegrees((TwoPi * Frequency) * t - crest);
 }
+
+long double GeneratorPhaseDegrees(double t) { return WrappedDegrees((TwoPi * Frequency) * t); }
 
 } // namespace velantor

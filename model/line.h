@@ -83,6 +83,10 @@ inline bool InGap(double x);
 /// -180 (exclusive) to 180; negative before the crest.
 long double PhaseToCrestDegrees(int k, double t);
 
+/// The phase of the generator, cos(2 pi f t), at model time t from its maximum, in degrees from
+/// -180 (exclusive) to 180; negative before the maximum.
+long double GeneratorPhaseDegrees(double t);
+
 /// Sets GapVoltage, GapForce and Acceleration for a particle at x at model time t with the
 /// voltage position p; true when x is in a gap.
 inline bool EvaluateGapField(long double x, double t, int p);

@@ -1,36 +1,50 @@
-// The static particle table and its four routines.
+// The static particle table with the origins beside it, and its routines.
 #include "model/particles.h"
 
+#include "model/line.h"
 #include "model/run_state.h"
 #include "model/species.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
 namespace velantor {
 
 TParticle Particles[kParticleTableTop + 1] = {};
+TParticleOrigin ParticleOrigins[kParticleTableTop + 1] = {};
 int32_t ParticleCount = 0;
 TNewParticle NewParticle = {};
 
 namespace {
 std::mt19937 RandomSource;
-}
+int64_t LastSerial = 0;
+} // namespace
 
 void ClearParticles() {
-    for (int i = 1; i <= 10000; ++i)
+    for (int i = 1; i <= 10000; ++i) {
         Particles[i] = TParticle{};
+        ParticleOrigins[i] = TParticleOrigin{};
+    }
 }
 
 void AppendParticle(long double x, long double y, long double vx, long double vy, int32_t pixelX,
                     int32_t pixelY) {
     ++ParticleCount;
     Particles[ParticleCount] = TParticle{x, y, vx, vy, pixelX, pixelY};
+    ParticleOrigins[ParticleCount] = TParticleOrigin{};
+}
+
+void AppendInjectedParticle(double runTime) {
+    AppendParticle(NewParticle.X, NewParticle.Y, NewParticle.VX, NewParticle.VY, -1, -1);
+    ParticleOrigins[ParticleCount] = TParticleOrigin{
+        ++LastSerial, runTime, static_cast<double>(GeneratorPhaseDegrees(runTime))};
 }
 
 void RemoveParticle(int32_t i) {
-    for (int32_t j = i; j < ParticleCount; ++j)
-        Particles[j] = Particles[j + 1];
+    // Ascending copies one place down: the compaction of records, and of origins alike.
+    std::copy(Particles + i + 1, Particles + ParticleCount + 1, Particles + i);
+    std::copy(ParticleOrigins + i + 1, ParticleOrigins + ParticleCount + 1, ParticleOrigins + i);
     --ParticleCount;
 }
 
@@ -43,10 +57,11 @@ void MakeFreshParticle() {
 
 void InjectInitialBunch() {
     ComputeInjectionSpeed(RunHooks.VoltagePosition());
+    LastSerial = 0;
     for (int32_t k = 1; k <= 100; ++k) {
         ParticleCount = k;
         MakeFreshParticle();
-        AppendParticle(NewParticle.X, NewParticle.Y, NewParticle.VX, NewParticle.VY, -1, -1);
+        AppendInjectedParticle(0);
     }
     ParticleCount = 100;
 }

@@ -46,7 +46,7 @@ void RestartSweepIfFull(int32_t tx, double& sweepStart) {
 
 void AdvanceClocks(double& runTime) {
     RfClock = RfClock + StepTime;
-    runTime = static_cast<double>(runTime + StepTime);
+    runTime = RunTimeAfterStep(runTime);
     StepTime = TimeStep;
 }
 

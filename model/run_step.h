@@ -49,6 +49,9 @@ int32_t PlotTrace(double sweepStart, double& traceValue);
 /// Wipes the trace when the column reached the right edge and starts the next sweep.
 void RestartSweepIfFull(int32_t tx, double& sweepStart);
 
+/// The RunTime that the clock advance of the current step reaches, rounded to double as stored.
+inline double RunTimeAfterStep(double runTime) { return static_cast<double>(runTime + StepTime); }
+
 /// RunTime and RfClock advance by the step just integrated; then StepTime takes TimeStep, so a
 /// speed change made during this step applies from the next one.
 void AdvanceClocks(double& runTime);

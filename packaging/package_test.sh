@@ -79,7 +79,7 @@ grep -qF "<release version=\"$version\"" "$metainfo" || fail "metainfo has no re
 man_page="$share/man/man1/velantor-cli.1"
 warnings=$(groff -man -ww -z "$man_page" 2>&1) || true
 [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
-help_text=$("$root/usr/bin/velantor-cli" --help)
+help_text=$(for command in "" single scan bunch; do "$root/usr/bin/velantor-cli" help $command; done)
 for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help_text" | sort -u); do
     grep -qF -- "${option//-/\\-}" "$man_page" || fail "man page lacks $option"
 done

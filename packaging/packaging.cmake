@@ -82,6 +82,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-liberation2, qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n")
+# The accessibility bus, over which a screen reader reads the window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core")
 include(CPack)
 
 if(BUILD_TESTING)

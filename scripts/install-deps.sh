@@ -10,7 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
+  dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev file desktop-file-utils appstream groff-base
+  poppler-utils unzip
 )
 
 missing=()

@@ -1,82 +1,266 @@
-// What assistive technology reads of the controls that have no caption of their own: the words
-// of the label beside them, a description of the pictures, and the shown text as a value.
+// What assistive technology reads of the window through Qt's accessibility interfaces: names,
+// roles and descriptions, the bars' values in the units the window shows, the two pictures as
+// text that says what the page says, and the last result on the start button.
 #include "form_fixture.h"
 
 #include <QAccessible>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/display_areas.h"
+#include "model/run_state.h"
+#include "model/species.h"
+#include "pictures.h"
 
 namespace velantor::test {
 namespace {
 
-struct TAccessibleCase {
+using TControl = QWidget* (*)(TForm1&);
+#define CONTROL(name) [](TForm1& f) -> QWidget* { return f.name; }
+
+QAccessibleInterface* Accessible(QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control);
+}
+
+std::string Read(QWidget* control, QAccessible::Text text) {
+    return Accessible(control)->text(text).toStdString();
+}
+
+struct TRoleCase {
     const char* Row;
-    QWidget* (*Control)(TForm1&);
+    TControl Control;
+    QAccessible::Role Role;
     const char* Name;
-    bool Described;    ///< has a description of what it shows
-    const char* Value; ///< the value, or for kShownText the field's text; nullptr: no value
+    const char* Description; ///< nullptr: not checked
 };
 
-void PrintTo(const TAccessibleCase& c, std::ostream* os) {
+void PrintTo(const TRoleCase& c, std::ostream* os) {
     *os << c.Row;
 }
 
-const char* const kShownText = "the field's text";
+const char* const kAmplitude = "Amplitude der Spannung in der Grafik";
 
-const TAccessibleCase kAccessibleCases[] = {
-    {"SpeedBar", [](TForm1& f) -> QWidget* { return f.ScrollBar2; }, "Simulationsgeschwindigkeit",
-     false, "400"},
-    {"VoltageBar", [](TForm1& f) -> QWidget* { return f.ScrollBar1; },
-     "Spannung an den Driftröhren (kV)", false, "100"},
-    {"FrequencyBar", [](TForm1& f) -> QWidget* { return f.ScrollBar3; }, "Frequenz (MHz)", false,
-     "2000"},
-    {"VoltageField", [](TForm1& f) -> QWidget* { return f.Edit2; },
-     "Spannung an den Driftröhren (kV)", false, "100"},
-    {"FrequencyField", [](TForm1& f) -> QWidget* { return f.Edit3; }, "Frequenz (MHz)", false,
-     kShownText},
-    {"FinalSpeedField", [](TForm1& f) -> QWidget* { return f.Edit1; }, "Endgeschwindigkeit", true,
-     kShownText},
-    {"FlightTimeField", [](TForm1& f) -> QWidget* { return f.Edit4; }, "Beschleunigungszeit", true,
-     kShownText},
-    {"View", [](TForm1& f) -> QWidget* { return f.PaintBox1; }, "Beschleuniger", true, nullptr},
-    {"Trace", [](TForm1& f) -> QWidget* { return f.PaintBox2; }, "Spannungsverlauf", true, nullptr},
-    {"InfoPage", [](TForm1& f) -> QWidget* { return f.Image1; }, "Informationsseite", true,
+const TRoleCase kRoleCases[] = {
+    {"Window", [](TForm1& f) -> QWidget* { return &f; }, QAccessible::Window,
+     "Velantor für Protonen", nullptr},
+    {"RunControl", CONTROL(Panel1), QAccessible::Grouping, "Ablauf", nullptr},
+    {"Settings", CONTROL(Panel2), QAccessible::Grouping, "Einstellungen", nullptr},
+    {"Results", CONTROL(Panel4), QAccessible::Grouping, "Ergebnisse", nullptr},
+    {"ConstantsPanel", CONTROL(Panel6), QAccessible::Grouping, "Konstanten", nullptr},
+    {"InfoPanel", CONTROL(Panel5), QAccessible::Grouping, "Information", nullptr},
+    {"AmplitudeChoice", CONTROL(Panel3), QAccessible::Grouping, kAmplitude, nullptr},
+    {"Konstant", CONTROL(RadioButton1), QAccessible::RadioButton, "konstant", kAmplitude},
+    {"Variabel", CONTROL(RadioButton2), QAccessible::RadioButton, "variabel", kAmplitude},
+    {"View", CONTROL(PaintBox1), QAccessible::Graphic, "Beschleuniger", nullptr},
+    {"Trace", CONTROL(PaintBox2), QAccessible::Graphic, "Spannungsverlauf", nullptr},
+    {"InfoPage", CONTROL(Image1), QAccessible::Document, "Informationsseite", nullptr},
+    {"InfoPageBox", CONTROL(ScrollBox1), QAccessible::Grouping, "Informationsseite", nullptr},
+    {"ConstantsTable", CONTROL(Image2), QAccessible::Document, "Tabelle der Konstanten", nullptr},
+    {"SpeedUnit", CONTROL(Label11), QAccessible::StaticText, "10⁶ m/s", nullptr},
+    {"TimeUnit", CONTROL(Label12), QAccessible::StaticText, "Mikrosekunden", nullptr},
+    {"SpeedBar", CONTROL(ScrollBar2), QAccessible::ScrollBar, "Simulationsgeschwindigkeit",
      nullptr},
-    {"InfoPageBox", [](TForm1& f) -> QWidget* { return f.ScrollBox1; }, "Informationsseite", false,
+    {"VoltageBar", CONTROL(ScrollBar1), QAccessible::ScrollBar, "Spannung an den Driftröhren (kV)",
+     "100 kV"},
+    {"VoltageField", CONTROL(Edit2), QAccessible::EditableText, "Spannung an den Driftröhren (kV)",
      nullptr},
-    {"ConstantsTable", [](TForm1& f) -> QWidget* { return f.Image2; }, "Konstanten", true, nullptr},
+    {"FinalSpeedField", CONTROL(Edit1), QAccessible::EditableText, "Endgeschwindigkeit",
+     "in 10⁶ m/s"},
+    {"FlightTimeField", CONTROL(Edit4), QAccessible::EditableText, "Beschleunigungszeit",
+     "in Mikrosekunden"},
 };
 
-class AccessibleText : public FormTest, public ::testing::WithParamInterface<TAccessibleCase> {};
+class AccessibleRole : public FormTest, public ::testing::WithParamInterface<TRoleCase> {};
 
-TEST_P(AccessibleText, NamesTheControlAndReportsItsValue) {
-    const TAccessibleCase& c = GetParam();
-    EnterSimulation();
-    Fastest();
-    Click(form->Button5); // a finished run fills the result fields
+TEST_P(AccessibleRole, IsWhatAReaderAnnounces) {
+    const TRoleCase& c = GetParam();
     QWidget* control = c.Control(*form);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QAccessibleInterface* accessible = Accessible(control);
     ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), c.Name);
-    if (c.Described) {
-        EXPECT_FALSE(accessible->text(QAccessible::Description).isEmpty());
-    }
-    if (c.Value == kShownText) {
-        const std::string shown = Text(static_cast<QLineEdit*>(control));
-        EXPECT_NE(shown.find_first_not_of(' '), std::string::npos);
-        EXPECT_EQ(accessible->text(QAccessible::Value).toStdString(), shown);
-    } else if (c.Value) {
-        EXPECT_EQ(accessible->text(QAccessible::Value).toStdString(), c.Value);
+    EXPECT_EQ(accessible->role(), c.Role);
+    EXPECT_EQ(Read(control, QAccessible::Name), c.Name);
+    if (c.Description)
+        EXPECT_EQ(Read(control, QAccessible::Description), c.Description);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AccessibleRole, ::testing::ValuesIn(kRoleCases),
+                         [](const auto& info) { return std::string(info.param.Row); });
+
+TEST_F(FormTest, TheRaisedSixIsNotReadOnItsOwn) {
+    EXPECT_TRUE(Accessible(form->Label6)->state().invisible);
+    EXPECT_FALSE(Accessible(form->Label11)->state().invisible);
+}
+
+// The value a bar reports, and the value text with its unit that it gives with every change.
+struct TValueCase {
+    const char* Row;
+    TControl Bar;
+    int Position;
+    double Value;
+    QString Text; ///< "." stands for the decimal separator
+};
+
+void PrintTo(const TValueCase& c, std::ostream* os) {
+    *os << c.Row;
+}
+
+const TValueCase kValueCases[] = {
+    {"FrequencyAtStart", CONTROL(ScrollBar3), 2000, 20.0, "20.00 MHz"},
+    {"FrequencyLowest", CONTROL(ScrollBar3), 500, 5.0, "5.00 MHz"},
+    {"FrequencyDeuteron", CONTROL(ScrollBar3), 1415, 14.15, "14.15 MHz"},
+    {"VoltageAtStart", CONTROL(ScrollBar1), 100, 100.0, "100 kV"},
+    {"VoltageHighest", CONTROL(ScrollBar1), 200, 200.0, "200 kV"},
+    {"SpeedAtStart", CONTROL(ScrollBar2), 120, 120.0, "120 von 400, Zeitschritt 300 Pikosekunden"},
+    {"SpeedSlowest", CONTROL(ScrollBar2), 1, 1.0, "1 von 400, Zeitschritt 2.5 Pikosekunden"},
+    {"SpeedFastest", CONTROL(ScrollBar2), 400, 400.0, "400 von 400, Zeitschritt 1000 Pikosekunden"},
+};
+
+class BarValue : public FormTest, public ::testing::WithParamInterface<TValueCase> {};
+
+TEST_P(BarValue, IsTheShownValueWithItsUnit) {
+    const TValueCase& c = GetParam();
+    auto* bar = static_cast<QScrollBar*>(c.Bar(*form));
+    // From the other end of the range, so that the position really changes.
+    bar->setValue(bar->value() == bar->minimum() ? bar->maximum() : bar->minimum());
+    bar->setValue(c.Position);
+    QAccessibleValueInterface* value = Accessible(bar)->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), c.Value);
+    const std::string text =
+        QString(c.Text).replace('.', QString::fromStdString(Separator())).toStdString();
+    EXPECT_EQ(Read(bar, QAccessible::Value), text);
+    EXPECT_EQ(Read(bar, QAccessible::Description), text);
+    if (bar == form->ScrollBar3)
+        EXPECT_EQ(Read(bar, QAccessible::Value), Text(form->Edit3) + " MHz") << "as the field";
+}
+
+INSTANTIATE_TEST_SUITE_P(, BarValue, ::testing::ValuesIn(kValueCases),
+                         [](const auto& info) { return std::string(info.param.Row); });
+
+// The speed text's time step is the model's for that position.
+TEST_F(FormTest, SpeedTextNamesTheModelsTimeStep) {
+    for (int position : {1, 3, 64, 120, 333, 400}) {
+        form->ScrollBar2->setValue(position);
+        const QString text = QString::fromStdString(Read(form->ScrollBar2, QAccessible::Value));
+        const QString step = text.section(QStringLiteral("Zeitschritt "), 1).section(' ', 0, 0);
+        EXPECT_DOUBLE_EQ(
+            QString(step).replace(QString::fromStdString(Separator()), ".").toDouble() * 1e-12,
+            static_cast<double>(TimeStep))
+            << position;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, AccessibleText, ::testing::ValuesIn(kAccessibleCases),
-                         [](const auto& info) { return std::string(info.param.Row); });
+// A reader sets a value in the bar's own unit.
+TEST_F(FormTest, AReaderSetsTheFrequencyInMegahertz) {
+    Accessible(form->ScrollBar3)->valueInterface()->setCurrentValue(11.56);
+    EXPECT_EQ(form->ScrollBar3->value(), 1156);
+    EXPECT_EQ(Frequency, 1156000.0);
+}
+
+// Each formula of the info page, in order, as the reader's text says it in words.
+const char* const kSpokenFormulas[] = {
+    "k",
+    "v k gleich Wurzel aus k mal 2 mal e durch m p mal U Dach",
+    "v k gleich Wurzel aus k, mal v 1",
+    "L k gleich T halbe mal v k",
+    "T",
+    "f",
+    "L k gleich v k durch das Produkt 2 mal f",
+    "L k gleich Wurzel aus k, mal L 1",
+    "L 1 gleich 0,109424 Meter",
+};
+
+QString ReadableText(QWidget* control) {
+    QAccessibleTextInterface* text = Accessible(control)->textInterface();
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+// The page's words as the generator sets them, broken words joined, with the formulas in words:
+// the reader's text must say exactly that after the heading, one paragraph a line.
+TEST_F(FormTest, InfoPageTextSaysWhatThePageSays) {
+    ASSERT_TRUE(pictures::FacesAvailable()) << "the lines depend on the faces";
+    QString page;
+    for (const QString& line : pictures::InfoPageLines())
+        page += line.endsWith(QLatin1Char('-')) ? line.chopped(1) : line + QLatin1Char(' ');
+    size_t formula = 0;
+    QString spoken;
+    for (const QChar c : page) {
+        if (c != QChar(0xfffc)) {
+            spoken += c;
+        } else if (formula < std::size(kSpokenFormulas)) {
+            spoken += QString::fromUtf8(kSpokenFormulas[formula++]);
+        }
+    }
+    EXPECT_EQ(formula, std::size(kSpokenFormulas)) << "every formula of the page is said";
+
+    const QString readable = ReadableText(form->Image1);
+    const QStringList lines = readable.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << "the heading and three paragraphs";
+    EXPECT_EQ(lines[0], QStringLiteral("Velantor"));
+    // A word broken at its own hyphen ("Driftröhren-" at a line's end) keeps the hyphen.
+    const auto words = [](QString text) {
+        return text.remove(QLatin1Char('-')).simplified().toStdString();
+    };
+    EXPECT_EQ(words(lines.mid(1).join(QLatin1Char(' '))), words(spoken));
+}
+
+TEST_F(FormTest, ConstantsTextGivesEachValueWithItsUnit) {
+    const QString text = ReadableText(form->Image2);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Die Simulation verwendet:"));
+    for (const char* row : {"Elementarladung: e gleich 1,602176565 mal 10 hoch minus 19 Coulomb",
+                            "Masse Proton: m gleich 1,672621777 mal 10 hoch minus 27 Kilogramm",
+                            "Masse Deuteron: m gleich 3,34358348 mal 10 hoch minus 27 Kilogramm",
+                            "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(row))) << row;
+}
+
+TEST_F(FormTest, ReadingByLinesGoesThroughTheParagraphs) {
+    QAccessibleTextInterface* text = Accessible(form->Image1)->textInterface();
+    ASSERT_NE(text, nullptr);
+    int start = 0, end = 0;
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("Velantor\n"));
+    const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+    EXPECT_TRUE(second.startsWith(QStringLiteral("Das Programm simuliert")))
+        << second.toStdString();
+}
+
+// After a single run the start button, which keeps the focus, names its result; the fields
+// hold what it says.
+TEST_F(FormTest, StartButtonNamesTheLastResult) {
+    EnterSimulation();
+    Fastest();
+    EXPECT_EQ(Read(form->Button5, QAccessible::Description), "");
+    Click(form->Button5);
+    const std::string speed = QString::fromStdString(Text(form->Edit1)).trimmed().toStdString();
+    const std::string time = QString::fromStdString(Text(form->Edit4)).trimmed().toStdString();
+    ASSERT_FALSE(speed.empty());
+    EXPECT_EQ(Read(form->Button5, QAccessible::Description),
+              "Letztes Ergebnis: Endgeschwindigkeit " + speed + " 10⁶ m/s, Beschleunigungszeit " +
+                  time + " Mikrosekunden");
+}
+
+// A run stopped on the way leaves a time and no final speed.
+TEST_F(FormTest, AResultWithoutFinalSpeedSaysSo) {
+    EnterSimulation();
+    Fastest();
+    AtPump(3, [] { StopRequested = true; });
+    Click(form->Button5);
+    ASSERT_TRUE(QString::fromStdString(Text(form->Edit1)).trimmed().isEmpty());
+    EXPECT_EQ(Read(form->Button5, QAccessible::Description),
+              "Letztes Ergebnis: Endgeschwindigkeit keine, Beschleunigungszeit " +
+                  QString::fromStdString(Text(form->Edit4)).trimmed().toStdString() +
+                  " Mikrosekunden");
+}
 
 } // namespace
 } // namespace velantor::test

@@ -1,4 +1,4 @@
-// The window right after start-up: its state, its faces, its keyboard order and its pixels.
+// The window right after start-up: its state, its faces and its pixels.
 #include "form_fixture.h"
 
 #include <QApplication>
@@ -82,26 +82,6 @@ TEST_F(FormTest, FontsMapToInstalledFacesOfTheSameKindAndHeight) {
         EXPECT_EQ(info.bold(), c.Bold) << name;
         EXPECT_EQ(c.Control->palette().color(c.Control->foregroundRole()), c.Colour) << name;
     }
-}
-
-TEST_F(FormTest, TabGoesPanelByPanelSkippingHiddenControls) {
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->Button3->setFocus();
-    // Of a radio group the keyboard reaches the checked button; "Weiter" and the constants
-    // panel are hidden.
-    const std::vector<QWidget*> expected = {
-        form->Button3, form->Button2,  form->ScrollBar2,   form->Button6,    form->Button4,
-        form->Button5, form->Button10, form->RadioButton1, form->Button1,    form->ScrollBox1,
-        form->Edit2,   form->Edit3,    form->ScrollBar1,   form->ScrollBar3, form->RadioButton3,
-        form->Button8, form->Edit1,    form->Edit4,        form->Button11,   form->Button3,
-    };
-    std::vector<QWidget*> reached;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        reached.push_back(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    EXPECT_EQ(reached, expected);
 }
 
 QRgb At(const QImage& image, int x, int y) {

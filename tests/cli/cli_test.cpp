@@ -478,7 +478,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "runs"},
         TProgressCase{{"single", "--gif", "%", "--progress=lines"}, "10275", "steps"},
         TProgressCase{
-            {"bunch", "--steps", "3000", "--gif", "%", "--progress=LINES"}, "3000", "steps"}),
+            {"bunch", "--steps", "3000", "--gif", "%", "--progress=LINES"}, "3000", "steps"},
+        TProgressCase{{"bunch", "--steps", "20000", "--every", "5000", "--progress", "lines"},
+                      "20000",
+                      "steps"}),
     [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
 
 struct THelpCase {
@@ -504,9 +507,9 @@ TEST_P(CliHelp, PrintsUsageOnStdout) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliHelp,
     testing::Values(
-        THelpCase{{"--help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "single"},
-        THelpCase{{"help"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "bunch"},
-        THelpCase{{"-h"}, "Usage: velantor-cli [OPTIONS] [SUBCOMMAND]", "--version"},
+        THelpCase{{"--help"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "single"},
+        THelpCase{{"help"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "bunch"},
+        THelpCase{{"-h"}, "Usage: velantor-cli [OPTIONS] [COMMAND]", "--version"},
         THelpCase{{"help", "single"}, "Usage: velantor-cli single [OPTIONS]", "--max-steps"},
         THelpCase{{"single", "--help"}, "Usage: velantor-cli single [OPTIONS]", "--gaps"},
         THelpCase{{"help", "scan"}, "Usage: velantor-cli scan [OPTIONS]", "--voltage-from"},
@@ -544,9 +547,9 @@ TEST_P(CliBadArguments, ExitWithStatus2AndOneLineOnStderr) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadArguments,
     testing::Values(
-        TBadCase{{}, "single, scan, bunch or help"},
-        TBadCase{{"launch"}, "single, scan, bunch or help"},
-        TBadCase{{"help", "launch"}, "single, scan or bunch"},
+        TBadCase{{}, "single, scan, bunch, worksheet or help"},
+        TBadCase{{"launch"}, "single, scan, bunch, worksheet or help"},
+        TBadCase{{"help", "launch"}, "single, scan, bunch or worksheet"},
         TBadCase{{"--voltage", "100", "single"}, "after the command"},
         TBadCase{{"single", "scan"}, "--csv, --gaps"},
         TBadCase{{"single", "--colour", "red"}, "--species, --voltage"},
@@ -573,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{{"bunch", "--steps", "10", "--every", "x"}, "from 1 to"},
         TBadCase{{"bunch", "--steps", "10", "--seed", "-1"}, "0 to 4294967295"},
         TBadCase{{"bunch", "--steps", "10", "--seed", "4294967296"}, "0 to 4294967295"},
-        TBadCase{{"bunch", "--steps", "10", "--csv"}, "--every, --seed"},
+        TBadCase{{"bunch", "--steps", "10", "--csv"}, "--stats or --spectrum"},
         TBadCase{{"single", "--frames", "/nonexistent/frames"}, "existing folder"},
         TBadCase{{"single", "--frames"}, "existing folder"},
         TBadCase{{"bunch", "--steps", "10", "--frames", VELANTOR_CLI}, "existing folder"},

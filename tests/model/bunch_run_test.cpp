@@ -60,6 +60,74 @@ TEST_F(BunchRunTest, FirstStepFollowsItsFixedCourse) {
     EXPECT_EQ(script.Only("plot")[0].A, 8) << "display clock held: entry 1 at the entrance";
 }
 
+// After a bunch run entry 1 holds the oldest particle of the old stream, somewhere in the line. A
+// new bunch start clears the table first, so its first step runs the same fixed course as after a
+// fresh start: the all-zero entry 1 is removed, entries 2..98 are moved and drawn, and the stream
+// keeps 100 entries with the first injection.
+TEST_F(BunchRunTest, BunchStartAfterABunchRunBeginsWithTheAllZeroEntry) {
+    const struct {
+        const char* Name;
+        bool Nested;
+        void (*End)(); // how the old run is left at its pump 50; null when the new one nests
+    } cases[] = {
+        {"after a stop", false, [] { StopRequested = true; }},
+        {"after Neu", false, PressNeu},
+        {"nested inside the old run", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Install(script);
+        long double oldFirstX = 0;
+        struct {
+            TBunchTally Tally;
+            int32_t Count;
+            TParticle First, Last;
+            std::vector<long double> Moved;
+        } step1;
+        // Pump 51 closes step 1 of the new run in all three cases.
+        const auto startNew = [&] {
+            oldFirstX = Particles[1].X;
+            script.AtPump[51] = [&] {
+                step1.Tally = BunchTally;
+                step1.Count = ParticleCount;
+                step1.First = Particles[1];
+                step1.Last = Particles[99];
+                for (int i = 2; i <= 98; ++i)
+                    step1.Moved.push_back(Particles[i].X);
+                StopRequested = true;
+            };
+            PressBunchStart();
+        };
+        if (c.Nested) {
+            script.AtPump[50] = startNew;
+            PressBunchStart();
+        } else {
+            script.AtPump[50] = c.End;
+            PressBunchStart();
+            startNew();
+        }
+        ASSERT_EQ(script.Pumps, 51);
+        ASSERT_GT(oldFirstX, 0) << "the old stream's oldest particle was under way";
+
+        EXPECT_EQ(step1.Tally.TurnedBack, 1) << "the all-zero entry 1 is removed";
+        EXPECT_EQ(step1.Tally.LeftFarEnd, 0);
+        EXPECT_EQ(step1.Tally.Injected, 1);
+        EXPECT_EQ(step1.Count, 100);
+        EXPECT_EQ(step1.First.X, 0) << "a fresh particle moved down, not moved";
+        EXPECT_EQ(step1.First.PixelX, -1);
+        // One drift from the entrance at the injection speed, no field there.
+        ASSERT_EQ(step1.Moved.size(), 97u);
+        for (size_t i = 0; i < step1.Moved.size(); ++i)
+            EXPECT_EQ(step1.Moved[i], InjectionSpeed * TimeStep) << "entry " << i + 2;
+        EXPECT_EQ(step1.Last.X, 0) << "entry 99 waits at the count";
+        EXPECT_EQ(step1.Last.PixelX, -1);
+        int markers = 0;
+        for (const TCall& m : script.Only("marker"))
+            markers += m.Pump == 50;
+        EXPECT_EQ(markers, 2 * 97) << "markers drawn in step 1 of the new run";
+    }
+}
+
 TEST_F(BunchRunTest, PumpClosesTheStep) {
     bool movedBeforePump = false;
     script.AtPump[1] = [&] {

@@ -274,6 +274,17 @@ const TRow kRows[] = {
      0xae4b500560894f24ull, 72589},
     {"bunch with a nested single start", true,
      [](TStream& s) { s.AtPump[1500] = [](TStream&) { SingleStart(); }; }, 0x9a8de7212f840727ull, 104513},
+    // Recorded later, on a model that matches every row above: "variabel" at a voltage position
+    // where the order of the amplitude (position x 0.7) x 10 decides the double of a trace point
+    // (step 2007 here).
+    {"bunch with \"variabel\" at voltage position 144", true,
+     [](TStream& s) {
+         s.StopAtPump = 3000;
+         s.Voltage = 144;
+         s.Constant = false;
+         s.Variable = true;
+     },
+     0x6df3629115f9a391ull, 82829},
 };
 
 class HookStreamTest : public ::testing::TestWithParam<TRow> {};

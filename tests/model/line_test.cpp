@@ -188,5 +188,15 @@ TEST_F(LineTest, PhaseFollowsTheFrequencyOfTheMoment) {
     EXPECT_NEAR(static_cast<double>(GapVoltage), 0, 1e-9);
 }
 
+TEST_F(LineTest, GeneratorPhaseFromItsMaximum) {
+    // At 2 MHz one period is 5e-7 s; the phase is measured from the nearest maximum of cos.
+    const struct {
+        double T;
+        double Degrees;
+    } cases[] = {{0, 0}, {1.25e-7, 90}, {3.75e-7, -90}, {5e-7 + 1e-8, 7.2}, {-1e-8, -7.2}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(static_cast<double>(GeneratorPhaseDegrees(c.T)), c.Degrees, 1e-9) << c.T;
+}
+
 } // namespace
 } // namespace velantor

@@ -1,4 +1,5 @@
 // The particle table: clear, append, order-preserving removal, the first bunch.
+#include "model/line.h"
 #include "model/particles.h"
 #include "model/run_state.h"
 #include "model/species.h"
@@ -52,6 +53,34 @@ TEST_F(ParticlesTest, AppendAfterRemovalOverwritesTheStaleSlot) {
     EXPECT_EQ(Particles[5].X, 99);
     EXPECT_EQ(Particles[5].PixelY, -1);
     EXPECT_EQ(Particles[1].X, 20);
+}
+
+// A removal that moved records without their origins would hand a particle another one's
+// injection: the origins must compact exactly like the records, stale copy included.
+TEST_F(ParticlesTest, OriginsMoveWithTheirRecords) {
+    UpdateFrequency(2000);
+    InjectInitialBunch(); // restarts the serials: entries 2..101 are serials 1..100
+    ParticleCount = 0;
+    for (int i = 1; i <= 5; ++i) {
+        MakeFreshParticle();
+        NewParticle.X = 10.0L * i;
+        AppendInjectedParticle(1e-7 * i);
+    }
+    RemoveParticle(3);
+    const int64_t serials[] = {0, 101, 102, 104, 105, 105};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(ParticleOrigins[i].Serial, serials[i]) << "slot " << i;
+        EXPECT_EQ(Particles[i].X, 10.0L * (serials[i] - 100)) << "slot " << i;
+    }
+    // 1e-7 s is a fifth of the 2 MHz period: 72 degrees past the maximum.
+    EXPECT_EQ(ParticleOrigins[3].InjectionTime, 4e-7);
+    EXPECT_NEAR(ParticleOrigins[3].InjectionPhase, 4 * 72.0 - 360, 1e-9);
+
+    AppendParticle(99, 1, 2, 3, -1, -1);
+    EXPECT_EQ(ParticleOrigins[5].Serial, 0) << "a particle placed by hand was not injected";
+    ClearParticles();
+    EXPECT_EQ(ParticleOrigins[2].Serial, 0);
+    EXPECT_EQ(ParticleOrigins[2].InjectionPhase, 0);
 }
 
 TEST_F(ParticlesTest, ClearLeavesEntryZeroAndTheCount) {

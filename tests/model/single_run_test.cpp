@@ -1,10 +1,13 @@
 // The single-particle run: order of a step, the display clock, markers, end and stop.
 #include "script.h"
+#include "model/start_up.h"
 #include "model/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ios>
+#include <vector>
 
 namespace velantor::test {
 namespace {
@@ -213,6 +216,93 @@ TEST_F(SingleRunTest, SpeedChangeAppliesFromTheNextStep) {
     EXPECT_NEAR(static_cast<double>((xs[21] - xs[20]) / v), 6e-10, 1e-22) << "step 21 new step";
 }
 
+// At speed 120 the step is 120 x 2.5e-12 = 0xa.4ed3f1b0e72604fp-35 s in extended precision, a
+// little more than the double 0x1.49da7e361ce4cp-32 (by 0x9.ep-92). RunTime is a double that gets
+// the extended step added and is rounded once per step. Up to six steps each sum rounds back to
+// n times the double step. Step 7 adds to 0x1.eec7bd512b572p-30 and gives 0x1.209f2e6f59482|814p-29
+// (the digits behind the bar fall off in the double): above the half, so it rounds up to ...483.
+// The double step alone would give ...482|8 exactly, a tie that goes to the even ...482, and from
+// there on one unit lower in every step.
+TEST_F(SingleRunTest, RunTimeAddsTheExtendedStepAndRoundsOncePerStep) {
+    std::vector<double> runTimeAtPump;
+    script.OnEveryPump = [&] { runTimeAtPump.push_back(SingleTally.RunTime); };
+    script.AtPump[10] = [] { StopRequested = true; };
+    PressSingleStart();
+    const double expected[] = {
+        0,                     // pump 1: no step yet
+        0x1.49da7e361ce4cp-32, // after step 1
+        0x1.49da7e361ce4cp-31, // 2
+        0x1.eec7bd512b572p-31, // 3
+        0x1.49da7e361ce4cp-30, // 4
+        0x1.9c511dc3a41dfp-30, // 5
+        0x1.eec7bd512b572p-30, // 6
+        0x1.209f2e6f59483p-29, // 7: not ...482
+        0x1.49da7e361ce4dp-29, // 8: not ...4c
+        0x1.7315cdfce0817p-29, // 9: not ...816
+        0x1.9c511dc3a41e1p-29, // 10: not ...1e0
+    };
+    ASSERT_EQ(runTimeAtPump.size(), 10u);
+    for (size_t k = 0; k < runTimeAtPump.size(); ++k)
+        EXPECT_EQ(runTimeAtPump[k], expected[k])
+            << "pump " << k + 1 << ": " << std::hexfloat << runTimeAtPump[k];
+    EXPECT_EQ(SingleTally.RunTime, expected[10]) << std::hexfloat << SingleTally.RunTime;
+}
+
+// Speed 144, stopped after 875 steps: 875 x 144 x 2.5e-12 s = 3.15e-7 s, shown as 0.0315 us, a
+// half at the third decimal that goes away from zero when the sum is not below it. The sum of the
+// extended steps is 0x1.523a8a6a7ca09p-22 = 3.1500000000000000163e-7 s: "0.032". Adding the step
+// rounded to a double would give 0x1.523a8a6a7ca08p-22 = 3.1499999999999994869e-7 s: "0.031".
+TEST_F(SingleRunTest, AccelerationTimeOfAStoppedRunFromTheExtendedSum) {
+    script.Speed = 144;
+    script.AtPump[875] = [] { StopRequested = true; };
+    PressSingleStart();
+    EXPECT_EQ(SingleTally.RunTime, 0x1.523a8a6a7ca09p-22) << std::hexfloat << SingleTally.RunTime;
+    EXPECT_EQ(script.FlightTime, "0.032");
+}
+
+// Observers read the tally after each run, and some make several runs in one process (a scan, a
+// worksheet): each run's crossings are its own. Gap 1's window begins at G1 - 0.005 = 0.32327104 m;
+// the particle enters it in the step after the drift that passes that point. The proton at the
+// design point (437694.72752591426 m/s x 3e-10 s per step) passes it after 2462 drifts (0.3232813
+// m; 2461 reach 0.3231500 m), the triton at its preset (252968.19127593195 m/s) after 4260
+// (0.3232933 m; 4259 reach 0.3232175 m). Both enter with 100 keV, the injection energy at 100 kV,
+// and every later gap with what the one before left them.
+TEST_F(SingleRunTest, EachRunTalliesOnlyItsOwnGapCrossings) {
+    const struct {
+        const char* Name;
+        Species Kind;
+        int Frequency;
+        int DriftsToGap1;
+        int64_t Steps;
+    } runs[] = {
+        {"proton at the design point", Species::Proton, 2000, 2462, 10275},
+        {"then the triton at its preset", Species::Triton, 1156, 4260, 17754},
+        {"then the proton again", Species::Proton, 2000, 2462, 10275},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.Name);
+        SelectSpecies(r.Kind);
+        UpdateFrequency(r.Frequency);
+        PressSingleStart();
+        const TSingleTally& t = SingleTally;
+        EXPECT_EQ(t.Steps, r.Steps);
+        EXPECT_EQ(t.CrossingCount, 9);
+        EXPECT_EQ(t.Crossings[0].RunTime, RunTimeAfter(r.DriftsToGap1));
+        EXPECT_NEAR(static_cast<double>(t.Crossings[0].EntryKeV), 100, 1e-9);
+        for (int k = 1; k <= 9; ++k) {
+            const TGapCrossing& c = t.Crossings[k - 1];
+            EXPECT_EQ(c.Gap, k);
+            if (k == 1)
+                continue;
+            const TGapCrossing& before = t.Crossings[k - 2];
+            EXPECT_GT(c.RunTime, before.RunTime) << "gap " << k;
+            EXPECT_NEAR(static_cast<double>(c.EntryKeV),
+                        static_cast<double>(before.EntryKeV + before.GainKeV), 1e-9)
+                << "gap " << k;
+        }
+    }
+}
+
 TEST_F(SingleRunTest, VariableTraceFollowsTheVoltage) {
     script.Constant = false;
     script.Voltage = 100;
@@ -220,6 +310,66 @@ TEST_F(SingleRunTest, VariableTraceFollowsTheVoltage) {
     PressSingleStart();
     const auto plots = script.Only("plot");
     EXPECT_NEAR(plots[0].Value, 700, 1e-12) << "0.7 x 10 x position at the held crest";
+}
+
+// The trace points of a run with "variabel" and the display clock each was computed from, with no
+// other hook: the sweep over all voltage positions makes millions of steps.
+struct TTracePoint {
+    long double Clock;
+    double Value;
+};
+std::vector<TTracePoint> TracePoints;
+int TraceVoltage = 100;
+
+void InstallTraceRecorder(int voltage) {
+    StartUpModel(2000);
+    TracePoints.clear();
+    TraceVoltage = voltage;
+    RunHooks = TRunHooks{};
+    RunHooks.VoltagePosition = [] { return TraceVoltage; };
+    RunHooks.TraceConstant = [] { return false; };
+    RunHooks.TraceVariable = [] { return true; };
+    RunHooks.PlotTracePoint = [](int32_t, double v) { TracePoints.push_back({RfClock, v}); };
+}
+
+// With "variabel" the trace value is cos(2 pi f RfClock) x ((position x 0.7) x 10), rounded to a
+// double once. The order of the amplitude matters: 0.7 is 0xb.333333333333333p-4, a little below
+// 7/10, and at the positions 13, 18, 26, 31, 36, 47, 52, 57, 62, 67, 72, 94, 99, 104, 109, 114,
+// 119, 124, 129, 134, 139, 144, 183, 188, 193 and 198 (position x 0.7) x 10 is one unit in the
+// last place below the whole number 7 x position that 10 x position x 0.7 gives (at 13:
+// 0xb.5ffffffffffffffp+3 against 91). At the held crest both round to the same double; later in
+// the run some steps at each of them but 134 get another double from the other order.
+TEST(SingleRunTrace, VariableValueIsTheWrittenProductAtEveryVoltagePosition) {
+    for (int p = 10; p <= 200; ++p) {
+        InstallTraceRecorder(p);
+        PressSingleStart();
+        ASSERT_GT(TracePoints.size(), 1000u) << "position " << p;
+        for (size_t s = 0; s < TracePoints.size(); ++s) {
+            const TTracePoint& t = TracePoints[s];
+            const double written =
+                static_cast<double>(GeneratorPhaseCos(t.Clock) * ((p * 0.7L) * 10.0L));
+            ASSERT_EQ(t.Value, written) << "position " << p << ", step " << s + 1 << ": "
+                                        << std::hexfloat << t.Value << " against " << written;
+        }
+    }
+    RunHooks = TRunHooks{};
+}
+
+// Position 104, step 3436: RfClock is 1802 steps of 3e-10 s, 0x9.11dbfc68e762302p-24 s (5.406e-7),
+// and its cosine at 2 MHz 0xd.f65f4a1d1252a32p-4 (0.87264946890458775224). Times 728 that is
+// 0x9.ed27beb0ab06cp+6, exactly halfway between the doubles 0x1.3da4f7d61560dp+9 and
+// 0x1.3da4f7d61560ep+9, a tie that would go to the even ...0e. The written amplitude
+// (104 x 0.7) x 10 = 0xb.5ffffffffffffffp+6 is one unit below 728 and puts the product just below
+// the half, so the trace gets ...0d (635.28881336253983).
+TEST(SingleRunTrace, VariableValueWhereTheOrderOfTheAmplitudeDecidesTheDouble) {
+    InstallTraceRecorder(104);
+    PressSingleStart();
+    ASSERT_GE(TracePoints.size(), 3436u);
+    EXPECT_EQ(TracePoints[3435].Clock, 0x9.11dbfc68e762302p-24L)
+        << std::hexfloat << TracePoints[3435].Clock;
+    EXPECT_EQ(TracePoints[3435].Value, 0x1.3da4f7d61560dp+9)
+        << std::hexfloat << TracePoints[3435].Value;
+    RunHooks = TRunHooks{};
 }
 
 } // namespace

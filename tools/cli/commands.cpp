@@ -1,19 +1,30 @@
-// single, scan and bunch: the material's runs, printed as the text or the CSV form.
+// single, scan and bunch: the material's runs, printed as the text or the CSV form, and the beam's
+// pictures; worksheet: the material's worksheet, written as a file.
 #include "commands.h"
 
 #include "csv.h"
 #include "values.h"
 
+#include "tools/material/beam.h"
+#include "tools/material/beam_plots.h"
+#include "tools/material/file_output.h"
+#include "tools/material/frame_sinks.h"
 #include "tools/material/plots.h"
 #include "tools/material/runs.h"
 #include "tools/material/scan.h"
+#include "tools/material/worksheet.h"
 
 #include "model/species.h"
 #include "model/texts.h"
 
+#include <QString>
+
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velantor::cli {
@@ -57,8 +68,8 @@ int RunSingle(const TOptions& options) {
         if (options.Csv)
             PrintCsvRow({Whole(c.Gap), General(c.RunTime, 17), phase, gain});
         else
-            Print("gap " + Whole(c.Gap) + "  run_time " + General(c.RunTime, 17) + "  phase_deg " +
-                  phase + "  gain_kev " + gain + "\n");
+            Print("gap " + Whole(c.Gap) + "  time_us " + std::string(FlightTimeText(c.RunTime)) +
+                  "  phase_deg " + phase + "  gain_kev " + gain + "\n");
     }
     std::fflush(stdout);
     if (!options.PlotFile.empty() && !material::WriteGapsPlot(options.PlotFile, r.Crossings, s))
@@ -119,33 +130,165 @@ int RunMap(const TOptions& options) {
     return material::WriteMapPlot(options.PlotFile, map) ? 0 : 1;
 }
 
+// A figure of the beam with the locale's separator; empty where there is none.
+std::string Figure(double value, int decimals, int digits) {
+    return std::isnan(value) ? std::string() : std::string(FixedText(value, decimals, digits));
+}
+
+std::vector<std::pair<std::string, std::string>> StatsFields(const material::TBeamStats& s) {
+    return {{"injected", Whole(s.Injected)},
+            {"reached_end", Whole(s.ReachedEnd)},
+            {"turned_back", Whole(s.TurnedBack)},
+            {"in_line", Whole(s.InLine)},
+            {"transmission", Figure(s.Transmission, 4, 5)},
+            {"mean_kev", Figure(s.MeanKeV, 3, 9)},
+            {"spread_kev", Figure(s.SpreadKeV, 3, 9)},
+            {"q10_kev", Figure(s.Q10KeV, 3, 9)},
+            {"q90_kev", Figure(s.Q90KeV, 3, 9)}};
+}
+
+void PrintStats(const material::TBeamStats& stats, bool csv) {
+    std::vector<std::string> names, values;
+    for (const auto& [name, value] : StatsFields(stats)) {
+        names.push_back(name);
+        values.push_back(value);
+        if (!csv)
+            Print(name + ": " + value + "\n");
+    }
+    if (csv)
+        Print(CsvRow(names) + CsvRow(values));
+}
+
+void PrintSpectrum(const material::TSpectrum& spectrum) {
+    PrintCsvRow({"low_kev", "high_kev", "count"});
+    for (size_t k = 0; k < spectrum.Counts.size(); ++k) {
+        const double low = spectrum.Low + spectrum.Width * static_cast<double>(k);
+        PrintCsvRow(
+            {Figure(low, 3, 9), Figure(low + spectrum.Width, 3, 9), Whole(spectrum.Counts[k])});
+    }
+}
+
+bool EndsWithGif(const std::string& file) {
+    return QString::fromStdString(file).endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
+}
+
+// The single particle's final energy at the same settings, or none when it does not pass the end.
+double SingleRunKeV(const material::TRunSettings& settings) {
+    const material::TSingleResult single = material::RunSingleAt(settings);
+    if (std::string(single.Outcome) != "end")
+        return material::kNoValue;
+    return static_cast<double>(ShownKineticEnergyKeV(single.VX));
+}
+
 int RunBunch(const TOptions& options) {
+    material::TBunchSettings bunch = options.Bunch;
+    const bool animated = EndsWithGif(options.PhaseSpaceFile);
+    if (animated && bunch.Every == 0)
+        bunch.Every = material::TenSecondSpacing(bunch.Steps, options.Frames.DelayCs);
+    std::vector<material::TPhaseSpaceFrame> phaseFrames;
     bool headed = false;
-    const bool written = material::RunBunch(
-        options.Run, options.Bunch, options.Frames, [&](const material::TBunchRow& r) {
+    material::TBeam beam;
+    bool written = material::RunBeam(
+        options.Run, bunch, options.Frames, beam, [&](const material::TBunchRow& r) {
+            if (animated)
+                phaseFrames.push_back({r.Step, material::ParticlesInLine()});
+            if (options.Stats)
+                return;
             if (!headed)
                 PrintCsvRow({"step", "particle_count", "injected", "left_far_end", "turned_back"});
             headed = true;
             PrintCsvRow({Whole(r.Step), Whole(r.ParticleCount), Whole(r.Injected),
                          Whole(r.LeftFarEnd), Whole(r.TurnedBack)});
         });
+    const material::TBeamStats stats = material::BeamStats(beam);
+    if (options.Stats)
+        PrintStats(stats, options.Csv);
+    if (!options.SpectrumFile.empty()) {
+        const material::TSpectrum spectrum = material::EnergySpectrum(beam.FinalKeV);
+        if (options.Csv) {
+            Print("\n");
+            PrintSpectrum(spectrum);
+        }
+        std::fflush(stdout);
+        const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps, spectrum, stats,
+                                           SingleRunKeV(options.Run)};
+        written = material::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
+    }
+    std::fflush(stdout);
+    if (animated)
+        written = material::WritePhaseSpaceAnimation(options.PhaseSpaceFile, options.Run,
+                                                     phaseFrames, options.Frames.DelayCs) &&
+                  written;
+    else if (!options.PhaseSpaceFile.empty())
+        written = material::WritePhaseSpacePlot(options.PhaseSpaceFile, options.Run,
+                                                {options.Bunch.Steps, beam.InLine}) &&
+                  written;
     return written ? 0 : 1;
+}
+
+int RunBeamScan(const TOptions& options) {
+    const TSetting over = options.Scan.Over;
+    std::vector<std::string> header = {SettingName(over)};
+    if (over == TSetting::Frequency)
+        header.push_back("mhz");
+    for (const char* name :
+         {"transmission", "mean_kev", "spread_kev", "injected", "reached_end", "turned_back"})
+        header.push_back(name);
+    Print(CsvRow(header));
+    const uint32_t seed = options.Bunch.Seed.value_or(static_cast<uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    material::TTransmissionCurve curve{over,
+                                       options.Run,
+                                       material::PresetPosition(over, options.Run.SpeciesChoice),
+                                       options.Bunch.Steps,
+                                       {}};
+    const bool done = material::RunBeamScan(
+        options.Run, options.Scan, options.Bunch.Steps, seed, [&](const material::TBeamScanRow& r) {
+            std::vector<std::string> row = {Whole(r.Position)};
+            if (over == TSetting::Frequency)
+                row.push_back(FrequencyShown(r.Position));
+            const material::TBeamStats& s = r.Stats;
+            row.insert(row.end(), {Figure(s.Transmission, 4, 5), Figure(s.MeanKeV, 3, 9),
+                                   Figure(s.SpreadKeV, 3, 9), Whole(s.Injected),
+                                   Whole(s.ReachedEnd), Whole(s.TurnedBack)});
+            Print(CsvRow(row));
+            curve.Rows.push_back(r);
+        });
+    std::fflush(stdout);
+    if (!done)
+        return 1;
+    if (options.PlotFile.empty())
+        return 0;
+    return material::WriteTransmissionPlot(options.PlotFile, curve) ? 0 : 1;
 }
 
 } // namespace
 
 int RunCommand(const TOptions& options) {
     CsvSeparator = options.CsvSeparator;
+    // A picture that cannot be written fails before the runs, not after them.
+    for (const std::string* file :
+         {&options.PlotFile, &options.SpectrumFile, &options.PhaseSpaceFile})
+        if (std::string message; !file->empty() && !material::CanWriteFile(*file, message)) {
+            std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+            return 1;
+        }
     int status = 0;
     switch (options.Command) {
     case TCommand::Single:
         status = RunSingle(options);
         break;
     case TCommand::Scan:
-        status = options.Scan.Map ? RunMap(options) : RunCurve(options);
+        status = options.BeamScan   ? RunBeamScan(options)
+                 : options.Scan.Map ? RunMap(options)
+                                    : RunCurve(options);
         break;
     case TCommand::Bunch:
         status = RunBunch(options);
+        break;
+    case TCommand::Worksheet:
+        status =
+            material::WriteWorksheet(options.WorksheetFile, options.Run, options.Groups) ? 0 : 1;
         break;
     }
     std::fflush(stdout);

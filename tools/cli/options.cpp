@@ -2,15 +2,16 @@
 // it takes; the checks across options follow the parse. Every refusal is one line, which the
 // caller prints on stderr with exit status 2.
 //
-// To add a command: a function like AddSingle that calls app.add_subcommand and adds its options
-// with AddValue, AddFile or add_flag, a TCommand for it, and a case in ParseArguments. To add an
-// option: one AddValue (a TValueKind from values.h and where it is stored) or add_flag line in the
-// command's function; its help comes with it.
+// To add a command: a function like AddSingle that calls App.add_subcommand and adds its options
+// with AddValue, AddFile or add_flag, a TCommand for it, and a case in TCommandLine::Parse. To add
+// an option: one AddValue (a TValueKind from values.h and where it is stored), AddFile or add_flag
+// line in the command's function; its help comes with it.
 #include "options.h"
 
 #include "values.h"
 
 #include "tools/material/file_output.h"
+#include "tools/material/worksheet.h"
 
 #include "model/texts.h"
 
@@ -55,7 +56,7 @@ Progress: --progress auto (default) redraws a line on a terminal's stderr; lines
 Exit status: 0 done; 1 a frame, the animation or the plot could not be written (no partial file
 is left); 2 a bad command line (one line on stderr, nothing on stdout).
 
-velantor-cli help COMMAND shows the options of single, scan or bunch.)";
+velantor-cli help COMMAND shows the options of single, scan, bunch or worksheet.)";
 
 // Words joined into lines of at most `width` characters.
 std::string Wrapped(const std::string& text, size_t width) {
@@ -113,11 +114,13 @@ private:
     void AddSingle();
     void AddScan();
     void AddBunch();
+    void AddWorksheet();
 
     bool Given(const CLI::App& command, const std::string& name) const;
     void CheckSingle();
     void CheckScan();
     void CheckBunch();
+    void CheckWorksheet();
     std::string UnknownWord(const std::string& word, const CLI::App* command) const;
     std::string HelpText(const std::string& topic) const;
     std::string Refusal(const CLI::ParseError& error) const;
@@ -126,9 +129,10 @@ private:
     CLI::App* Single = nullptr;
     CLI::App* Scan = nullptr;
     CLI::App* Bunch = nullptr;
+    CLI::App* Worksheet = nullptr;
     CLI::App* Help = nullptr;
     std::string HelpTopic;
-    std::string From, To; // scan: read by the setting --over names, wherever that stands
+    std::string From, To, Step; // scan: read by the setting --over names, wherever that stands
     TOptions Options;
     std::map<std::string, std::string> Accepted; // what each option with a value takes
 };
@@ -140,18 +144,20 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-bool EndsWith(const std::string& text, const char* tail) {
-    return QString::fromStdString(text).endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
-           text.size() > std::char_traits<char>::length(tail);
+// Whether the file's name ends in `tail` and has more before it.
+bool EndsWith(const std::string& path, const char* tail) {
+    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    return name.endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
+           name.size() > QLatin1String(tail).size();
 }
 
 // An existing folder that a file can be created in, tried with a temporary file.
 std::string CheckFolder(const std::string& text) {
     const QFileInfo folder(QString::fromStdString(text));
     if (text.empty() || !folder.exists())
-        return "takes an existing folder to write to; there is no folder '" + text + "'";
+        return "there is no folder '" + text + "'; it takes an existing folder to write to";
     if (!folder.isDir())
-        return "takes an existing folder to write to; '" + text + "' is a file";
+        return "'" + text + "' is a file; it takes an existing folder to write to";
     QTemporaryFile probe(QDir(folder.filePath()).filePath(QStringLiteral(".velantor-XXXXXX")));
     if (!probe.open())
         return "the folder '" + text + "' exists but cannot be written to";
@@ -161,13 +167,32 @@ std::string CheckFolder(const std::string& text) {
 std::string CheckGifName(const std::string& text) {
     if (EndsWith(text, ".gif"))
         return "";
-    return "writes an animated GIF: a file name ending in .gif, not '" + text + "'";
+    return "the animation needs a file name ending in .gif, not '" + text + "'";
+}
+
+// The format by the ending, and a folder that the file can be written in: the scans take a
+// while, so a file that cannot be written is refused before them.
+std::string CheckWorksheetName(const std::string& text) {
+    if (!material::IsWorksheetFile(text))
+        return "writes a worksheet: a file name ending in .pdf or .odt, not '" + text + "'";
+    std::string message;
+    if (!material::CanWriteFile(text, message))
+        return message;
+    return "";
 }
 
 std::string CheckPlotName(const std::string& text) {
     if (EndsWith(text, ".png") || EndsWith(text, ".svg"))
         return "";
-    return "writes a PNG or an SVG picture: a file name ending in .png or .svg, not '" + text + "'";
+    return "the picture needs a file name ending in .png or .svg, not '" + text + "'";
+}
+
+std::string CheckPhaseSpaceName(const std::string& text) {
+    if (EndsWith(text, ".png") || EndsWith(text, ".svg") || EndsWith(text, ".gif"))
+        return "";
+    return "writes a PNG or SVG picture or an animated GIF: a file name ending in .png, .svg or "
+           ".gif, not '" +
+           text + "'";
 }
 
 material::TProgressMode ProgressMode(int64_t index) {
@@ -206,12 +231,15 @@ TCommandLine::TCommandLine() {
     App.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     App.formatter(std::make_shared<TWrappingFormatter>());
     App.get_formatter()->column_width(26);
+    App.get_formatter()->label("Subcommands", "Commands");
+    App.get_formatter()->label("SUBCOMMAND", "COMMAND");
     AddProgress(App);
     AddSingle();
     AddScan();
     AddBunch();
+    AddWorksheet();
     Help = App.add_subcommand("help", "Print the help of velantor-cli or of one command");
-    Help->add_option("command", HelpTopic, "single, scan or bunch");
+    Help->add_option("command", HelpTopic, "single, scan, bunch or worksheet");
 }
 
 // The option's text is checked by the kind's reader before `store` gets the value it reads.
@@ -283,7 +311,8 @@ void TCommandLine::AddFrames(CLI::App& command) {
     AddValue(
         command, "--delay", "CS", WholeNumber(1, 65535),
         [this](int64_t v) { Options.Frames.DelayCs = static_cast<int>(v); },
-        "With --gif: hundredths of a second from one frame to the next (default 4)");
+        "With --gif (bunch: or --phase-space FILE.gif): hundredths of a second from one frame to "
+        "the next (default 4)");
 }
 
 void TCommandLine::AddOutput(CLI::App& command) {
@@ -333,6 +362,9 @@ frequency,mhz,final_speed,flight_time,outcome (the resonance curve). With --over
 voltage,final_speed,flight_time,outcome (or speed,...).
 --map: voltage x frequency: a header of voltage and the frequency positions, then per voltage
 position the final speeds, or the outcome where the particle does not pass the end.
+--bunch: one bunch run of --steps steps per position, each seeded from --seed and its position:
+frequency,mhz,transmission,mean_kev,spread_kev,injected,reached_end,turned_back (or voltage,...),
+as bunch --stats gives them; empty where no particle has left or reached the end.
 The rows come in the order of the positions whatever the number of jobs.)");
     AddSettings(*Scan, true);
     AddValue(
@@ -346,10 +378,11 @@ The rows come in the order of the positions whatever the number of jobs.)");
         ->type_name("F1");
     Scan->add_option("--to", To, "Last position, from --from up to the end of the setting's range")
         ->type_name("F2");
-    AddValue(
-        *Scan, "--step", "N", WholeNumber(1, 3500),
-        [this](int64_t v) { Options.Scan.Step = static_cast<int>(v); },
-        "Positions from one run to the next (default 1)");
+    Accepted["--step"] = "a step of the setting --over names";
+    Scan->add_option("--step", Step,
+                     "Positions from one run to the next (default 1), or in the setting's unit "
+                     "(0.2MHz, 10kV)")
+        ->type_name("N");
     Scan->add_flag("--map", Options.Scan.Map,
                    "Voltage x frequency; --from, --to and --step give the frequency positions");
     AddValue(
@@ -361,7 +394,7 @@ The rows come in the order of the positions whatever the number of jobs.)");
         [this](int64_t v) { Options.Scan.VoltageTo = static_cast<int>(v); },
         "--map: last voltage position (default 200)");
     AddValue(
-        *Scan, "--voltage-step", "M", WholeNumber(1, 190),
+        *Scan, "--voltage-step", "M", kVoltageStepValue,
         [this](int64_t v) { Options.Scan.VoltageStep = static_cast<int>(v); },
         "--map: voltage positions from one row to the next (default 10)");
     AddValue(
@@ -370,17 +403,40 @@ The rows come in the order of the positions whatever the number of jobs.)");
         "Worker processes, 1 to 1024 (default: one per core)");
     AddFile(*Scan, "--plot", "FILE", Options.PlotFile, CheckPlotName,
             "a file name ending in .png or .svg",
-            "Also draw the resonance curve, or the map with a colour bar; PNG or SVG by the name's "
-            "ending");
+            "Also draw the resonance curve, or the map with a colour bar, or with --bunch the "
+            "transmission curve with the mean final energy on a second axis; PNG or SVG by the "
+            "name's ending");
+    Scan->add_flag("--bunch", Options.BeamScan,
+                   "One bunch run of --steps steps per position instead of a single run: "
+                   "transmission, mean final energy and its spread, particles injected");
+    AddValue(
+        *Scan, "--steps", "N", WholeNumber(1, kMaxCount),
+        [this](int64_t v) { Options.Bunch.Steps = v; }, "--bunch: steps of each bunch run");
+    AddValue(
+        *Scan, "--seed", "K", WholeNumber(0, UINT32_MAX),
+        [this](int64_t v) { Options.Bunch.Seed = static_cast<uint32_t>(v); },
+        "--bunch: seed from which each run's seed is derived with its position, 0 to 4294967295 "
+        "(default: the clock)");
     AddOutput(*Scan);
 }
 
 void TCommandLine::AddBunch() {
     Bunch =
-        App.add_subcommand("bunch", "The bunch stream for --steps steps: a CSV table of tallies");
+        App.add_subcommand("bunch", "The bunch stream for --steps steps: a CSV table of tallies, "
+                                    "or the beam's figures, spectrum and phase space");
     Bunch->footer(
         R"(A CSV table of step,particle_count,injected,left_far_end,turned_back after every --every
-steps and after the last step; turned_back includes the empty entry the first step removes.)");
+steps and after the last step; turned_back includes the empty entry the first step removes.
+--stats: instead, the beam after the run: injected (the particles that entered the line: the
+first bunch puts 99 of its 100 into it), reached_end, turned_back (through the entrance), in_line,
+transmission (reached_end / those that left, 0 to 1), and of the kinetic energies of those that
+reached the end in keV of the real machine: mean_kev, spread_kev (standard deviation), q10_kev and
+q90_kev (10 % reached the end with less, 10 % with more). With --csv a header and one row.
+--spectrum: the energy spectrum of the particles that reached the end, bins chosen from the data;
+with --csv also its table low_kev,high_kev,count after an empty line.
+--phase-space: the particles in the line after the last step, kinetic energy over position,
+coloured by the generator's phase at their injection; .gif: one picture every --every steps
+(default: about ten seconds of animation at the --delay), on one scale.)");
     AddSettings(*Bunch, false);
     AddValue(
         *Bunch, "--steps", "N", WholeNumber(1, kMaxCount),
@@ -393,8 +449,48 @@ steps and after the last step; turned_back includes the empty entry the first st
         *Bunch, "--seed", "K", WholeNumber(0, UINT32_MAX),
         [this](int64_t v) { Options.Bunch.Seed = static_cast<uint32_t>(v); },
         "Seed of the random source, 0 to 4294967295 (default: the clock)");
+    Bunch->add_flag("--stats", Options.Stats,
+                    "The beam after the run: counts, transmission, final energies");
+    Bunch->add_flag("--csv", Options.Csv,
+                    "With --stats or --spectrum: CSV instead of text, and the spectrum's table");
+    AddFile(*Bunch, "--spectrum", "FILE", Options.SpectrumFile, CheckPlotName,
+            "a file name ending in .png or .svg",
+            "Draw the energy spectrum of the particles that reached the end, PNG or SVG by the "
+            "name's ending");
+    AddFile(*Bunch, "--phase-space", "FILE", Options.PhaseSpaceFile, CheckPhaseSpaceName,
+            "a file name ending in .png, .svg or .gif",
+            "Draw the particles in the line as energy over position, coloured by their injection "
+            "phase: PNG or SVG after the last step, or an animated GIF of one picture every "
+            "--every steps");
     AddFrames(*Bunch);
     AddOutput(*Bunch);
+}
+
+void TCommandLine::AddWorksheet() {
+    Worksheet = App.add_subcommand(
+        "worksheet", "A German worksheet and its answer sheet, every number from the model");
+    Worksheet->footer(
+        R"(Writes "Arbeitsblatt: Der Driftröhren-Linearbeschleuniger": a page of seven tasks (the
+speed after the pre-acceleration, a table of v_k and L_k, the final energy and speed, the
+resonance curve around the frequency, the gap crossings 5 % above it, the frequencies of
+deuterons and tritons, why the beam comes in packets) with the accelerator picture and two
+plots, and a page "Lösungen" with every answer from the same runs that single, scan and
+single --gaps print. PDF for printing (A4, text as text, plots as vectors) or ODT for an office
+program, by the ending of --out; the file appears only when it is complete, and the same
+options give the same bytes. The sheet is German and writes a decimal comma in any locale.
+--groups N: N task pages for N groups of students, at voltages spread over 50 to 150 kV in
+steps of 5 kV, each with the frequency position at which the tubes are in resonance for it, and
+one answer sheet with a column per group.)");
+    AddSettings(*Worksheet, false);
+    AddFile(*Worksheet, "--out", "FILE", Options.WorksheetFile, CheckWorksheetName,
+            "a file name ending in .pdf or .odt",
+            "The worksheet to write: .pdf or .odt, in a folder that can be written to");
+    AddValue(
+        *Worksheet, "--groups", "N", WholeNumber(1, material::kMaxGroups),
+        [this](int64_t v) { Options.Groups = static_cast<int>(v); },
+        "Task pages for N groups, 1 to 6, each with a voltage and frequency of its own (not "
+        "with --voltage or --frequency)");
+    AddProgress(*Worksheet);
 }
 
 bool TCommandLine::Given(const CLI::App& command, const std::string& name) const {
@@ -417,12 +513,27 @@ void TCommandLine::CheckSingle() {
 
 void TCommandLine::CheckScan() {
     const TSetting over = Options.Scan.Over;
+    if (Options.BeamScan) {
+        if (Options.Scan.Map)
+            throw TRefusal{"scan --bunch varies one setting; it takes no --map"};
+        if (Options.Bunch.Steps == 0)
+            throw TRefusal{"scan --bunch needs --steps, a whole number from 1 to " +
+                           std::to_string(kMaxCount)};
+        if (Given(*Scan, "--max-steps"))
+            throw TRefusal{"scan --bunch runs --steps steps; it takes no --max-steps"};
+    } else if (Given(*Scan, "--steps") || Given(*Scan, "--seed")) {
+        throw TRefusal{"scan takes --steps and --seed only with --bunch"};
+    }
     const std::string range = SettingRange(over);
     if (!Given(*Scan, "--from") || !Given(*Scan, "--to"))
         throw TRefusal{"scan needs --from and --to, " + range};
-    for (auto [name, text, target] : {std::tuple{"--from", &From, &Options.Scan.From},
-                                      std::tuple{"--to", &To, &Options.Scan.To}}) {
-        const TRead read = Read(SettingValue(over), *text);
+    for (auto [name, text, target, kind] :
+         {std::tuple{"--from", &From, &Options.Scan.From, &SettingValue(over)},
+          std::tuple{"--to", &To, &Options.Scan.To, &SettingValue(over)},
+          std::tuple{"--step", &Step, &Options.Scan.Step, &StepValue(over)}}) {
+        if (text->empty() && !Given(*Scan, name))
+            continue; // the default step
+        const TRead read = Read(*kind, *text);
         if (!read.Error.empty())
             throw TRefusal{std::string(name) + ": " + read.Error};
         *target = static_cast<int>(read.Value);
@@ -456,6 +567,21 @@ void TCommandLine::CheckBunch() {
     if (Options.Bunch.Steps == 0)
         throw TRefusal{"bunch needs --steps, a whole number from 1 to " +
                        std::to_string(kMaxCount)};
+    if (Options.Csv && !Options.Stats && Options.SpectrumFile.empty())
+        throw TRefusal{"bunch takes --csv only with --stats or --spectrum; its table is CSV "
+                       "already"};
+}
+
+bool IsGif(const std::string& file) {
+    return EndsWith(file, ".gif");
+}
+
+void TCommandLine::CheckWorksheet() {
+    if (Options.WorksheetFile.empty())
+        throw TRefusal{"worksheet needs --out, a file name ending in .pdf or .odt"};
+    if (Options.Groups > 0 && (Given(*Worksheet, "--voltage") || Given(*Worksheet, "--frequency")))
+        throw TRefusal{"worksheet --groups chooses each group's voltage and frequency; it takes "
+                       "no --voltage or --frequency"};
 }
 
 std::string OptionList(const CLI::App& command) {
@@ -471,9 +597,9 @@ std::string TCommandLine::UnknownWord(const std::string& word, const CLI::App* c
     if (!chosen) {
         if (!word.empty() && word[0] == '-')
             return "unknown option '" + word +
-                   "'; options come after the command: single, scan or "
-                   "bunch (or --help, --version)";
-        return "unknown command '" + word + "'; expected single, scan, bunch or help";
+                   "'; options come after the command: single, scan, bunch or "
+                   "worksheet (or --help, --version)";
+        return "unknown command '" + word + "'; expected single, scan, bunch, worksheet or help";
     }
     const CLI::App& command = *chosen;
     if (!word.empty() && word[0] != '-')
@@ -487,11 +613,11 @@ std::string TCommandLine::HelpText(const std::string& topic) const {
     const CLI::FormatterBase& formatter = *App.get_formatter();
     if (topic.empty())
         return formatter.make_help(&App, "velantor-cli", CLI::AppFormatMode::Normal);
-    for (const CLI::App* command : {Single, Scan, Bunch})
+    for (const CLI::App* command : {Single, Scan, Bunch, Worksheet})
         if (topic == command->get_name())
             return formatter.make_help(command, "velantor-cli " + topic,
                                        CLI::AppFormatMode::Normal);
-    throw TRefusal{"help takes single, scan or bunch, not '" + topic + "'"};
+    throw TRefusal{"help takes single, scan, bunch or worksheet, not '" + topic + "'"};
 }
 
 std::string TCommandLine::Refusal(const CLI::ParseError& error) const {
@@ -527,14 +653,19 @@ TParseResult TCommandLine::Parse(const std::vector<std::string>& args) {
         } else if (Bunch->parsed()) {
             Options.Command = TCommand::Bunch;
             CheckBunch();
+        } else if (Worksheet->parsed()) {
+            Options.Command = TCommand::Worksheet;
+            CheckWorksheet();
         } else {
-            throw TRefusal{"expected a command: single, scan, bunch or help (or --help, "
-                           "--version)"};
+            throw TRefusal{"expected a command: single, scan, bunch, worksheet or help (or "
+                           "--help, --version)"};
         }
         const CLI::App& command = *App.get_subcommands().front();
-        if (Given(command, "--delay") && Options.Frames.GifFile.empty())
+        if (Given(command, "--delay") && Options.Frames.GifFile.empty() &&
+            !IsGif(Options.PhaseSpaceFile))
             throw TRefusal{command.get_name() +
-                           " takes --delay only with --gif, the animation to write"};
+                           " takes --delay only with --gif or --phase-space FILE.gif, the "
+                           "animation to write"};
     } catch (const CLI::CallForHelp&) {
         result.Output = App.help(); // of the command it was given to
         return result;

@@ -11,7 +11,7 @@
 
 namespace velantor::cli {
 
-enum class TCommand { Single, Scan, Bunch };
+enum class TCommand { Single, Scan, Bunch, Worksheet };
 
 using material::TSetting;
 
@@ -26,6 +26,12 @@ struct TOptions {
     material::TBunchSettings Bunch; ///< its Every also spaces the bunch run's frames
     material::TFrames Frames;       ///< single, bunch; Every only for single
     char CsvSeparator = ',';        ///< between the fields of a CSV row
+    std::string WorksheetFile;      ///< worksheet: the .pdf or .odt to write
+    int Groups = 0;                 ///< worksheet: task pages for that many groups; 0 for one sheet
+    bool Stats = false;             ///< bunch: the beam's figures instead of the tally table
+    std::string SpectrumFile;       ///< bunch: the energy spectrum, .png or .svg
+    std::string PhaseSpaceFile;     ///< bunch: the phase space, .png, .svg or .gif
+    bool BeamScan = false;          ///< scan: a bunch run of Bunch.Steps steps per position
 };
 
 /// The parsed options; or the text to print for help and --version (exit 0); or the one-line

@@ -97,6 +97,15 @@ TRead ReadWhole(const TValueKind& kind, std::string_view text) {
     return {value, ""};
 }
 
+// Megahertz in frequency positions: the value in hundredths; further digits lie between two.
+int64_t Hundredths(const TDecimal& d, int64_t whole, bool& between) {
+    const std::string_view hundredths = d.Fraction.substr(0, 2);
+    const std::string_view rest = d.Fraction.size() > 2 ? d.Fraction.substr(2) : "";
+    between = rest.find_first_not_of('0') != std::string_view::npos;
+    return whole * 100 +
+           (hundredths.empty() ? 0 : Digits(hundredths)) * (hundredths.size() == 1 ? 10 : 1);
+}
+
 TRead ReadFrequency(const TValueKind& kind, std::string_view text) {
     std::string_view number = Stripped(text);
     const bool withUnit = TakeUnit(number, "MHz");
@@ -114,12 +123,8 @@ TRead ReadFrequency(const TValueKind& kind, std::string_view text) {
         return {0, std::to_string(whole) + " is not a frequency position (500 to 4000)" +
                        (whole < kLowestFrequency ? " nor a frequency from 5 to 40 MHz" : "")};
     }
-    // Megahertz: the position is the value in hundredths; further digits lie between two.
-    const std::string_view hundredths = d.Fraction.substr(0, 2);
-    const std::string_view rest = d.Fraction.size() > 2 ? d.Fraction.substr(2) : "";
-    const int64_t position = whole * 100 + (hundredths.empty() ? 0 : Digits(hundredths)) *
-                                               (hundredths.size() == 1 ? 10 : 1);
-    const bool between = rest.find_first_not_of('0') != std::string_view::npos;
+    bool between = false;
+    const int64_t position = Hundredths(d, whole, between);
     if (whole > 40 || position < kLowestFrequency || position > kHighestFrequency ||
         (between && position == kHighestFrequency))
         return {0, Quoted(text) + " lies outside the frequencies from 5 to 40 MHz (positions 500 " +
@@ -129,6 +134,21 @@ TRead ReadFrequency(const TValueKind& kind, std::string_view text) {
                        std::to_string(position) + " (" + Megahertz(position) + ") and " +
                        std::to_string(position + 1) + " (" + Megahertz(position + 1) + ")"};
     return {position, ""};
+}
+
+// A number of frequency positions, or the same in megahertz (0.2MHz is 20 positions).
+TRead ReadFrequencyStep(const TValueKind& kind, std::string_view text) {
+    std::string_view number = Stripped(text);
+    const bool withUnit = TakeUnit(number, "MHz");
+    const TDecimal d = Decimal(number);
+    if (!withUnit && !d.Separated)
+        return ReadWhole(kind, text);
+    const int64_t whole = d.Valid ? Digits(d.Whole) : -1;
+    bool between = false;
+    const int64_t step = whole >= 0 && whole <= 40 ? Hundredths(d, whole, between) : -1;
+    if (between || step < kind.Low || step > kind.High)
+        return Refused(kind, text);
+    return {step, ""};
 }
 
 TRead ReadVoltage(const TValueKind& kind, std::string_view text) {
@@ -180,6 +200,7 @@ const TValueKind kFrequencyValue = {"a frequency position from 500 to 4000 or me
                                     ReadFrequency, kLowestFrequency, kHighestFrequency};
 const TValueKind kVoltageValue = {"a voltage in whole kV from 10 to 200 (100 or 100kV)",
                                   ReadVoltage, 10, 200};
+const TValueKind kVoltageStepValue = {"a step of 1 to 190 kV (10 or 10kV)", ReadVoltage, 1, 190};
 const TValueKind kSpeedValue = {"a whole number from 1 to 400", ReadWhole, 1, 400};
 const TValueKind kSpeciesValue = {"proton, deuteron or triton (in any case, also p, d, t or "
                                   "Protonen, Deuteriumkerne, Tritiumkerne)",
@@ -187,6 +208,24 @@ const TValueKind kSpeciesValue = {"proton, deuteron or triton (in any case, also
 const TValueKind kSettingValue = {"frequency, voltage or speed (in any case, also Frequenz, "
                                   "Spannung, Geschwindigkeit)",
                                   ReadSetting, 0, 2};
+
+const TValueKind& StepValue(material::TSetting setting) {
+    static const TValueKind frequency = {
+        "a step of 1 to 3500 frequency positions or in megahertz (20, 0.2MHz or 0,2)",
+        ReadFrequencyStep, 1, 3500};
+    static const TValueKind voltage = {"a step of 1 to 3500 voltage positions (10 or 10kV)",
+                                       ReadVoltage, 1, 3500};
+    static const TValueKind speed = WholeNumber(1, 3500);
+    switch (setting) {
+    case material::TSetting::Voltage:
+        return voltage;
+    case material::TSetting::Speed:
+        return speed;
+    case material::TSetting::Frequency:
+        break;
+    }
+    return frequency;
+}
 
 const TValueKind& SettingValue(material::TSetting setting) {
     switch (setting) {

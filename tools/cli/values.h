@@ -27,14 +27,18 @@ struct TValueKind {
 };
 
 TValueKind WholeNumber(int64_t low, int64_t high);
-extern const TValueKind kFrequencyValue; ///< position 500 to 4000, or 5 to 40 MHz
-extern const TValueKind kVoltageValue;   ///< position 10 to 200, the kV shown, with or without kV
-extern const TValueKind kSpeedValue;     ///< position 1 to 400
-extern const TValueKind kSpeciesValue;   ///< Species as an integer
-extern const TValueKind kSettingValue;   ///< material::TSetting as an integer
+extern const TValueKind kFrequencyValue;   ///< position 500 to 4000, or 5 to 40 MHz
+extern const TValueKind kVoltageValue;     ///< position 10 to 200, the kV shown, with or without kV
+extern const TValueKind kVoltageStepValue; ///< 1 to 190 voltage positions, with or without kV
+extern const TValueKind kSpeedValue;       ///< position 1 to 400
+extern const TValueKind kSpeciesValue;     ///< Species as an integer
+extern const TValueKind kSettingValue;     ///< material::TSetting as an integer
 
 /// The kind of value that sets a setting, with its range.
 const TValueKind& SettingValue(material::TSetting setting);
+
+/// The kind of value of a scan's step over the setting: positions, or in the setting's unit.
+const TValueKind& StepValue(material::TSetting setting);
 
 inline TRead Read(const TValueKind& kind, std::string_view text) {
     return kind.Read(kind, text);

@@ -1,200 +1,27 @@
-// Plots drawn with QPainter, onto a QImage for PNG and through QSvgGenerator for SVG, in Liberation
-// Sans with pixel sizes, so that the same input gives the same bytes; the axis titles in the
-// window's words, the tick labels with the locale's decimal separator.
+// The plots of single runs and scans in the shared look: the resonance curve, the map, the gap
+// crossings; the axis titles in the window's words, the tick labels with the locale's decimal
+// separator.
 #include "plots.h"
 
-#include "drawing_application.h"
-#include "file_output.h"
+#include "plot_look.h"
 
-#include "model/texts.h"
-
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
-#include <memory>
 
 namespace velantor::material {
 
 namespace {
-
-constexpr int kWidth = static_cast<int>(kPlotSize.width());
-constexpr int kHeight = static_cast<int>(kPlotSize.height());
-
-const QColor kInk(30, 30, 30);
-const QColor kGrid(225, 225, 225);
-const QColor kCurve(20, 80, 170);
-const QColor kTurnedBack(200, 30, 30);
-const QColor kStopped(120, 120, 120);
-const QColor kPreset(0, 140, 70);
-
-QFont Font(int pixels, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-// The picture scaled from its own size into `area`, the painter restored afterwards.
-void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter&)>& draw) {
-    p.save();
-    p.translate(area.topLeft());
-    p.scale(area.width() / kWidth, area.height() / kHeight);
-    p.setClipRect(QRectF(0, 0, kWidth, kHeight), Qt::IntersectClip);
-    draw(p);
-    p.restore();
-}
-
-// The number with the given decimals and the locale's separator.
-QString Tick(double value, int decimals) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value,
-                                   std::chars_format::fixed, decimals)
-                         .ptr;
-    std::string text(buf, end);
-    if (const size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, DecimalSeparator);
-    return QString::fromStdString(text);
-}
-
-// Ticks at 1, 2 or 5 times a power of ten, about `count` over [low, high].
-struct TTicks {
-    double First, Step;
-    int Decimals;
-};
-
-TTicks NiceTicks(double low, double high, int count) {
-    const double raw = (high - low) / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = power;
-    for (double m : {2.0, 5.0, 10.0})
-        if (step < raw)
-            step = m * power;
-    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-    return {std::ceil(low / step - 1e-9) * step, step, decimals};
-}
-
-// A rectangle of data coordinates on the picture.
-struct TFrame {
-    QRectF Area;
-    double X0, X1, Y0, Y1;
-    double X(double x) const { return Area.left() + (x - X0) / (X1 - X0) * Area.width(); }
-    double Y(double y) const { return Area.bottom() - (y - Y0) / (Y1 - Y0) * Area.height(); }
-};
-
-void DrawTitle(QPainter& p, const QString& title, const QString& subtitle) {
-    p.setPen(kInk);
-    p.setFont(Font(28, true));
-    p.drawText(QRectF(0, 14, kWidth, 36), Qt::AlignHCenter | Qt::AlignVCenter, title);
-    p.setFont(Font(19));
-    p.drawText(QRectF(0, 50, kWidth, 26), Qt::AlignHCenter | Qt::AlignVCenter, subtitle);
-}
-
-void DrawXAxis(QPainter& p, const TFrame& f, const QString& title, bool grid) {
-    const TTicks t = NiceTicks(f.X0, f.X1, 8);
-    p.setFont(Font(18));
-    for (double x = t.First; x <= f.X1 + t.Step * 1e-9; x += t.Step) {
-        const double px = f.X(x);
-        if (grid) {
-            p.setPen(QPen(kGrid, 1));
-            p.drawLine(QPointF(px, f.Area.top()), QPointF(px, f.Area.bottom()));
-        }
-        p.setPen(QPen(kInk, 1.5));
-        p.drawLine(QPointF(px, f.Area.bottom()), QPointF(px, f.Area.bottom() + 8));
-        p.drawText(QRectF(px - 60, f.Area.bottom() + 10, 120, 26), Qt::AlignHCenter | Qt::AlignTop,
-                   Tick(x, t.Decimals));
-    }
-    p.setFont(Font(22));
-    p.drawText(QRectF(f.Area.left(), f.Area.bottom() + 44, f.Area.width(), 30), Qt::AlignHCenter,
-               title);
-}
-
-// The axis at the left or the right edge of the frame; its values run from lo to hi.
-void DrawYAxis(QPainter& p, const TFrame& f, double lo, double hi, const QString& title, bool right,
-               bool grid, const QColor& colour = kInk, int ticks = 6) {
-    const TTicks t = NiceTicks(lo, hi, ticks);
-    const double edge = right ? f.Area.right() : f.Area.left();
-    const double out = right ? 1 : -1;
-    p.setFont(Font(18));
-    for (double y = t.First; y <= hi + t.Step * 1e-9; y += t.Step) {
-        const double py = f.Area.bottom() - (y - lo) / (hi - lo) * f.Area.height();
-        if (grid) {
-            p.setPen(QPen(kGrid, 1));
-            p.drawLine(QPointF(f.Area.left(), py), QPointF(f.Area.right(), py));
-        }
-        p.setPen(QPen(colour, 1.5));
-        p.drawLine(QPointF(edge, py), QPointF(edge + 8 * out, py));
-        const QRectF box =
-            right ? QRectF(edge + 12, py - 13, 90, 26) : QRectF(edge - 102, py - 13, 90, 26);
-        p.drawText(box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                   Tick(y, t.Decimals));
-    }
-    p.save();
-    p.setFont(Font(22));
-    p.translate(right ? f.Area.right() + 100 : f.Area.left() - 92, f.Area.center().y());
-    p.rotate(right ? 90 : -90);
-    p.drawText(QRectF(-f.Area.height() / 2 - 100, -30, f.Area.height() + 200, 30),
-               Qt::AlignHCenter | Qt::AlignBottom, title);
-    p.restore();
-}
-
-void DrawBox(QPainter& p, const TFrame& f) {
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(f.Area);
-}
-
-void DrawCross(QPainter& p, QPointF c, double r) {
-    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-    p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
-}
-
-// One legend line: the mark drawn by `mark` at its centre, then the text.
-void DrawLegendEntry(QPainter& p, QPointF at, const QString& text,
-                     const std::function<void(QPointF)>& mark) {
-    mark(at + QPointF(12, 0));
-    p.setPen(kInk);
-    p.setFont(Font(18));
-    p.drawText(QRectF(at.x() + 32, at.y() - 13, 640, 26), Qt::AlignLeft | Qt::AlignVCenter, text);
-}
-
-QString SpeciesCaption(Species species) {
-    switch (species) {
-    case Species::Deuteron:
-        return QStringLiteral("Deuteriumkerne");
-    case Species::Triton:
-        return QStringLiteral("Tritiumkerne");
-    case Species::Proton:
-        break;
-    }
-    return QStringLiteral("Protonen");
-}
-
-QString FrequencyCaption(int position) {
-    UpdateFrequency(position);
-    return QString::fromStdString(std::string(FrequencyText(Frequency))) + QStringLiteral(" MHz");
-}
-
-const QString kFinalSpeedTitle = QStringLiteral("Endgeschwindigkeit (10⁶ m/s)");
-const QString kFrequencyTitle = QStringLiteral("Frequenz (MHz)");
-const QString kVoltageTitle = QStringLiteral("Spannung an den Driftröhren (kV)");
-const QString kSpeedTitle = QStringLiteral("Simulationsgeschwindigkeit");
 
 // The scanned setting as the axis shows it: MHz for the frequency, the position otherwise.
 double Shown(TSetting over, int position) {
     return over == TSetting::Frequency ? position / 100.0 : position;
 }
 
-void DrawCurve(QPainter& p, const TCurve& c) {
+void DrawCurve(QPainter& p, QSizeF canvas, const TCurve& c) {
     const auto& pts = c.Points;
     QString axis = kFrequencyTitle, varied = QStringLiteral("Frequenz");
     QString fixed = QString::number(c.Fixed.Voltage) + QStringLiteral(" kV, ") + kSpeedTitle +
@@ -211,7 +38,7 @@ void DrawCurve(QPainter& p, const TCurve& c) {
                 FrequencyCaption(c.Fixed.Frequency);
     }
     DrawTitle(p, QStringLiteral("Endgeschwindigkeit und ") + varied,
-              SpeciesCaption(c.Fixed.SpeciesChoice) + QStringLiteral(", ") + fixed);
+              SpeciesCaption(c.Fixed.SpeciesChoice) + QStringLiteral(", ") + fixed, canvas.width());
 
     double x0 = Shown(c.Over, pts.front().Position), x1 = Shown(c.Over, pts.back().Position);
     if (x1 == x0) {
@@ -223,7 +50,8 @@ void DrawCurve(QPainter& p, const TCurve& c) {
         if (!std::isnan(q.FinalSpeed))
             top = std::max(top, q.FinalSpeed);
     top = top > 0 ? top * 1.12 : 1;
-    const TFrame f{QRectF(130, 100, kWidth - 130 - 50, kHeight - 100 - 190), x0, x1, 0, top};
+    const TFrame f{QRectF(130, 100, canvas.width() - 130 - 50, canvas.height() - 100 - 190), x0, x1,
+                   0, top};
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, axis, true);
     DrawYAxis(p, f, 0, top, kFinalSpeedTitle, false, true);
@@ -266,33 +94,31 @@ void DrawCurve(QPainter& p, const TCurve& c) {
     p.restore();
     DrawBox(p, f);
 
-    const double ly = kHeight - 58;
-    DrawLegendEntry(p, QPointF(130, ly), QStringLiteral("am Ende angekommen"), [&](QPointF m) {
+    TLegend legend{p, 130, canvas.width() - 20, 130, canvas.height() - 58};
+    legend.Add(QStringLiteral("am Ende angekommen"), [&](QPointF m) {
         p.setPen(QPen(kCurve, 2));
         p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
     });
-    DrawLegendEntry(p, QPointF(420, ly), QStringLiteral("umgekehrt (durch den Eingang zurück)"),
-                    [&](QPointF m) {
-                        p.setPen(QPen(kTurnedBack, 2));
-                        DrawCross(p, m, 6);
-                    });
+    legend.Add(QStringLiteral("umgekehrt (durch den Eingang zurück)"), [&](QPointF m) {
+        p.setPen(QPen(kTurnedBack, 2));
+        DrawCross(p, m, 6);
+    });
     QString presetText = c.Over == TSetting::Frequency
                              ? QStringLiteral("optimale Frequenz bei 100 kV")
                          : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
                                                        : QStringLiteral("Startwert 120");
     if (!inRange)
         presetText += QStringLiteral(" (außerhalb)");
-    DrawLegendEntry(p, QPointF(820, ly), presetText, [&](QPointF m) {
+    legend.Add(presetText, [&](QPointF m) {
         p.setPen(QPen(kPreset, 2, Qt::DashLine));
         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
     });
     if (std::any_of(pts.begin(), pts.end(),
                     [](const TCurvePoint& q) { return std::isnan(q.FinalSpeed) && !q.TurnedBack; }))
-        DrawLegendEntry(p, QPointF(130, ly + 30), QStringLiteral("angehalten nach --max-steps"),
-                        [&](QPointF m) {
-                            p.setPen(QPen(kStopped, 2));
-                            DrawCross(p, m, 6);
-                        });
+        legend.Add(QStringLiteral("angehalten nach --max-steps"), [&](QPointF m) {
+            p.setPen(QPen(kStopped, 2));
+            DrawCross(p, m, 6);
+        });
 }
 
 // Dark blue through green to yellow, for 0..1.
@@ -317,7 +143,7 @@ void DrawMap(QPainter& p, const TMap& m) {
     const size_t nf = m.Frequencies.size(), nv = m.Voltages.size();
     const double fStep = nf > 1 ? m.Frequencies[1] - m.Frequencies[0] : 10;
     const double vStep = nv > 1 ? m.Voltages[1] - m.Voltages[0] : 10;
-    const TFrame f{QRectF(130, 100, kWidth - 130 - 230, kHeight - 100 - 150),
+    const TFrame f{QRectF(130, 100, kPlotWidth - 130 - 230, kPlotHeight - 100 - 150),
                    (m.Frequencies.front() - fStep / 2) / 100,
                    (m.Frequencies.back() + fStep / 2) / 100, m.Voltages.front() - vStep / 2,
                    m.Voltages.back() + vStep / 2};
@@ -364,24 +190,25 @@ void DrawMap(QPainter& p, const TMap& m) {
     }
 
     // The colour bar, with its own axis on the right.
-    const TFrame bar{QRectF(kWidth - 190, 100, 30, f.Area.height()), 0, 1, 0, top};
+    const TFrame bar{QRectF(kPlotWidth - 190, 100, 30, f.Area.height()), 0, 1, 0, top};
     for (int y = 0; y < static_cast<int>(bar.Area.height()); ++y)
         p.fillRect(QRectF(bar.Area.left(), bar.Area.bottom() - y - 1, bar.Area.width(), 1),
                    Shade((y + 0.5) / bar.Area.height()));
     DrawBox(p, bar);
     DrawYAxis(p, bar, 0, top, kFinalSpeedTitle, true, false);
-    p.fillRect(QRectF(130, kHeight - 40, 24, 24), kNoEnd);
+    p.fillRect(QRectF(130, kPlotHeight - 40, 24, 24), kNoEnd);
     p.setPen(kInk);
     p.setFont(Font(18));
-    p.drawText(QRectF(164, kHeight - 40, 600, 24), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(164, kPlotHeight - 40, 600, 24), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("nicht am Ende angekommen (umgekehrt oder angehalten)"));
 }
 
-void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSettings& s) {
+void DrawGaps(QPainter& p, QSizeF canvas, std::span<const TGapCrossing> crossings,
+              const TRunSettings& s) {
     DrawTitle(p, QStringLiteral("Energiegewinn und Phase in jedem Spalt"),
               SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + QString::number(s.Voltage) +
                   QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency) + QStringLiteral(", ") +
-                  kSpeedTitle + QStringLiteral(" ") + QString::number(s.Speed));
+                  kSpeedTitle + QStringLiteral(" ") + QString::number(s.Speed), canvas.width());
     const size_t n = crossings.size();
     double lo = 0, hi = 0;
     for (const TGapCrossing& c : crossings) {
@@ -393,7 +220,7 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSe
     const double pad = (hi - lo) * 0.1;
     lo = lo < 0 ? lo - pad : 0;
     hi += pad;
-    const TFrame f{QRectF(130, 100, kWidth - 130 - 140, kHeight - 100 - 190), 0.5,
+    const TFrame f{QRectF(130, 100, canvas.width() - 130 - 140, canvas.height() - 100 - 190), 0.5,
                    std::max<double>(n, 1) + 0.5, lo, hi};
     p.fillRect(f.Area, Qt::white);
     DrawYAxis(p, f, lo, hi, QStringLiteral("Energiegewinn (keV)"), false, true);
@@ -432,69 +259,35 @@ void DrawGaps(QPainter& p, std::span<const TGapCrossing> crossings, const TRunSe
     p.drawText(QRectF(f.Area.left(), f.Area.bottom() + 44, f.Area.width(), 30), Qt::AlignHCenter,
                QStringLiteral("Spalt"));
 
-    const double ly = kHeight - 58;
-    DrawLegendEntry(
-        p, QPointF(130, ly), QStringLiteral("Energiegewinn im Spalt (Balken)"),
-        [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
-    DrawLegendEntry(p, QPointF(500, ly),
-                    QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
-                    [&](QPointF m) {
-                        p.setPen(QPen(Qt::white, 1.5));
-                        p.setBrush(kTurnedBack);
-                        p.drawEllipse(m, 7, 7);
-                    });
+    TLegend legend{p, 130, canvas.width() - 20, 130, canvas.height() - 58};
+    legend.Add(QStringLiteral("Energiegewinn im Spalt (Balken)"),
+               [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
+    legend.Add(QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
+               [&](QPointF m) {
+                   p.setPen(QPen(Qt::white, 1.5));
+                   p.setBrush(kTurnedBack);
+                   p.drawEllipse(m, 7, 7);
+               });
 }
 
-bool Save(const std::string& file, const std::function<void(QPainter&)>& draw) {
-    // Text needs a GUI application; a scan's workers must have been forked before there is one,
-    // so a plot makes its own when the runner has none, for as long as it draws.
-    const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
-    QByteArray data;
-    QBuffer out(&data);
-    out.open(QIODevice::WriteOnly);
-    if (QString::fromStdString(file).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&out);
-        svg.setSize(QSize(kWidth, kHeight));
-        svg.setViewBox(QRect(0, 0, kWidth, kHeight));
-        svg.setTitle(QStringLiteral("velantor-cli"));
-        QPainter painter(&svg);
-        painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-    } else {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-        painter.end();
-        image.save(&out, "PNG");
-    }
-    std::string message;
-    if (WriteFileAtomically(file, data, message))
-        return true;
-    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
-    return false;
-}
 
 } // namespace
 
 bool WriteCurvePlot(const std::string& file, const TCurve& curve) {
-    return Save(file, [&](QPainter& p) { DrawCurve(p, curve); });
+    return SavePlot(file, [&](QPainter& p) { DrawCurve(p, kPlotSize, curve); });
 }
 
 bool WriteMapPlot(const std::string& file, const TMap& map) {
-    return Save(file, [&](QPainter& p) { DrawMap(p, map); });
+    return SavePlot(file, [&](QPainter& p) { DrawMap(p, map); });
 }
 
 bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
                    const TRunSettings& settings) {
-    return Save(file, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
+    return SavePlot(file, [&](QPainter& p) { DrawGaps(p, kPlotSize, crossings, settings); });
 }
 
-void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve) {
-    DrawInto(painter, area, [&](QPainter& p) { DrawCurve(p, curve); });
+void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve, QSizeF canvas) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawCurve(p, canvas, curve); }, canvas);
 }
 
 void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map) {
@@ -502,8 +295,9 @@ void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map) {
 }
 
 void DrawGapsPlot(QPainter& painter, const QRectF& area, std::span<const TGapCrossing> crossings,
-                  const TRunSettings& settings) {
-    DrawInto(painter, area, [&](QPainter& p) { DrawGaps(p, crossings, settings); });
+                  const TRunSettings& settings, QSizeF canvas) {
+    DrawInto(
+        painter, area, [&](QPainter& p) { DrawGaps(p, canvas, crossings, settings); }, canvas);
 }
 
 } // namespace velantor::material

@@ -3,6 +3,7 @@
 // drawn onto any painter (a worksheet's page, as vectors).
 #pragma once
 
+#include "plot_look.h"
 #include "settings.h"
 
 #include "model/single_run.h"
@@ -39,14 +40,17 @@ struct TMap {
     std::vector<TPresetPositions> Presets; ///< marked where they lie on the grid
 };
 
-/// The pictures' own size in pixels; drawn into another rectangle they are scaled to it.
-inline constexpr QSizeF kPlotSize(1200, 800);
+/// A canvas on which the curve and the gap crossings keep their text sizes but less room: scaled
+/// to half a page, their text stays readable on paper.
+inline constexpr QSizeF kCompactPlotSize(760, 500);
 
-/// Draws the picture into `area` of the painter, which needs a QGuiApplication for its text.
-void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve);
+/// Draws the picture into `area` of the painter, which needs a QGuiApplication for its text. It
+/// is laid out on `canvas` and scaled from it.
+void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve,
+                   QSizeF canvas = kPlotSize);
 void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map);
 void DrawGapsPlot(QPainter& painter, const QRectF& area, std::span<const TGapCrossing> crossings,
-                  const TRunSettings& settings);
+                  const TRunSettings& settings, QSizeF canvas = kPlotSize);
 
 /// Writes the picture atomically: an error leaves no file and prints one line on stderr; false
 /// then.

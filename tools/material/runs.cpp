@@ -30,13 +30,14 @@ namespace {
 TRunSettings Settings;  // what the hooks report as the window's controls
 int64_t FrameEvery = 0; // steps between two frames; 0: the last only
 int64_t BunchSteps = 0;
+std::function<void()> BunchEachStep;
 std::function<void(const TBunchRow&)> BunchRowSink;
 std::string FinalSpeedField;
 std::string FlightTimeField;
 
 bool FrameFailed = false;
 std::vector<std::unique_ptr<TFrameSink>> FrameSinks; // empty: the run draws nothing
-TProgress FrameProgress;                             // steps done while frames are drawn
+TProgress FrameProgress;                             // steps done of a drawn or bunch run
 
 // The view as the single run's blit of a frame step showed it: the next step draws its polarity
 // labels into ViewBuffer before the pump that writes the frame.
@@ -113,6 +114,8 @@ void SingleStepPump() {
 void BunchStepPump() {
     const int64_t step = BunchTally.Steps;
     ReportProgress(FrameProgress, step);
+    if (BunchEachStep)
+        BunchEachStep();
     if (step % FrameEvery == 0 || step == BunchSteps) {
         BunchRowSink({step, ParticleCount, BunchTally.Injected, BunchTally.LeftFarEnd,
                       BunchTally.TurnedBack});
@@ -205,14 +208,15 @@ bool RunBunch(const TRunSettings& settings, const TBunchSettings& bunch, const T
     Settings = settings;
     BunchSteps = bunch.Steps;
     FrameEvery = bunch.Every != 0 ? bunch.Every : bunch.Steps;
+    BunchEachStep = bunch.EachStep;
     BunchRowSink = row;
     if (!OpenFrames(frames))
         return false;
     if (bunch.Seed)
         SeedRandom(*bunch.Seed);
     InstallHooks(BunchStepPump, !FrameSinks.empty());
-    if (!FrameSinks.empty())
-        FrameProgress = BeginProgress(bunch.Steps, "steps", settings.Progress);
+    // A bunch run of many steps is long work whether it draws or not.
+    FrameProgress = BeginProgress(bunch.Steps, "steps", settings.Progress);
     SelectSpecies(Settings.SpeciesChoice);
     UpdateFrequency(Settings.Frequency);
     Paused = false;

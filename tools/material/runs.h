@@ -46,6 +46,9 @@ struct TBunchSettings {
     int64_t Steps = 0;
     int64_t Every = 0;            ///< steps between two rows and frames, 0 for Steps
     std::optional<uint32_t> Seed; ///< of the random source; none: the clock
+    /// Called in the event pump of every step, before that step's row: the step's exits and the
+    /// particle table are as the step left them.
+    std::function<void()> EachStep;
 };
 
 /// A bunch run of bunch.Steps steps, handing `row` the tally after every bunch.Every steps and

@@ -1,7 +1,7 @@
 // The scan's runs go to forked worker processes, each with the model's globals of its own: the
 // model is single-threaded by design (the window relies on its globals), and a process per core
-// needs no change to it. Worker w runs the positions w, w + jobs, w + 2 jobs, ... and sends one
-// line per finished run through its pipe; the parent puts the rows back in order.
+// needs no change to it. Worker w runs the pieces w, w + jobs, w + 2 jobs, ... and sends one line
+// per finished run through its pipe; the parent puts the rows back in order.
 #include "scan.h"
 
 #include "progress.h"
@@ -75,7 +75,7 @@ TScanResult RunPoint(const TRunSettings& fixed, const TPoint& point) {
 
 // A worker's line: the three texts separated by tabs, which no text of the window holds.
 std::string Encode(const TScanResult& r) {
-    return r.FinalSpeed + "\t" + r.FlightTime + "\t" + r.Outcome + "\n";
+    return r.FinalSpeed + "\t" + r.FlightTime + "\t" + r.Outcome;
 }
 
 TScanResult Decode(const std::string& line) {
@@ -87,9 +87,9 @@ TScanResult Decode(const std::string& line) {
 // Hands the results on in the order of the positions, however they arrive.
 class TInOrder {
 public:
-    using TSink = std::function<void(size_t, const TScanResult&)>;
-    TInOrder(size_t count, TSink sink) : Results(count), Sink(std::move(sink)) {}
-    void Arrived(size_t index, TScanResult result) {
+    using TSink = std::function<void(size_t, const std::string&)>;
+    TInOrder(size_t count, const TSink& sink) : Results(count), Sink(sink) {}
+    void Arrived(size_t index, std::string result) {
         Results[index] = std::move(result);
         while (Next < Results.size() && Results[Next]) {
             Sink(Next, *Results[Next]);
@@ -100,8 +100,8 @@ public:
     size_t Delivered() const { return Next; }
 
 private:
-    std::vector<std::optional<TScanResult>> Results;
-    TSink Sink;
+    std::vector<std::optional<std::string>> Results;
+    const TSink& Sink;
     size_t Next = 0;
 };
 
@@ -117,10 +117,10 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-[[noreturn]] void RunWorker(const TRunSettings& options, const std::vector<TPoint>& points,
-                            size_t first, size_t stride, int fd) {
-    for (size_t i = first; i < points.size(); i += stride)
-        if (!WriteAll(fd, Encode(RunPoint(options, points[i]))))
+[[noreturn]] void RunWorker(const TRunLine& run, size_t count, size_t first, size_t stride,
+                            int fd) {
+    for (size_t i = first; i < count; i += stride)
+        if (!WriteAll(fd, run(i) + "\n"))
             _exit(1);
     _exit(0); // the parent's stdio buffers and exit handlers are not the worker's
 }
@@ -137,8 +137,8 @@ bool Fail(const std::string& message) {
     return false;
 }
 
-bool RunInWorkers(const TRunSettings& options, const std::vector<TPoint>& points, size_t jobs,
-                  TInOrder& results, TProgress& progress) {
+bool RunInWorkers(const TRunLine& run, size_t count, size_t jobs, TInOrder& results,
+                  TProgress& progress) {
     std::fflush(stdout);
     std::vector<TWorker> workers(jobs);
     for (size_t w = 0; w < jobs; ++w) {
@@ -152,7 +152,7 @@ bool RunInWorkers(const TRunSettings& options, const std::vector<TPoint>& points
             close(fds[0]);
             for (size_t k = 0; k < w; ++k)
                 close(workers[k].Fd);
-            RunWorker(options, points, w, jobs, fds[1]);
+            RunWorker(run, count, w, jobs, fds[1]);
         }
         close(fds[1]);
         workers[w].Pid = pid;
@@ -190,7 +190,7 @@ bool RunInWorkers(const TRunSettings& options, const std::vector<TPoint>& points
             }
             worker.Pending.append(buf, static_cast<size_t>(n));
             for (size_t end; (end = worker.Pending.find('\n')) != std::string::npos;) {
-                results.Arrived(worker.NextIndex, Decode(worker.Pending.substr(0, end)));
+                results.Arrived(worker.NextIndex, worker.Pending.substr(0, end));
                 worker.Pending.erase(0, end + 1);
                 worker.NextIndex += jobs;
             }
@@ -205,49 +205,64 @@ bool RunInWorkers(const TRunSettings& options, const std::vector<TPoint>& points
         }
         allDone = allDone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    if (!allDone || results.Delivered() != points.size())
+    if (!allDone || results.Delivered() != count)
         return Fail("a worker of the scan failed; the table is incomplete");
     return true;
 }
 
-size_t JobCount(const TScan& scan, size_t runs) {
-    long jobs = scan.Jobs;
+size_t JobCount(int requested, size_t runs) {
+    long jobs = requested;
     if (jobs == 0)
         jobs = sysconf(_SC_NPROCESSORS_ONLN);
     return std::max<size_t>(1, std::min<size_t>(runs, static_cast<size_t>(std::max(jobs, 1L))));
 }
 
 bool RunPoints(const TRunSettings& options, const TScan& scan, const std::vector<TPoint>& points,
-               TInOrder::TSink sink) {
-    TInOrder results(points.size(), std::move(sink));
-    TProgress progress =
-        BeginProgress(static_cast<int64_t>(points.size()), "runs", options.Progress);
-    ReportProgress(progress, 0);
-    const size_t jobs = JobCount(scan, points.size());
-    bool done = true;
-    if (jobs == 1) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            results.Arrived(i, RunPoint(options, points[i]));
-            ReportProgress(progress, static_cast<int64_t>(i + 1));
-        }
-    } else {
-        done = RunInWorkers(options, points, jobs, results, progress);
-    }
-    EndProgress(progress);
-    return done;
+               const std::function<void(size_t, const TScanResult&)>& sink) {
+    return RunInOrder(
+        points.size(), scan.Jobs, options.Progress,
+        [&](size_t i) { return Encode(RunPoint(options, points[i])); },
+        [&](size_t i, const std::string& line) { sink(i, Decode(line)); });
 }
 
 // The final speed as a number, NaN where the field stays blank.
 double ShownNumber(const std::string& text) {
-    std::string plain = text;
-    if (const size_t at = plain.find(DecimalSeparator); at != std::string::npos)
-        plain.replace(at, DecimalSeparator.size(), ".");
+    const size_t at = text.find(DecimalSeparator);
+    const std::string plain =
+        at == std::string::npos
+            ? text
+            : text.substr(0, at) + "." + text.substr(at + DecimalSeparator.size());
     double value = std::numeric_limits<double>::quiet_NaN();
     std::from_chars(plain.data(), plain.data() + plain.size(), value);
     return value;
 }
 
 } // namespace
+
+bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
+                const std::function<void(size_t, const std::string&)>& sink) {
+    TInOrder results(count, sink);
+    TProgress progress = BeginProgress(static_cast<int64_t>(count), "runs", mode);
+    ReportProgress(progress, 0);
+    const size_t workers = JobCount(jobs, count);
+    bool done = true;
+    if (workers == 1) {
+        for (size_t i = 0; i < count; ++i) {
+            results.Arrived(i, run(i));
+            ReportProgress(progress, static_cast<int64_t>(i + 1));
+        }
+    } else {
+        done = RunInWorkers(run, count, workers, results, progress);
+    }
+    EndProgress(progress);
+    return done;
+}
+
+int PresetPosition(TSetting over, Species species) {
+    return over == TSetting::Frequency ? OptimalPreset(species).Frequency
+           : over == TSetting::Voltage ? OptimalPreset(species).Voltage
+                                       : TRunSettings{}.Speed;
+}
 
 std::vector<int> Positions(int from, int to, int step) {
     std::vector<int> positions;
@@ -262,10 +277,7 @@ bool RunCurveScan(const TRunSettings& settings, const TScan& scan,
     curve = TCurve{};
     curve.Over = scan.Over;
     curve.Fixed = settings;
-    curve.Preset = scan.Over == TSetting::Frequency
-                       ? OptimalPreset(settings.SpeciesChoice).Frequency
-                   : scan.Over == TSetting::Voltage ? OptimalPreset(settings.SpeciesChoice).Voltage
-                                                    : TRunSettings{}.Speed;
+    curve.Preset = PresetPosition(scan.Over, settings.SpeciesChoice);
     return RunPoints(settings, scan, points, [&](size_t i, const TScanResult& r) {
         TPoint point = points[i];
         const int position = SettingOf(point, scan.Over);

@@ -30,6 +30,19 @@ struct TScanResult {
     std::string Outcome;
 };
 
+/// One piece of work of a scan, given its index: its result as one line without a line break.
+using TRunLine = std::function<std::string(size_t index)>;
+
+/// Runs the pieces 0..count-1 on `jobs` worker processes (0: one per core), each in a model of its
+/// own, with the progress line in runs; `sink` gets each result in the order of the indices, as
+/// soon as those before are done. False, with a line on stderr, when a worker failed.
+bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
+                const std::function<void(size_t index, const std::string& line)>& sink);
+
+/// The position of the setting that a plot marks: the optimal preset of the species for the
+/// frequency and the voltage, the window's start value for the speed.
+int PresetPosition(TSetting over, Species species);
+
 /// The positions of a range, from `from` up to `to` in steps of `step`.
 std::vector<int> Positions(int from, int to, int step);
 

@@ -76,10 +76,8 @@ void Generator(QPainter& p) {
 
 } // namespace
 
-QImage DrawAccelerator() {
-    QImage image(1000, 280, QImage::Format_RGB32);
-    image.fill(Background);
-    QPainter p(&image);
+void PaintAccelerator(QPainter& p) {
+    p.fillRect(QRect(0, 0, 1000, 280), Background);
     p.setRenderHint(QPainter::Antialiasing, false);
 
     for (const Tube& t : Tubes) {
@@ -109,6 +107,12 @@ QImage DrawAccelerator() {
     p.setFont(caption);
     p.setPen(Black);
     p.drawText(QPointF(167.0, 260.0), QStringLiteral("Hochfrequenz"));
+}
+
+QImage DrawAccelerator() {
+    QImage image(1000, 280, QImage::Format_RGB32);
+    QPainter p(&image);
+    PaintAccelerator(p);
     p.end();
     return image;
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,10 @@ QFont Face(const QString& family, int pixelSize, bool bold = false, bool italic 
 /// False (with a message on stderr) when a family would fall back to another face.
 bool FacesAvailable();
 
-QImage DrawAccelerator();     // 1000 x 280, lossless
+QImage DrawAccelerator(); // 1000 x 280, lossless
+/// The accelerator picture onto any painter, in its pixels from (0, 0) to (1000, 280): as
+/// vectors on a PDF.
+void PaintAccelerator(QPainter& p);
 QImage DrawTraceBackground(); // 999 x 110, stored as JPEG
 QImage DrawInfoPage();        // 837 x 850, stored as JPEG
 QStringList InfoPageLines();  // the info page's lines of text as set, formulas as U+FFFC

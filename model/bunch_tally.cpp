@@ -1,0 +1,30 @@
+// The bunch run's counters and exit records.
+#include "model/bunch_tally.h"
+
+#include "model/species.h"
+
+namespace velantor {
+
+TBunchTally BunchTally = {};
+TParticleExit BunchExits[kParticleTableTop] = {};
+int32_t BunchExitCount = 0;
+
+TParticleSample SampleBunchEntry(int32_t i) {
+    const TParticle& p = Particles[i];
+    return TParticleSample{ParticleOrigins[i], p.X, ShownKineticEnergyKeV(p.VX)};
+}
+
+void TallyExit(int32_t i, double leftAt) {
+    const TParticle& p = Particles[i];
+    const bool farEnd = p.X > 0;
+    ++(farEnd ? BunchTally.LeftFarEnd : BunchTally.TurnedBack);
+    BunchExits[BunchExitCount++] =
+        TParticleExit{ParticleOrigins[i], farEnd, leftAt, ShownKineticEnergyKeV(p.VX)};
+}
+
+void ResetBunchTally() {
+    BunchTally = {};
+    BunchExitCount = 0;
+}
+
+} // namespace velantor

@@ -1,0 +1,51 @@
+// What the bunch run tells its observers: counters since its start, the particles that left the
+// line in the latest step, and what a particle still in the line looks like.
+#pragma once
+
+#include "model/particles.h"
+
+#include <cstdint>
+
+namespace velantor {
+
+/// What the run has done since it started, for observers such as the command-line runner.
+struct TBunchTally {
+    int64_t Steps;      ///< steps completed, counted before the step's event pump
+    int64_t Injected;   ///< particles appended by the run (the first bunch not counted)
+    int64_t LeftFarEnd; ///< removed beyond 2.8 m
+    int64_t TurnedBack; ///< removed at or before the entrance
+};
+extern TBunchTally BunchTally;
+
+/// One removal from the line: who left, where, when and with which energy.
+struct TParticleExit {
+    TParticleOrigin Origin; ///< serial 0 for an entry that was never injected (the first step
+                            ///< removes the empty entry 1 the first bunch leaves)
+    bool FarEnd;            ///< beyond 2.8 m; otherwise at or before the entrance
+    double LeftAt;          ///< RunTime in model s at the end of the step in which it left
+    long double EnergyKeV;  ///< kinetic energy then, keV of the real machine
+};
+
+/// The removals of the latest step's pass in the order it made them, every one counted in
+/// BunchTally; an observer reads them in that step's event pump.
+extern TParticleExit BunchExits[kParticleTableTop];
+extern int32_t BunchExitCount;
+
+/// A bunch entry as an observer sees it between steps.
+struct TParticleSample {
+    TParticleOrigin Origin;
+    long double X;         ///< m along the line
+    long double EnergyKeV; ///< kinetic energy, keV of the real machine
+};
+
+/// Entry i, 1 <= i <= ParticleCount; the entry at ParticleCount waits at the entrance.
+TParticleSample SampleBunchEntry(int32_t i);
+
+/// Counts entry i as leaving and keeps its exit; the pass calls it just before RemoveParticle(i),
+/// with the RunTime that the step's clock advance will reach.
+void TallyExit(int32_t i, double leftAt);
+
+/// A fresh tally and no exits, at the start of a run.
+void ResetBunchTally();
+
+} // namespace velantor

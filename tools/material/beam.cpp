@@ -1,0 +1,195 @@
+// The beam's figures from the bunch run's exits and table, and the bunch scan on the scan's
+// workers, each run's figures sent as one line.
+#include "beam.h"
+
+#include "model/bunch_run.h"
+#include "model/particles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+
+namespace velantor::material {
+
+namespace {
+
+// 1, 2, 2.5 or 5 times a power of ten, the nearest to `raw` (> 0) on a logarithmic scale.
+double NearestNice(double raw) {
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double best = power;
+    for (double m : {2.0, 2.5, 5.0, 10.0})
+        if (std::fabs(std::log(m * power / raw)) < std::fabs(std::log(best / raw)))
+            best = m * power;
+    return best;
+}
+
+int& SettingOf(TRunSettings& settings, TSetting setting) {
+    switch (setting) {
+    case TSetting::Voltage:
+        return settings.Voltage;
+    case TSetting::Speed:
+        return settings.Speed;
+    case TSetting::Frequency:
+        break;
+    }
+    return settings.Frequency;
+}
+
+// A worker's line: the four counts and the five figures, tab-separated, numbers without locale.
+std::string Encode(const TBeamStats& s) {
+    std::string line;
+    const auto add = [&](auto value) {
+        char buf[40];
+        const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+        if (!line.empty())
+            line += '\t';
+        line.append(buf, end);
+    };
+    for (int64_t n : {s.Injected, s.ReachedEnd, s.TurnedBack, s.InLine})
+        add(n);
+    for (double v : {s.Transmission, s.MeanKeV, s.SpreadKeV, s.Q10KeV, s.Q90KeV})
+        add(v);
+    return line;
+}
+
+TBeamStats Decode(const std::string& line) {
+    TBeamStats s;
+    const char* at = line.data();
+    const char* const end = line.data() + line.size();
+    const auto next = [&](auto& value) {
+        at = std::from_chars(at, end, value).ptr;
+        if (at < end)
+            ++at; // the tab
+    };
+    for (int64_t* n : {&s.Injected, &s.ReachedEnd, &s.TurnedBack, &s.InLine})
+        next(*n);
+    for (double* v : {&s.Transmission, &s.MeanKeV, &s.SpreadKeV, &s.Q10KeV, &s.Q90KeV})
+        next(*v);
+    return s;
+}
+
+} // namespace
+
+double Quantile(std::span<const double> sorted, double q) {
+    if (sorted.empty())
+        return kNoValue;
+    const double h = (static_cast<double>(sorted.size()) - 1) * q;
+    const size_t below = static_cast<size_t>(std::floor(h));
+    const size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (h - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
+
+TBeamStats BeamStats(const TBeam& beam) {
+    TBeamStats s;
+    s.ReachedEnd = static_cast<int64_t>(beam.FinalKeV.size());
+    s.TurnedBack = beam.TurnedBack;
+    s.InLine = static_cast<int64_t>(beam.InLine.size());
+    s.Injected = s.ReachedEnd + s.TurnedBack + s.InLine;
+    if (s.ReachedEnd + s.TurnedBack > 0)
+        s.Transmission =
+            static_cast<double>(s.ReachedEnd) / static_cast<double>(s.ReachedEnd + s.TurnedBack);
+    if (s.ReachedEnd == 0)
+        return s;
+    const double n = static_cast<double>(s.ReachedEnd);
+    s.MeanKeV = std::accumulate(beam.FinalKeV.begin(), beam.FinalKeV.end(), 0.0) / n;
+    double squares = 0;
+    for (double e : beam.FinalKeV)
+        squares += (e - s.MeanKeV) * (e - s.MeanKeV);
+    s.SpreadKeV = std::sqrt(squares / n);
+    std::vector<double> sorted = beam.FinalKeV;
+    std::sort(sorted.begin(), sorted.end());
+    s.Q10KeV = Quantile(sorted, 0.1);
+    s.Q90KeV = Quantile(sorted, 0.9);
+    return s;
+}
+
+void CollectExits(TBeam& beam) {
+    for (int32_t k = 0; k < BunchExitCount; ++k) {
+        const TParticleExit& exit = BunchExits[k];
+        if (exit.Origin.Serial == 0)
+            continue;
+        if (exit.FarEnd)
+            beam.FinalKeV.push_back(static_cast<double>(exit.EnergyKeV));
+        else
+            ++beam.TurnedBack;
+    }
+}
+
+std::vector<TBeamPoint> ParticlesInLine() {
+    std::vector<TBeamPoint> points;
+    for (int32_t i = 1; i <= ParticleCount; ++i) {
+        const TParticleSample s = SampleBunchEntry(i);
+        if (s.Origin.Serial != 0)
+            points.push_back({static_cast<double>(s.X), static_cast<double>(s.EnergyKeV),
+                              s.Origin.InjectionPhase});
+    }
+    return points;
+}
+
+TSpectrum EnergySpectrum(std::span<const double> keV) {
+    TSpectrum spectrum;
+    if (keV.empty())
+        return spectrum;
+    std::vector<double> sorted(keV.begin(), keV.end());
+    std::sort(sorted.begin(), sorted.end());
+    const double low = sorted.front(), high = sorted.back();
+    const double iqr = Quantile(sorted, 0.75) - Quantile(sorted, 0.25);
+    double raw = 2 * iqr / std::cbrt(static_cast<double>(sorted.size()));
+    raw = std::max(raw, (high - low) / 200);
+    if (!(raw > 0)) // all alike: one bin of a width that suits their size
+        raw = std::max(std::fabs(low) * 1e-3, 1e-3);
+    spectrum.Width = NearestNice(raw);
+    spectrum.Low = std::floor(low / spectrum.Width) * spectrum.Width;
+    const size_t bins = static_cast<size_t>(std::floor((high - spectrum.Low) / spectrum.Width)) + 1;
+    spectrum.Counts.assign(bins, 0);
+    for (double e : sorted) {
+        const double at = std::floor((e - spectrum.Low) / spectrum.Width);
+        ++spectrum.Counts[std::clamp<size_t>(static_cast<size_t>(std::max(at, 0.0)), 0, bins - 1)];
+    }
+    return spectrum;
+}
+
+bool RunBeam(const TRunSettings& settings, const TBunchSettings& bunch, const TFrames& frames,
+             TBeam& beam, const std::function<void(const TBunchRow&)>& row) {
+    beam = TBeam{};
+    TBunchSettings observed = bunch;
+    observed.EachStep = [&] { CollectExits(beam); };
+    return RunBunch(settings, observed, frames, [&](const TBunchRow& r) {
+        if (r.Step == bunch.Steps)
+            beam.InLine = ParticlesInLine();
+        if (row)
+            row(r);
+    });
+}
+
+uint32_t PositionSeed(uint32_t seed, int position) {
+    // SplitMix64's finaliser over both: neighbouring positions get unrelated seeds.
+    uint64_t z = (static_cast<uint64_t>(seed) << 32 | static_cast<uint32_t>(position)) +
+                 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
+bool RunBeamScan(const TRunSettings& settings, const TScan& scan, int64_t steps, uint32_t seed,
+                 const std::function<void(const TBeamScanRow&)>& row) {
+    const std::vector<int> positions = Positions(scan.From, scan.To, scan.Step);
+    const auto run = [&](size_t i) {
+        TRunSettings at = settings;
+        SettingOf(at, scan.Over) = positions[i];
+        at.Progress = TProgressMode::None;
+        TBunchSettings bunch;
+        bunch.Steps = steps;
+        bunch.Seed = PositionSeed(seed, positions[i]);
+        TBeam beam;
+        RunBeam(at, bunch, TFrames{}, beam, nullptr);
+        return Encode(BeamStats(beam));
+    };
+    return RunInOrder(positions.size(), scan.Jobs, settings.Progress, run,
+                      [&](size_t i, const std::string& line) {
+                          row(TBeamScanRow{positions[i], Decode(line)});
+                      });
+}
+
+} // namespace velantor::material

@@ -1,0 +1,395 @@
+// The beam's pictures in the plots' look. The line's tubes and gaps come from the model's
+// geometry; an animation's frames share one scale, so that the packets move and not the axes.
+#include "beam_plots.h"
+
+#include "file_output.h"
+#include "gif_writer.h"
+#include "plot_look.h"
+
+#include "model/line.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace velantor::material {
+
+namespace {
+
+const QColor kEnergy(200, 30, 30);
+const QColor kGapBand(255, 236, 200);
+const QColor kTubeFill(200, 200, 200);
+const QString kEnergyTitle = QStringLiteral("kinetische Energie (keV)");
+
+QString SettingsCaption(const TRunSettings& s) {
+    return SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + QString::number(s.Voltage) +
+           QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency) + QStringLiteral(", ") +
+           kSpeedTitle + QStringLiteral(" ") + QString::number(s.Speed);
+}
+
+QString Steps(int64_t steps) {
+    return QString::number(steps) +
+           (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritte"));
+}
+
+QString AfterSteps(int64_t steps) {
+    return QStringLiteral("nach ") + QString::number(steps) +
+           (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritten"));
+}
+
+// The fewest decimals that write a bin width such as 20, 2.5 or 0.05 exactly.
+int Decimals(double width) {
+    int d = 0;
+    while (d < 6 &&
+           std::fabs(std::round(width * std::pow(10.0, d)) - width * std::pow(10.0, d)) > 1e-6)
+        ++d;
+    return d;
+}
+
+void DrawDashedMark(QPainter& p, const TFrame& f, double x, const QColor& colour,
+                    Qt::PenStyle style) {
+    p.setPen(QPen(colour, 2, style));
+    p.drawLine(QPointF(f.X(x), f.Area.top()), QPointF(f.X(x), f.Area.bottom()));
+}
+
+void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
+    const TSpectrum& s = plot.Spectrum;
+    const TBeamStats& st = plot.Stats;
+    DrawTitle(p, QStringLiteral("Energiespektrum am Ende der Beschleunigungsstrecke"),
+              SettingsCaption(plot.Settings) + QStringLiteral(", ") + Steps(plot.Steps));
+    double lo = s.Low, hi = s.Low + s.Width * std::max<size_t>(s.Counts.size(), 1);
+    if (!std::isnan(plot.SingleRunKeV)) {
+        lo = std::min(lo, plot.SingleRunKeV);
+        hi = std::max(hi, plot.SingleRunKeV);
+    }
+    const double pad = std::max((hi - lo) * 0.06, s.Width);
+    lo = lo >= 0 ? std::max(lo - pad, 0.0) : lo - pad; // no energy below zero
+    hi += pad;
+    int64_t most = 0;
+    for (int64_t c : s.Counts)
+        most = std::max(most, c);
+    const double top = most > 0 ? most * 1.15 : 1;
+    const TFrame f{QRectF(130, 100, kPlotWidth - 130 - 50, kPlotHeight - 100 - 190), lo, hi, 0,
+                   top};
+    p.fillRect(f.Area, Qt::white);
+    DrawXAxis(p, f, kEnergyTitle, true);
+    DrawYAxis(p, f, 0, top,
+              QStringLiteral("Teilchen je Klasse von ") + Tick(s.Width, Decimals(s.Width)) +
+                  QStringLiteral(" keV"),
+              false, true);
+
+    p.save();
+    p.setClipRect(f.Area);
+    p.setPen(s.Counts.size() <= 150 ? QPen(Qt::white, 1) : Qt::NoPen);
+    p.setBrush(kCurve);
+    for (size_t k = 0; k < s.Counts.size(); ++k) {
+        if (s.Counts[k] == 0)
+            continue;
+        const double x0 = s.Low + s.Width * static_cast<double>(k);
+        p.drawRect(QRectF(QPointF(f.X(x0), f.Y(static_cast<double>(s.Counts[k]))),
+                          QPointF(f.X(x0 + s.Width), f.Y(0))));
+    }
+    if (st.ReachedEnd > 0) {
+        DrawDashedMark(p, f, st.Q10KeV, kInk, Qt::DotLine);
+        DrawDashedMark(p, f, st.Q90KeV, kInk, Qt::DotLine);
+        DrawDashedMark(p, f, st.MeanKeV, kInk, Qt::DashLine);
+    }
+    if (!std::isnan(plot.SingleRunKeV))
+        DrawDashedMark(p, f, plot.SingleRunKeV, kPreset, Qt::DashLine);
+    p.restore();
+    DrawBox(p, f);
+
+    // The counts in the upper left corner of the frame, over the marks.
+    p.fillRect(QRectF(f.Area.left() + 6, f.Area.top() + 6, 720, 58), QColor(255, 255, 255, 220));
+    p.setPen(kInk);
+    p.setFont(Font(18));
+    const QString transmission =
+        std::isnan(st.Transmission) ? QStringLiteral("–") : Tick(100 * st.Transmission, 1);
+    p.drawText(QRectF(f.Area.left() + 14, f.Area.top() + 10, 700, 26), Qt::AlignLeft,
+               QStringLiteral("am Ende angekommen: ") + QString::number(st.ReachedEnd) +
+                   QStringLiteral(" von ") + QString::number(st.ReachedEnd + st.TurnedBack) +
+                   QStringLiteral(" ausgetretenen Teilchen (") + transmission +
+                   QStringLiteral(" %)"));
+    p.drawText(QRectF(f.Area.left() + 14, f.Area.top() + 36, 700, 26), Qt::AlignLeft,
+               QStringLiteral("umgekehrt: ") + QString::number(st.TurnedBack) +
+                   QStringLiteral(", noch in der Strecke: ") + QString::number(st.InLine));
+    if (st.ReachedEnd == 0) {
+        p.setFont(Font(24));
+        p.drawText(f.Area, Qt::AlignCenter, QStringLiteral("Kein Teilchen hat das Ende erreicht."));
+        return;
+    }
+
+    const double ly = kPlotHeight - 58;
+    DrawLegendEntry(p, QPointF(130, ly),
+                    QStringLiteral("Mittelwert ") + Tick(st.MeanKeV, 1) +
+                        QStringLiteral(" keV, Standardabweichung ") + Tick(st.SpreadKeV, 2) +
+                        QStringLiteral(" keV"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(kInk, 2, Qt::DashLine));
+                        p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
+                    });
+    DrawLegendEntry(p, QPointF(130, ly + 30),
+                    QStringLiteral("10-%- und 90-%-Quantil: ") + Tick(st.Q10KeV, 1) +
+                        QStringLiteral(" und ") + Tick(st.Q90KeV, 1) + QStringLiteral(" keV"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(kInk, 2, Qt::DotLine));
+                        p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
+                    });
+    DrawLegendEntry(p, QPointF(720, ly),
+                    std::isnan(plot.SingleRunKeV)
+                        ? QStringLiteral("einzelnes Teilchen: nicht am Ende angekommen")
+                        : QStringLiteral("einzelnes Teilchen: ") + Tick(plot.SingleRunKeV, 1) +
+                              QStringLiteral(" keV"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(kPreset, 2, Qt::DashLine));
+                        p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
+                    });
+}
+
+// Blue before the generator's maximum, dark grey at it, red after it.
+QColor PhaseColour(double phase, double range) {
+    static const QColor early(30, 90, 210), middle(60, 60, 60), late(215, 50, 30);
+    const double v = std::clamp(phase / range, -1.0, 1.0);
+    const QColor& to = v < 0 ? early : late;
+    const double w = std::fabs(v);
+    const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * w)); };
+    return QColor(mix(middle.red(), to.red()), mix(middle.green(), to.green()),
+                  mix(middle.blue(), to.blue()));
+}
+
+// The gaps as bands over the whole height, the tubes as outlined bars just above the frame.
+void DrawLine(QPainter& p, const TFrame& f) {
+    const double half = GapWidth / 2;
+    p.setPen(Qt::NoPen);
+    for (int k = 1; k <= 9; ++k)
+        p.fillRect(QRectF(QPointF(f.X(GapPosition(k) - half), f.Area.top()),
+                          QPointF(f.X(GapPosition(k) + half), f.Area.bottom())),
+                   kGapBand);
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kTubeFill);
+    const auto tube = [&](double from, double to) {
+        p.drawRect(
+            QRectF(QPointF(f.X(from), f.Area.top() - 17), QPointF(f.X(to), f.Area.top() - 5)));
+    };
+    tube(static_cast<double>(LineEntrance()), GapPosition(1) - half);
+    for (int k = 2; k <= 9; ++k)
+        tube(GapPosition(k - 1) + half, GapPosition(k) - half);
+    tube(GapPosition(9) + half, GapPosition(9) + TubeLength[10]);
+}
+
+void DrawPhaseSpace(QPainter& p, const TRunSettings& settings, const TPhaseSpaceFrame& frame,
+                    const TPhaseSpaceScale& scale) {
+    DrawTitle(p, QStringLiteral("Längsphasenraum des Strahls ") + AfterSteps(frame.Step),
+              SettingsCaption(settings));
+    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 250, kPlotHeight - 110 - 180), 0,
+                   static_cast<double>(BunchRunEnd), 0, scale.TopKeV};
+    p.fillRect(f.Area, Qt::white);
+    DrawLine(p, f);
+    DrawXAxis(p, f, QStringLiteral("Ort entlang der Strecke (m)"), false);
+    DrawYAxis(p, f, 0, scale.TopKeV, kEnergyTitle, false, true);
+
+    p.save();
+    p.setClipRect(f.Area);
+    p.setPen(Qt::NoPen);
+    for (const TBeamPoint& q : frame.Points) {
+        p.setBrush(PhaseColour(q.InjectionPhase, scale.PhaseDegrees));
+        p.drawEllipse(QPointF(f.X(q.X), f.Y(q.EnergyKeV)), 2.6, 2.6);
+    }
+    p.restore();
+    DrawBox(p, f);
+
+    const TFrame bar{QRectF(kPlotWidth - 200, f.Area.top(), 30, f.Area.height()), 0, 1,
+                     -scale.PhaseDegrees, scale.PhaseDegrees};
+    for (int y = 0; y < static_cast<int>(bar.Area.height()); ++y) {
+        const double phase = bar.Y0 + (y + 0.5) / bar.Area.height() * (bar.Y1 - bar.Y0);
+        p.fillRect(QRectF(bar.Area.left(), bar.Area.bottom() - y - 1, bar.Area.width(), 1),
+                   PhaseColour(phase, scale.PhaseDegrees));
+    }
+    DrawBox(p, bar);
+    DrawYAxis(p, bar, bar.Y0, bar.Y1, QStringLiteral("Phase beim Einschuss (Grad)"), true, false);
+
+    const double ly = kPlotHeight - 58;
+    DrawLegendEntry(p, QPointF(130, ly),
+                    QString::number(frame.Points.size()) +
+                        QStringLiteral(" Teilchen in der Strecke"),
+                    [&](QPointF m) {
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(PhaseColour(0, 1));
+                        p.drawEllipse(m, 4, 4);
+                    });
+    DrawLegendEntry(p, QPointF(500, ly), QStringLiteral("Spalte"), [&](QPointF m) {
+        p.fillRect(QRectF(m - QPointF(5, 12), QSizeF(10, 24)), kGapBand);
+    });
+    DrawLegendEntry(p, QPointF(700, ly), QStringLiteral("Driftröhren (oben)"), [&](QPointF m) {
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kTubeFill);
+        p.drawRect(QRectF(m - QPointF(12, 6), QSizeF(24, 12)));
+    });
+}
+
+double Shown(TSetting over, int position) {
+    return over == TSetting::Frequency ? position / 100.0 : position;
+}
+
+// A curve through the points with a value, broken where there is none, and a dot on each.
+void DrawPolyline(QPainter& p, const std::vector<QPointF>& points, const std::vector<bool>& valid,
+                  const QColor& colour) {
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    bool open = false;
+    for (size_t k = 0; k < points.size(); ++k) {
+        if (!valid[k]) {
+            open = false;
+            continue;
+        }
+        open ? path.lineTo(points[k]) : path.moveTo(points[k]);
+        open = true;
+    }
+    p.drawPath(path);
+    const double dot = points.size() <= 200 ? 3.5 : 1.8;
+    p.setBrush(colour);
+    for (size_t k = 0; k < points.size(); ++k)
+        if (valid[k])
+            p.drawEllipse(points[k], dot, dot);
+}
+
+void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
+    const TRunSettings& s = c.Fixed;
+    QString axis = kFrequencyTitle, varied = QStringLiteral("Frequenz");
+    QString fixed = QString::number(s.Voltage) + QStringLiteral(" kV, ") + kSpeedTitle +
+                    QStringLiteral(" ") + QString::number(s.Speed);
+    if (c.Over == TSetting::Voltage) {
+        axis = kVoltageTitle;
+        varied = QStringLiteral("Spannung");
+        fixed = FrequencyCaption(s.Frequency) + QStringLiteral(", ") + kSpeedTitle +
+                QStringLiteral(" ") + QString::number(s.Speed);
+    } else if (c.Over == TSetting::Speed) {
+        axis = kSpeedTitle;
+        varied = kSpeedTitle;
+        fixed =
+            QString::number(s.Voltage) + QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency);
+    }
+    DrawTitle(p, QStringLiteral("Transmission des Strahls und ") + varied,
+              SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + fixed +
+                  QStringLiteral(", je Lauf ") + Steps(c.Steps));
+
+    double x0 = Shown(c.Over, c.Rows.front().Position), x1 = Shown(c.Over, c.Rows.back().Position);
+    if (x1 == x0) {
+        x0 -= 1;
+        x1 += 1;
+    }
+    double topKeV = 0;
+    for (const TBeamScanRow& r : c.Rows)
+        if (!std::isnan(r.Stats.MeanKeV))
+            topKeV = std::max(topKeV, r.Stats.MeanKeV);
+    topKeV = topKeV > 0 ? topKeV * 1.12 : 1;
+    const TFrame f{QRectF(130, 100, kPlotWidth - 130 - 150, kPlotHeight - 100 - 190), x0, x1, 0,
+                   112};
+    p.fillRect(f.Area, Qt::white);
+    DrawXAxis(p, f, axis, true);
+    DrawYAxis(p, f, 0, 112, QStringLiteral("Transmission: am Ende angekommen / ausgetreten (%)"),
+              false, true, kCurve);
+    DrawYAxis(p, f, 0, topKeV, QStringLiteral("mittlere Endenergie (keV)"), true, false, kEnergy);
+
+    p.save();
+    p.setClipRect(f.Area.adjusted(-10, -10, 10, 10));
+    const bool inRange = Shown(c.Over, c.Preset) >= x0 && Shown(c.Over, c.Preset) <= x1;
+    if (inRange)
+        DrawDashedMark(p, f, Shown(c.Over, c.Preset), kPreset, Qt::DashLine);
+    std::vector<QPointF> transmission, energy;
+    std::vector<bool> hasTransmission, hasEnergy;
+    for (const TBeamScanRow& r : c.Rows) {
+        const double px = f.X(Shown(c.Over, r.Position));
+        const double t = r.Stats.Transmission, e = r.Stats.MeanKeV;
+        transmission.emplace_back(px, f.Y(std::isnan(t) ? 0 : 100 * t));
+        hasTransmission.push_back(!std::isnan(t));
+        energy.emplace_back(px,
+                            f.Area.bottom() - (std::isnan(e) ? 0 : e) / topKeV * f.Area.height());
+        hasEnergy.push_back(!std::isnan(e));
+    }
+    DrawPolyline(p, energy, hasEnergy, kEnergy);
+    DrawPolyline(p, transmission, hasTransmission, kCurve);
+    p.restore();
+    DrawBox(p, f);
+
+    const double ly = kPlotHeight - 58;
+    DrawLegendEntry(p, QPointF(130, ly), QStringLiteral("Transmission (linke Achse)"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(kCurve, 2));
+                        p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
+                    });
+    DrawLegendEntry(p, QPointF(440, ly), QStringLiteral("mittlere Endenergie (rechte Achse)"),
+                    [&](QPointF m) {
+                        p.setPen(QPen(kEnergy, 2));
+                        p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
+                    });
+    QString presetText = c.Over == TSetting::Frequency
+                             ? QStringLiteral("optimale Frequenz bei 100 kV")
+                         : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
+                                                       : QStringLiteral("Startwert 120");
+    if (!inRange)
+        presetText += QStringLiteral(" (außerhalb)");
+    DrawLegendEntry(p, QPointF(820, ly), presetText, [&](QPointF m) {
+        p.setPen(QPen(kPreset, 2, Qt::DashLine));
+        p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
+    });
+}
+
+} // namespace
+
+TPhaseSpaceScale PhaseSpaceScale(std::span<const TPhaseSpaceFrame> frames) {
+    double top = 0, phase = 0;
+    for (const TPhaseSpaceFrame& frame : frames)
+        for (const TBeamPoint& q : frame.Points) {
+            top = std::max(top, q.EnergyKeV);
+            phase = std::max(phase, std::fabs(q.InjectionPhase));
+        }
+    return {top > 0 ? top * 1.08 : 1, phase > 0 ? phase : 1};
+}
+
+void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot& plot) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawSpectrum(p, plot); });
+}
+
+void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TRunSettings& settings,
+                        const TPhaseSpaceFrame& frame, const TPhaseSpaceScale& scale) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawPhaseSpace(p, settings, frame, scale); });
+}
+
+void DrawTransmissionPlot(QPainter& painter, const QRectF& area, const TTransmissionCurve& curve) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawTransmission(p, curve); });
+}
+
+bool WriteSpectrumPlot(const std::string& file, const TSpectrumPlot& plot) {
+    return SavePlot(file, [&](QPainter& p) { DrawSpectrum(p, plot); });
+}
+
+bool WritePhaseSpacePlot(const std::string& file, const TRunSettings& settings,
+                         const TPhaseSpaceFrame& frame) {
+    const TPhaseSpaceScale scale = PhaseSpaceScale(std::span(&frame, 1));
+    return SavePlot(file, [&](QPainter& p) { DrawPhaseSpace(p, settings, frame, scale); });
+}
+
+bool WriteTransmissionPlot(const std::string& file, const TTransmissionCurve& curve) {
+    return SavePlot(file, [&](QPainter& p) { DrawTransmission(p, curve); });
+}
+
+bool WritePhaseSpaceAnimation(const std::string& file, const TRunSettings& settings,
+                              std::span<const TPhaseSpaceFrame> frames, int delayCs) {
+    const TPhaseSpaceScale scale = PhaseSpaceScale(frames);
+    TGifAnimation animation;
+    for (const TPhaseSpaceFrame& frame : frames)
+        animation.AddFrame(
+            RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, settings, frame, scale); }));
+    std::string message;
+    if (WriteFileAtomically(file, animation.Encode(delayCs), message))
+        return true;
+    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+    return false;
+}
+
+} // namespace velantor::material
