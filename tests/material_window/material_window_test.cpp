@@ -62,118 +62,157 @@ QString Mhz(double value) {
     return QLocale().toString(value, 'f', 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, CommandLines,
-    ::testing::Values(TCommandCase{"CurveDefaultsAreTheWindowsStartValues",
-                                   "Resonanzkurve",
-                                   kNothing,
-                                   {"scan", "--over", "frequency", "--from", "500", "--to", "4000",
-                                    "--step", "1", "--species", "proton", "--voltage", "100",
-                                    "--speed", "120", "--plot", "OUT"},
-                                   "resonanzkurve-frequenz-protonen.png"},
-                      TCommandCase{"CurveTypedMegahertzBecomeHundredths",
-                                   "Resonanzkurve",
-                                   [](MaterialWindow& w) {
-                                       w.Type("curveFrom", Mhz(19.9));
-                                       w.Type("curveTo", Mhz(20.37));
-                                       w.Type("curveStep", Mhz(0.05));
-                                       w.Type("curveVoltage", "85");
-                                       w.Type("curveSpeed", "7");
-                                   },
-                                   {"scan", "--over", "frequency", "--from", "1990", "--to", "2037",
-                                    "--step", "5", "--species", "proton", "--voltage", "85",
-                                    "--speed", "7", "--plot", "OUT"},
-                                   "resonanzkurve-frequenz-protonen.png"},
-                      TCommandCase{"CurveOverVoltageTakesTheFrequencyAndNoVoltage",
-                                   "Resonanzkurve",
-                                   [](MaterialWindow& w) {
-                                       w.Find<QComboBox>("curveOver")->setCurrentIndex(1);
-                                       w.Find<QComboBox>("curveSpecies")->setCurrentIndex(2);
-                                       w.Type("curveFrom", "50");
-                                       w.Type("curveTo", "150");
-                                       w.Type("curveStep", "5");
-                                       w.Type("curveFrequency", Mhz(11.56));
-                                   },
-                                   {"scan", "--over", "voltage", "--from", "50", "--to", "150",
-                                    "--step", "5", "--species", "triton", "--frequency", "1156",
-                                    "--speed", "120", "--plot", "OUT"},
-                                   "resonanzkurve-spannung-tritiumkerne.png"},
-                      TCommandCase{"CurveOverSpeedKeepsVoltageAndFrequency",
-                                   "Resonanzkurve",
-                                   [](MaterialWindow& w) {
-                                       w.Find<QComboBox>("curveOver")->setCurrentIndex(2);
-                                       w.Find<QComboBox>("curveSpecies")->setCurrentIndex(1);
-                                   },
-                                   {"scan", "--over", "speed", "--from", "1", "--to", "400",
-                                    "--step", "1", "--species", "deuteron", "--voltage", "100",
-                                    "--frequency", "2000", "--plot", "OUT"},
-                                   "resonanzkurve-simulationsgeschwindigkeit-deuteriumkerne.png"},
-                      TCommandCase{"MapDefaults",
-                                   "Karte",
-                                   kNothing,
-                                   {"scan",           "--map", "--from",       "500",
-                                    "--to",           "4000",  "--step",       "25",
-                                    "--voltage-from", "10",    "--voltage-to", "200",
-                                    "--voltage-step", "10",    "--species",    "proton",
-                                    "--speed",        "120",   "--plot",       "OUT"},
-                                   "karte-protonen.png"},
-                      TCommandCase{"MapRanges",
-                                   "Karte",
-                                   [](MaterialWindow& w) {
-                                       w.Type("mapFrequencyFrom", Mhz(10));
-                                       w.Type("mapFrequencyTo", Mhz(30.5));
-                                       w.Type("mapFrequencyStep", Mhz(0.5));
-                                       w.Type("mapVoltageFrom", "50");
-                                       w.Type("mapVoltageTo", "150");
-                                       w.Type("mapVoltageStep", "25");
-                                       w.Type("mapSpeed", "400");
-                                   },
-                                   {"scan",           "--map", "--from",       "1000",
-                                    "--to",           "3050",  "--step",       "50",
-                                    "--voltage-from", "50",    "--voltage-to", "150",
-                                    "--voltage-step", "25",    "--species",    "proton",
-                                    "--speed",        "400",   "--plot",       "OUT"},
-                                   "karte-protonen.png"},
-                      TCommandCase{"GapsOfOneRun",
-                                   "Energiegewinn in den Spalten",
-                                   [](MaterialWindow& w) {
-                                       w.Find<QComboBox>("gapsSpecies")->setCurrentIndex(1);
-                                       w.Type("gapsFrequency", Mhz(17));
-                                   },
-                                   {"single", "--gaps", "--species", "deuteron", "--voltage", "100",
-                                    "--frequency", "1700", "--speed", "120", "--plot", "OUT"},
-                                   "energiegewinn-deuteriumkerne.png"},
-                      TCommandCase{"SingleRunAnimation",
-                                   "Animation",
-                                   [](MaterialWindow& w) { w.Type("animationDelay", Mhz(0.1)); },
-                                   {"single", "--species", "proton", "--voltage", "100",
-                                    "--frequency", "2000", "--speed", "120", "--gif", "OUT",
-                                    "--delay", "10"},
-                                   "animation-teilchen-protonen.gif"},
-                      TCommandCase{"BunchStreamAnimation",
-                                   "Animation",
-                                   [](MaterialWindow& w) {
-                                       w.Find<QComboBox>("animationRun")->setCurrentIndex(1);
-                                       w.Type("animationSteps", "5000");
-                                       w.Type("animationEvery", "50");
-                                       w.Type("animationSpeed", "200");
-                                   },
-                                   {"bunch", "--steps", "5000", "--every", "50", "--species",
-                                    "proton", "--voltage", "100", "--frequency", "2000", "--speed",
-                                    "200", "--gif", "OUT", "--delay", "4"},
-                                   "animation-teilchenpakete-protonen.gif"},
-                      TCommandCase{"PresetOfTheSpecies",
-                                   "Energiegewinn in den Spalten",
-                                   [](MaterialWindow& w) {
-                                       w.Type("gapsVoltage", "40");
-                                       w.Find<QComboBox>("gapsSpecies")->setCurrentIndex(2);
-                                       QTest::mouseClick(w.Find<QPushButton>("gapsPreset"),
-                                                         Qt::LeftButton);
-                                   },
-                                   {"single", "--gaps", "--species", "triton", "--voltage", "100",
-                                    "--frequency", "1156", "--speed", "120", "--plot", "OUT"},
-                                   "energiegewinn-tritiumkerne.png"}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Pages, CommandLines,
+                         ::testing::Values(
+                             TCommandCase{"CurveDefaultsAreTheWindowsStartValues",
+                                          "Resonanzkurve",
+                                          kNothing,
+                                          {"scan", "--over", "frequency", "--from", "500", "--to",
+                                           "4000", "--step", "1", "--species", "proton",
+                                           "--voltage", "100", "--speed", "120", "--plot", "OUT"},
+                                          "resonanzkurve-frequenz-protonen.png"},
+                             TCommandCase{"CurveTypedMegahertzBecomeHundredths",
+                                          "Resonanzkurve",
+                                          [](MaterialWindow& w) {
+                                              w.Type("curveFrom", Mhz(19.9));
+                                              w.Type("curveTo", Mhz(20.37));
+                                              w.Type("curveStep", Mhz(0.05));
+                                              w.Type("curveVoltage", "85");
+                                              w.Type("curveSpeed", "7");
+                                          },
+                                          {"scan", "--over", "frequency", "--from", "1990", "--to",
+                                           "2037", "--step", "5", "--species", "proton",
+                                           "--voltage", "85", "--speed", "7", "--plot", "OUT"},
+                                          "resonanzkurve-frequenz-protonen.png"},
+                             TCommandCase{"CurveOverVoltageTakesTheFrequencyAndNoVoltage",
+                                          "Resonanzkurve",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("curveOver")->setCurrentIndex(1);
+                                              w.Find<QComboBox>("curveSpecies")->setCurrentIndex(2);
+                                              w.Type("curveFrom", "50");
+                                              w.Type("curveTo", "150");
+                                              w.Type("curveStep", "5");
+                                              w.Type("curveFrequency", Mhz(11.56));
+                                          },
+                                          {"scan", "--over", "voltage", "--from", "50", "--to",
+                                           "150", "--step", "5", "--species", "triton",
+                                           "--frequency", "1156", "--speed", "120", "--plot",
+                                           "OUT"},
+                                          "resonanzkurve-spannung-tritiumkerne.png"},
+                             TCommandCase{
+                                 "CurveOverSpeedKeepsVoltageAndFrequency",
+                                 "Resonanzkurve",
+                                 [](MaterialWindow& w) {
+                                     w.Find<QComboBox>("curveOver")->setCurrentIndex(2);
+                                     w.Find<QComboBox>("curveSpecies")->setCurrentIndex(1);
+                                 },
+                                 {"scan", "--over", "speed", "--from", "1", "--to", "400", "--step",
+                                  "1", "--species", "deuteron", "--voltage", "100", "--frequency",
+                                  "2000", "--plot", "OUT"},
+                                 "resonanzkurve-simulationsgeschwindigkeit-deuteriumkerne.png"},
+                             TCommandCase{"MapDefaults",
+                                          "Karte",
+                                          kNothing,
+                                          {"scan",           "--map", "--from",       "500",
+                                           "--to",           "4000",  "--step",       "25",
+                                           "--voltage-from", "10",    "--voltage-to", "200",
+                                           "--voltage-step", "10",    "--species",    "proton",
+                                           "--speed",        "120",   "--plot",       "OUT"},
+                                          "karte-protonen.png"},
+                             TCommandCase{"MapRanges",
+                                          "Karte",
+                                          [](MaterialWindow& w) {
+                                              w.Type("mapFrequencyFrom", Mhz(10));
+                                              w.Type("mapFrequencyTo", Mhz(30.5));
+                                              w.Type("mapFrequencyStep", Mhz(0.5));
+                                              w.Type("mapVoltageFrom", "50");
+                                              w.Type("mapVoltageTo", "150");
+                                              w.Type("mapVoltageStep", "25");
+                                              w.Type("mapSpeed", "400");
+                                          },
+                                          {"scan",           "--map", "--from",       "1000",
+                                           "--to",           "3050",  "--step",       "50",
+                                           "--voltage-from", "50",    "--voltage-to", "150",
+                                           "--voltage-step", "25",    "--species",    "proton",
+                                           "--speed",        "400",   "--plot",       "OUT"},
+                                          "karte-protonen.png"},
+                             TCommandCase{"GapsOfOneRun",
+                                          "Energiegewinn in den Spalten",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("gapsSpecies")->setCurrentIndex(1);
+                                              w.Type("gapsFrequency", Mhz(17));
+                                          },
+                                          {"single", "--gaps", "--species", "deuteron", "--voltage",
+                                           "100", "--frequency", "1700", "--speed", "120", "--plot",
+                                           "OUT"},
+                                          "energiegewinn-deuteriumkerne.png"},
+                             TCommandCase{
+                                 "SingleRunAnimation",
+                                 "Animation",
+                                 [](MaterialWindow& w) { w.Type("animationDelay", Mhz(0.1)); },
+                                 {"single", "--species", "proton", "--voltage", "100",
+                                  "--frequency", "2000", "--speed", "120", "--gif", "OUT",
+                                  "--delay", "10"},
+                                 "animation-teilchen-protonen.gif"},
+                             TCommandCase{"BunchStreamAnimation",
+                                          "Animation",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("animationRun")->setCurrentIndex(1);
+                                              w.Type("animationSteps", "5000");
+                                              w.Type("animationEvery", "50");
+                                              w.Type("animationSpeed", "200");
+                                          },
+                                          {"bunch", "--steps", "5000", "--every", "50",
+                                           "--species", "proton", "--voltage", "100", "--frequency",
+                                           "2000", "--speed", "200", "--gif", "OUT", "--delay",
+                                           "4"},
+                                          "animation-teilchenpakete-protonen.gif"},
+                             TCommandCase{"BeamTransmissionOverFrequency",
+                                          "Teilchenpakete",
+                                          kNothing,
+                                          {"scan",      "--bunch", "--over",    "frequency",
+                                           "--from",    "1900",    "--to",      "2100",
+                                           "--step",    "25",      "--steps",   "60000",
+                                           "--seed",    "1",       "--species", "proton",
+                                           "--voltage", "100",     "--speed",   "120",
+                                           "--plot",    "OUT"},
+                                          "durchlasskurve-protonen.png"},
+                             TCommandCase{
+                                 "BeamSpectrumAtOneFrequency",
+                                 "Teilchenpakete",
+                                 [](MaterialWindow& w) {
+                                     w.Find<QComboBox>("beamPicture")->setCurrentIndex(1);
+                                     w.Type("beamFrequency", Mhz(20.5));
+                                     w.Type("beamSteps", "30000");
+                                     w.Type("beamSeed", "7");
+                                 },
+                                 {"bunch", "--steps", "30000", "--seed", "7", "--species", "proton",
+                                  "--voltage", "100", "--frequency", "2050", "--speed", "120",
+                                  "--spectrum", "OUT"},
+                                 "energiespektrum-protonen.png"},
+                             TCommandCase{"BeamPhaseSpace",
+                                          "Teilchenpakete",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("beamPicture")->setCurrentIndex(2);
+                                              w.Find<QComboBox>("beamSpecies")->setCurrentIndex(1);
+                                          },
+                                          {"bunch", "--steps", "60000", "--seed", "1", "--species",
+                                           "deuteron", "--voltage", "100", "--frequency", "2000",
+                                           "--speed", "120", "--phase-space", "OUT"},
+                                          "phasenraum-deuteriumkerne.png"},
+                             TCommandCase{"PresetOfTheSpecies",
+                                          "Energiegewinn in den Spalten",
+                                          [](MaterialWindow& w) {
+                                              w.Type("gapsVoltage", "40");
+                                              w.Find<QComboBox>("gapsSpecies")->setCurrentIndex(2);
+                                              QTest::mouseClick(w.Find<QPushButton>("gapsPreset"),
+                                                                Qt::LeftButton);
+                                          },
+                                          {"single", "--gaps", "--species", "triton", "--voltage",
+                                           "100", "--frequency", "1156", "--speed", "120", "--plot",
+                                           "OUT"},
+                                          "energiegewinn-tritiumkerne.png"}),
+                         [](const auto& info) { return info.param.Name; });
 
 // --- Quoting -----------------------------------------------------------------------------------
 
@@ -373,6 +412,19 @@ TEST_F(MaterialWindow, AnAnimationPlaysInThePreview) {
     EXPECT_TRUE(preview->Playing());
 }
 
+TEST_F(MaterialWindow, ABeamPictureIsTheRunnersPictureOfTheSameSeed) {
+    ChoosePage("Teilchenpakete");
+    Find<QComboBox>("beamPicture")->setCurrentIndex(1);
+    Type("beamSteps", "20000");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    const QImage expected =
+        RunnerPicture({"bunch", "--steps", "20000", "--seed", "1", "--spectrum", "OUT"},
+                      QDir(Folder.path()).filePath("spectrum.png"));
+    EXPECT_EQ(Find<TPreview>("preview")->CurrentImage().convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+}
+
 // --- Keyboard and settings ---------------------------------------------------------------------
 
 TEST_F(MaterialWindow, TabGoesThroughTheControlsInTheOrderOfReading) {
@@ -486,7 +538,9 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"gapsSpecies", "Teilchenart"}, TAccessibleCase{"animationRun", "Lauf"},
         TAccessibleCase{"animationSteps", "Schritte"},
         TAccessibleCase{"animationEvery", "ein Bild alle"},
-        TAccessibleCase{"animationDelay", "Bildabstand"}),
+        TAccessibleCase{"animationDelay", "Bildabstand"}, TAccessibleCase{"beamPicture", "Bild"},
+        TAccessibleCase{"beamSteps", "Schritte"},
+        TAccessibleCase{"beamSeed", "Startwert des Zufalls"}),
     [](const auto& info) { return std::string(info.param.Control); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "material_window.h"
 
 #include "animation_page.h"
+#include "beam_page.h"
 #include "curve_page.h"
 #include "gaps_page.h"
 #include "map_page.h"
@@ -107,7 +108,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     settingsLayout->addWidget(Pages);
     left->addWidget(settingsBox);
     for (TMaterialPage* page : std::initializer_list<TMaterialPage*>{
-             new TCurvePage, new TMapPage, new TGapsPage, new TAnimationPage}) {
+             new TCurvePage, new TMapPage, new TGapsPage, new TAnimationPage, new TBeamPage}) {
         PageWidgets.push_back(page);
         Pages->addWidget(page);
         PageList->addItem(page->Title());
