@@ -200,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(Pages, CommandLines,
                                            "deuteron", "--voltage", "100", "--frequency", "2000",
                                            "--speed", "120", "--phase-space", "OUT"},
                                           "phasenraum-deuteriumkerne.png"},
+                             TCommandCase{
+                                 "WorksheetOfOneSetting",
+                                 "Arbeitsblatt",
+                                 [](MaterialWindow& w) { w.Type("worksheetVoltage", "120"); },
+                                 {"worksheet", "--species", "proton", "--voltage", "120",
+                                  "--frequency", "2000", "--speed", "120", "--out", "OUT"},
+                                 "arbeitsblatt-protonen.pdf"},
+                             TCommandCase{"WorksheetForGroupsTakesNoVoltageOrFrequency",
+                                          "Arbeitsblatt",
+                                          [](MaterialWindow& w) { w.Type("worksheetGroups", "4"); },
+                                          {"worksheet", "--species", "proton", "--speed", "120",
+                                           "--groups", "4", "--out", "OUT"},
+                                          "arbeitsblatt-4-gruppen.pdf"},
                              TCommandCase{"PresetOfTheSpecies",
                                           "Energiegewinn in den Spalten",
                                           [](MaterialWindow& w) {
@@ -425,6 +438,23 @@ TEST_F(MaterialWindow, ABeamPictureIsTheRunnersPictureOfTheSameSeed) {
               expected.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(MaterialWindow, AWorksheetShowsItsPagesAndSavesAsOdtIntoTheChosenFolder) {
+    ChoosePage("Arbeitsblatt");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    const QImage pages = Find<TPreview>("preview")->CurrentImage();
+    ASSERT_FALSE(pages.isNull()) << MessageText().toStdString();
+    EXPECT_GT(pages.width(), pages.height()); // two pages side by side: tasks and answers
+    AnswerSaveDialog(QDir(Folder.path()).filePath("blatt.odt"));
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"blatt.odt"});
+    QFile odt(QDir(Folder.path()).filePath("blatt.odt"));
+    ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(odt.read(2) == "PK"); // a zip, as every OpenDocument file
+}
+
 // --- Keyboard and settings ---------------------------------------------------------------------
 
 TEST_F(MaterialWindow, TabGoesThroughTheControlsInTheOrderOfReading) {
@@ -540,7 +570,8 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"animationEvery", "ein Bild alle"},
         TAccessibleCase{"animationDelay", "Bildabstand"}, TAccessibleCase{"beamPicture", "Bild"},
         TAccessibleCase{"beamSteps", "Schritte"},
-        TAccessibleCase{"beamSeed", "Startwert des Zufalls"}),
+        TAccessibleCase{"beamSeed", "Startwert des Zufalls"},
+        TAccessibleCase{"worksheetGroups", "Gruppen"}),
     [](const auto& info) { return std::string(info.param.Control); });
 
 } // namespace

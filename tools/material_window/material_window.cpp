@@ -12,6 +12,7 @@
 #include "map_page.h"
 #include "preview.h"
 #include "shell_command.h"
+#include "worksheet_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,8 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     settingsLayout->addWidget(Pages);
     left->addWidget(settingsBox);
     for (TMaterialPage* page : std::initializer_list<TMaterialPage*>{
-             new TCurvePage, new TMapPage, new TGapsPage, new TAnimationPage, new TBeamPage}) {
+             new TCurvePage, new TMapPage, new TGapsPage, new TAnimationPage, new TBeamPage,
+             new TWorksheetPage}) {
         PageWidgets.push_back(page);
         Pages->addWidget(page);
         PageList->addItem(page->Title());

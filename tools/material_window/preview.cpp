@@ -1,12 +1,46 @@
 // Scaled with smooth filtering, never above its own size, so a plot stays sharp in a large
-// window; the animation's frames come from QMovie at the GIF's own pace.
+// window; the animation's frames come from QMovie at the GIF's own pace, a document's pages are
+// drawn by Qt PDF.
 #include "preview.h"
 
 #include <QFileInfo>
 #include <QMovie>
 #include <QPainter>
+#include <QPdfDocument>
+
+#include <vector>
 
 namespace velantor::material_window {
+
+namespace {
+
+// The document's pages side by side on grey, each about as tall as a large screen.
+QImage RenderPages(const QString& file) {
+    QPdfDocument document;
+    if (document.load(file) != QPdfDocument::Error::None || document.pageCount() == 0)
+        return {};
+    constexpr int kPageHeight = 1100, kGap = 24;
+    std::vector<QImage> pages;
+    int width = kGap;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        QSizeF size = document.pagePointSize(page);
+        size.scale(QSizeF(10000, kPageHeight), Qt::KeepAspectRatio);
+        pages.push_back(document.render(page, size.toSize()));
+        width += pages.back().width() + kGap;
+    }
+    QImage sheet(width, kPageHeight + 2 * kGap, QImage::Format_RGB32);
+    sheet.fill(QColor(128, 128, 128));
+    QPainter painter(&sheet);
+    int x = kGap;
+    for (const QImage& page : pages) {
+        painter.fillRect(QRect(QPoint(x, kGap), page.size()), Qt::white);
+        painter.drawImage(x, kGap, page);
+        x += page.width() + kGap;
+    }
+    return sheet;
+}
+
+} // namespace
 
 TPreview::TPreview(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -35,6 +69,11 @@ bool TPreview::ShowFile(const QString& file) {
         Movie = std::move(movie);
         Movie->start();
         return Movie->state() == QMovie::Running;
+    }
+    if (QFileInfo(file).suffix().compare("pdf", Qt::CaseInsensitive) == 0) {
+        Picture = RenderPages(file);
+        update();
+        return !Picture.isNull();
     }
     if (!Picture.load(file))
         return false;

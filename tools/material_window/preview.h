@@ -1,4 +1,4 @@
-// The centre of the window: the result scaled to fit, an animation playing.
+// The centre of the window: the result scaled to fit, an animation playing, a document's pages.
 #pragma once
 
 #include <QImage>
@@ -17,7 +17,8 @@ public:
     explicit TPreview(QWidget* parent = nullptr);
     ~TPreview() override;
 
-    /// Shows the picture or plays the animation in file; false when it cannot be read.
+    /// Shows the picture, plays the animation or lays out the PDF's pages in file; false when it
+    /// cannot be read.
     bool ShowFile(const QString& file);
     void Clear();
     /// The picture, or the animation's frame now shown; null when nothing is shown.
