@@ -199,6 +199,16 @@ int main(int argc, char** argv) {
           "the animation is made");
     shot("material_animation.png", 5000); // the particle half way
 
+    Keys({"alt+m", "Down", "Return"});
+    Check(WaitFor([&] { return !MadeFile(temporary, "durchlasskurve-*.png").isEmpty(); }, 120000),
+          "the transmission curve of the bunch stream is made");
+    shot("material_beam.png");
+
+    Keys({"alt+m", "Down", "Return"});
+    Check(WaitFor([&] { return !MadeFile(temporary, "arbeitsblatt-*.pdf").isEmpty(); }, 60000),
+          "the worksheet is made");
+    shot("material_worksheet.png");
+
     // Back to the curve, whose result stays: the screenshot of the whole window for the README.
     Keys({"alt+m", "Home"});
     QThread::msleep(1500);
