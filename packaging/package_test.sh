@@ -25,10 +25,13 @@ dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
 expected=(
     /usr/bin/velantor
     /usr/bin/velantor-cli
+    /usr/bin/velantor-material
     "/usr/share/applications/$app_id.desktop"
+    "/usr/share/applications/$app_id.Material.desktop"
     "/usr/share/metainfo/$app_id.metainfo.xml"
     /usr/share/icons/hicolor/scalable/apps/velantor.svg
     /usr/share/man/man1/velantor-cli.1
+    /usr/share/man/man1/velantor-material.1
 )
 for size in $icon_sizes; do
     expected+=("/usr/share/icons/hicolor/${size}x$size/apps/velantor.png")
@@ -45,7 +48,7 @@ depends=$(field Depends)
 # Computed from the binaries: the C library, Qt's libraries and giflib, besides the names given
 # by hand.
 for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libgif7 fonts-liberation2 \
-    qt6-qpa-plugins; do
+    qt6-qpa-plugins qt6-translations-l10n; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"
 done
@@ -80,6 +83,22 @@ help_text=$(for command in "" single scan bunch; do "$root/usr/bin/velantor-cli"
 for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help_text" | sort -u); do
     grep -qF -- "${option//-/\\-}" "$man_page" || fail "man page lacks $option"
 done
+
+# The material window: its own menu entry, named in the metainfo, and its man page.
+material_desktop="$share/applications/$app_id.Material.desktop"
+desktop-file-validate "$material_desktop" || fail "desktop-file-validate rejects the material entry"
+grep -qxF "Name=Velantor Unterrichtsmaterial" "$material_desktop" ||
+    fail "the material entry is not called Velantor Unterrichtsmaterial"
+grep -qx "Categories=Education;.*" "$material_desktop" || fail "the material entry is not Education"
+material_exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$material_desktop")
+[ -x "$root/usr/bin/$material_exec" ] || fail "Exec=$material_exec is not an installed program"
+[ "$(sed -n 's/^Icon=//p' "$material_desktop")" = "$icon_name" ] ||
+    fail "the material entry has another icon than $icon_name"
+grep -qF "<launchable type=\"desktop-id\">$app_id.Material.desktop</launchable>" "$metainfo" ||
+    fail "metainfo does not launch $app_id.Material.desktop"
+grep -qF "<binary>velantor-material</binary>" "$metainfo" || fail "metainfo lacks velantor-material"
+warnings=$(groff -man -ww -z "$share/man/man1/velantor-material.1" 2>&1) || true
+[ -z "$warnings" ] || fail "groff warns about the material man page: $warnings"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -9,6 +9,14 @@ set(velantor_icons ${PROJECT_SOURCE_DIR}/assets/icon)
 install(TARGETS velantor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(VELANTOR_BUILD_TOOLS)
   install(TARGETS velantor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The material window runs the velantor-cli beside it.
+  install(TARGETS velantor-material RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELANTOR_APP_ID}.Material.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/velantor-material.1.in
+    ${CMAKE_BINARY_DIR}/packaging/velantor-material.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/velantor-material.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELANTOR_APP_ID}.desktop
@@ -47,10 +55,14 @@ qt_add_resources(velantor_icon "icon"
 velantor_target_defaults(velantor_icon)
 target_link_libraries(velantor_icon PRIVATE Qt6::Core)
 target_link_libraries(velantor PRIVATE velantor_icon)
+if(VELANTOR_BUILD_TOOLS)
+  target_link_libraries(velantor-material PRIVATE velantor_icon)
+endif()
 
 # The Debian package: velantor_<version>_<arch>.deb. The library dependencies (Qt, libjpeg, giflib)
-# are read from the binaries by dpkg-shlibdeps; the fonts the window maps its faces to and the X11
-# platform plugin (only recommended by Qt's GUI library) are named here.
+# are read from the binaries by dpkg-shlibdeps; the fonts the window maps its faces to, the X11
+# platform plugin (only recommended by Qt's GUI library) and Qt's German texts for the material
+# window's dialogs are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velantor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -68,7 +80,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-liberation2, qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n")
 # The accessibility bus, over which a screen reader reads the window.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core")
 include(CPack)

@@ -1,0 +1,579 @@
+// The material window on the real widgets: the command each page builds, a short job end to end,
+// cancel, errors, the keyboard and what a screen reader is told.
+#include "preview.h"
+#include "shell_command.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+
+namespace velantor::material_window::test {
+
+namespace {
+
+using MaterialWindow = WindowFixture;
+
+QString Command(const QStringList& words) {
+    return ShellCommand(QStringList{"velantor-cli"} + words);
+}
+
+// --- The command line of each page -------------------------------------------------------------
+
+struct TCommandCase {
+    const char* Name;
+    const char* Page;
+    std::function<void(MaterialWindow&)> Settings;
+    QStringList Expected; ///< "OUT" for the file in the last folder
+    const char* File;
+};
+
+class CommandLines : public MaterialWindow, public ::testing::WithParamInterface<TCommandCase> {};
+
+TEST_P(CommandLines, ThePageBuildsTheRunnerCommandOfItsSettings) {
+    const TCommandCase& c = GetParam();
+    ChoosePage(QString::fromUtf8(c.Page));
+    c.Settings(*this);
+    QStringList expected = c.Expected;
+    expected.replaceInStrings(QRegularExpression("^OUT$"), QDir(Folder.path()).filePath(c.File));
+    EXPECT_EQ(Find<QLineEdit>("commandField")->text().toStdString(),
+              Command(expected).toStdString());
+}
+
+const auto kNothing = [](MaterialWindow&) {};
+
+QString Mhz(double value) {
+    return QLocale().toString(value, 'f', 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CommandLines,
+                         ::testing::Values(
+                             TCommandCase{"CurveDefaultsAreTheWindowsStartValues",
+                                          "Resonanzkurve",
+                                          kNothing,
+                                          {"scan", "--over", "frequency", "--from", "500", "--to",
+                                           "4000", "--step", "1", "--species", "proton",
+                                           "--voltage", "100", "--speed", "120", "--plot", "OUT"},
+                                          "resonanzkurve-frequenz-protonen.png"},
+                             TCommandCase{"CurveTypedMegahertzBecomeHundredths",
+                                          "Resonanzkurve",
+                                          [](MaterialWindow& w) {
+                                              w.Type("curveFrom", Mhz(19.9));
+                                              w.Type("curveTo", Mhz(20.37));
+                                              w.Type("curveStep", Mhz(0.05));
+                                              w.Type("curveVoltage", "85");
+                                              w.Type("curveSpeed", "7");
+                                          },
+                                          {"scan", "--over", "frequency", "--from", "1990", "--to",
+                                           "2037", "--step", "5", "--species", "proton",
+                                           "--voltage", "85", "--speed", "7", "--plot", "OUT"},
+                                          "resonanzkurve-frequenz-protonen.png"},
+                             TCommandCase{"CurveOverVoltageTakesTheFrequencyAndNoVoltage",
+                                          "Resonanzkurve",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("curveOver")->setCurrentIndex(1);
+                                              w.Find<QComboBox>("curveSpecies")->setCurrentIndex(2);
+                                              w.Type("curveFrom", "50");
+                                              w.Type("curveTo", "150");
+                                              w.Type("curveStep", "5");
+                                              w.Type("curveFrequency", Mhz(11.56));
+                                          },
+                                          {"scan", "--over", "voltage", "--from", "50", "--to",
+                                           "150", "--step", "5", "--species", "triton",
+                                           "--frequency", "1156", "--speed", "120", "--plot",
+                                           "OUT"},
+                                          "resonanzkurve-spannung-tritiumkerne.png"},
+                             TCommandCase{
+                                 "CurveOverSpeedKeepsVoltageAndFrequency",
+                                 "Resonanzkurve",
+                                 [](MaterialWindow& w) {
+                                     w.Find<QComboBox>("curveOver")->setCurrentIndex(2);
+                                     w.Find<QComboBox>("curveSpecies")->setCurrentIndex(1);
+                                 },
+                                 {"scan", "--over", "speed", "--from", "1", "--to", "400", "--step",
+                                  "1", "--species", "deuteron", "--voltage", "100", "--frequency",
+                                  "2000", "--plot", "OUT"},
+                                 "resonanzkurve-simulationsgeschwindigkeit-deuteriumkerne.png"},
+                             TCommandCase{"MapDefaults",
+                                          "Karte",
+                                          kNothing,
+                                          {"scan",           "--map", "--from",       "500",
+                                           "--to",           "4000",  "--step",       "25",
+                                           "--voltage-from", "10",    "--voltage-to", "200",
+                                           "--voltage-step", "10",    "--species",    "proton",
+                                           "--speed",        "120",   "--plot",       "OUT"},
+                                          "karte-protonen.png"},
+                             TCommandCase{"MapRanges",
+                                          "Karte",
+                                          [](MaterialWindow& w) {
+                                              w.Type("mapFrequencyFrom", Mhz(10));
+                                              w.Type("mapFrequencyTo", Mhz(30.5));
+                                              w.Type("mapFrequencyStep", Mhz(0.5));
+                                              w.Type("mapVoltageFrom", "50");
+                                              w.Type("mapVoltageTo", "150");
+                                              w.Type("mapVoltageStep", "25");
+                                              w.Type("mapSpeed", "400");
+                                          },
+                                          {"scan",           "--map", "--from",       "1000",
+                                           "--to",           "3050",  "--step",       "50",
+                                           "--voltage-from", "50",    "--voltage-to", "150",
+                                           "--voltage-step", "25",    "--species",    "proton",
+                                           "--speed",        "400",   "--plot",       "OUT"},
+                                          "karte-protonen.png"},
+                             TCommandCase{"GapsOfOneRun",
+                                          "Energiegewinn in den Spalten",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("gapsSpecies")->setCurrentIndex(1);
+                                              w.Type("gapsFrequency", Mhz(17));
+                                          },
+                                          {"single", "--gaps", "--species", "deuteron", "--voltage",
+                                           "100", "--frequency", "1700", "--speed", "120", "--plot",
+                                           "OUT"},
+                                          "energiegewinn-deuteriumkerne.png"},
+                             TCommandCase{
+                                 "SingleRunAnimation",
+                                 "Animation",
+                                 [](MaterialWindow& w) { w.Type("animationDelay", Mhz(0.1)); },
+                                 {"single", "--species", "proton", "--voltage", "100",
+                                  "--frequency", "2000", "--speed", "120", "--gif", "OUT",
+                                  "--delay", "10"},
+                                 "animation-teilchen-protonen.gif"},
+                             TCommandCase{"BunchStreamAnimation",
+                                          "Animation",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("animationRun")->setCurrentIndex(1);
+                                              w.Type("animationSteps", "5000");
+                                              w.Type("animationEvery", "50");
+                                              w.Type("animationSpeed", "200");
+                                          },
+                                          {"bunch", "--steps", "5000", "--every", "50",
+                                           "--species", "proton", "--voltage", "100", "--frequency",
+                                           "2000", "--speed", "200", "--gif", "OUT", "--delay",
+                                           "4"},
+                                          "animation-teilchenpakete-protonen.gif"},
+                             TCommandCase{"BeamTransmissionOverFrequency",
+                                          "Teilchenpakete",
+                                          kNothing,
+                                          {"scan",      "--bunch", "--over",    "frequency",
+                                           "--from",    "1900",    "--to",      "2100",
+                                           "--step",    "25",      "--steps",   "60000",
+                                           "--seed",    "1",       "--species", "proton",
+                                           "--voltage", "100",     "--speed",   "120",
+                                           "--plot",    "OUT"},
+                                          "durchlasskurve-protonen.png"},
+                             TCommandCase{
+                                 "BeamSpectrumAtOneFrequency",
+                                 "Teilchenpakete",
+                                 [](MaterialWindow& w) {
+                                     w.Find<QComboBox>("beamPicture")->setCurrentIndex(1);
+                                     w.Type("beamFrequency", Mhz(20.5));
+                                     w.Type("beamSteps", "30000");
+                                     w.Type("beamSeed", "7");
+                                 },
+                                 {"bunch", "--steps", "30000", "--seed", "7", "--species", "proton",
+                                  "--voltage", "100", "--frequency", "2050", "--speed", "120",
+                                  "--spectrum", "OUT"},
+                                 "energiespektrum-protonen.png"},
+                             TCommandCase{"BeamPhaseSpace",
+                                          "Teilchenpakete",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("beamPicture")->setCurrentIndex(2);
+                                              w.Find<QComboBox>("beamSpecies")->setCurrentIndex(1);
+                                          },
+                                          {"bunch", "--steps", "60000", "--seed", "1", "--species",
+                                           "deuteron", "--voltage", "100", "--frequency", "2000",
+                                           "--speed", "120", "--phase-space", "OUT"},
+                                          "phasenraum-deuteriumkerne.png"},
+                             TCommandCase{
+                                 "WorksheetOfOneSetting",
+                                 "Arbeitsblatt",
+                                 [](MaterialWindow& w) { w.Type("worksheetVoltage", "120"); },
+                                 {"worksheet", "--species", "proton", "--voltage", "120",
+                                  "--frequency", "2000", "--speed", "120", "--out", "OUT"},
+                                 "arbeitsblatt-protonen.pdf"},
+                             TCommandCase{"WorksheetForGroupsTakesNoVoltageOrFrequency",
+                                          "Arbeitsblatt",
+                                          [](MaterialWindow& w) { w.Type("worksheetGroups", "4"); },
+                                          {"worksheet", "--species", "proton", "--speed", "120",
+                                           "--groups", "4", "--out", "OUT"},
+                                          "arbeitsblatt-4-gruppen.pdf"},
+                             TCommandCase{"PresetOfTheSpecies",
+                                          "Energiegewinn in den Spalten",
+                                          [](MaterialWindow& w) {
+                                              w.Type("gapsVoltage", "40");
+                                              w.Find<QComboBox>("gapsSpecies")->setCurrentIndex(2);
+                                              QTest::mouseClick(w.Find<QPushButton>("gapsPreset"),
+                                                                Qt::LeftButton);
+                                          },
+                                          {"single", "--gaps", "--species", "triton", "--voltage",
+                                           "100", "--frequency", "1156", "--speed", "120", "--plot",
+                                           "OUT"},
+                                          "energiegewinn-tritiumkerne.png"}),
+                         [](const auto& info) { return info.param.Name; });
+
+// --- Quoting -----------------------------------------------------------------------------------
+
+TEST(ShellQuoting, EachWordComesBackFromTheShellAsItWas) {
+    const QStringList words = {
+        "plain-word_1.png",   "mit Leerzeichen", "it's", "Übung", "$HOME", "a\"b", "*", "~", "",
+        "--plot=/tmp/x y.png"};
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", "printf '%s\\n' " + ShellCommand(words).mid(0)});
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), words.join('\n') + '\n');
+    EXPECT_EQ(ShellQuoted("plain-word_1.png"), "plain-word_1.png");
+    EXPECT_EQ(ShellQuoted("it's"), "'it'\\''s'");
+}
+
+TEST_F(MaterialWindow, TheShownCommandRunsAsShownInAShellWithAnAwkwardFolder) {
+    const QString awkward = QDir(Folder.path()).filePath("Physik 'LK' – Übung \"3\"");
+    ASSERT_TRUE(QDir().mkpath(awkward));
+    QSettings().setValue("folders/last", awkward);
+    Open();
+    ChoosePage("Energiegewinn in den Spalten");
+    const QString command = Find<QLineEdit>("commandField")->text();
+    ASSERT_TRUE(command.startsWith("velantor-cli "));
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.start("/bin/sh", {"-c", ShellQuoted(VELANTOR_CLI) + command.mid(12)});
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    const QImage made(QDir(awkward).filePath("energiegewinn-protonen.png"));
+    EXPECT_FALSE(made.isNull());
+    EXPECT_EQ(made, RunnerPicture({"single", "--gaps", "--plot", "OUT"},
+                                  QDir(Folder.path()).filePath("plain.png")));
+}
+
+// --- Jobs --------------------------------------------------------------------------------------
+
+// A short resonance curve around the proton's resonance: 21 runs.
+void ShortCurve(MaterialWindow& w) {
+    w.ChoosePage("Resonanzkurve");
+    w.Type("curveFrom", Mhz(19.9));
+    w.Type("curveTo", Mhz(20.1));
+}
+
+TEST_F(MaterialWindow, AShortScanFillsThePreviewAndSavesWhatTheRunnerDraws) {
+    ShortCurve(*this);
+    Find<QPushButton>("makeButton")->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Find<QPushButton>("makeButton")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("cancelButton")->isEnabled());
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
+
+    const QImage expected = RunnerPicture(
+        {"scan", "--over", "frequency", "--from", "1990", "--to", "2010", "--plot", "OUT"},
+        QDir(Folder.path()).filePath("expected.png"));
+    auto* preview = Find<TPreview>("preview");
+    EXPECT_EQ(preview->CurrentImage().convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(preview);
+    EXPECT_TRUE(access->text(QAccessible::Description).startsWith("Resonanzkurve"));
+
+    QTest::mouseClick(Find<QPushButton>("copyButton"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+
+    const QString saved = QDir(Folder.path()).filePath("kurve.png");
+    AnswerSaveDialog(saved);
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    EXPECT_EQ(QImage(saved), expected);
+    EXPECT_EQ(MessageText(), "Gespeichert: " + saved);
+}
+
+TEST_F(MaterialWindow, SavingAsSvgDrawsItAgainIntoTheChosenFolderAndLeavesNothingElse) {
+    ShortCurve(*this);
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    const QString chosen = QDir(Folder.path()).filePath("Ordner mit Ümlaut");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    AnswerSaveDialog(QDir(chosen).filePath("kurve.svg"));
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_EQ(QDir(chosen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"kurve.svg"});
+    QFile svg(QDir(chosen).filePath("kurve.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+    // The folder is remembered, and the command names it.
+    EXPECT_EQ(QSettings().value("folders/last").toString(), chosen);
+    EXPECT_TRUE(
+        Find<QLineEdit>("commandField")
+            ->text()
+            .contains(ShellQuoted(QDir(chosen).filePath("resonanzkurve-frequenz-protonen.png"))));
+}
+
+TEST_F(MaterialWindow, ANameWithAnEndingNotOfferedIsRefusedAndNothingIsWritten) {
+    ChoosePage("Energiegewinn in den Spalten");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    AnswerSaveDialog(QDir(Folder.path()).filePath("spalten.jpg"));
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    EXPECT_EQ(MessageText(), "spalten.jpg hat keine der Endungen .png oder .svg; das Format folgt "
+                             "der Endung.");
+    EXPECT_TRUE(QDir(Folder.path()).isEmpty());
+    EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
+}
+
+TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
+    const QStringList before = ResultFolders();
+    ChoosePage("Resonanzkurve"); // the whole range: about twenty seconds
+    Find<QPushButton>("makeButton")->setFocus();
+    Press(Qt::Key_Return);
+    std::vector<pid_t> runner;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    const pid_t group = runner.front();
+    // The scan has forked its workers into the runner's group.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).size() > 1; }, 10000));
+    EXPECT_EQ(ResultFolders().size(), before.size() + 1);
+    // The runner's progress lines give the bar its total and the time left.
+    auto* bar = Find<QProgressBar>("progressBar");
+    auto* timeLeft = Find<QLabel>("timeLeft");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->maximum() == 3501 && timeLeft->text().contains("noch etwa"); }, 10000))
+        << timeLeft->text().toStdString();
+    EXPECT_TRUE(timeLeft->text().contains(QRegularExpression("^\\d+ von 3501 Läufen, noch etwa")))
+        << timeLeft->text().toStdString();
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 5000));
+    EXPECT_EQ(ResultFolders(), before);
+    EXPECT_TRUE(QDir(Folder.path()).isEmpty());
+    EXPECT_TRUE(MessageText().startsWith("Abgebrochen")) << MessageText().toStdString();
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+}
+
+TEST_F(MaterialWindow, ARunnerKilledFromOutsideIsReportedAndTheWindowStaysUsable) {
+    ChoosePage("Resonanzkurve");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    std::vector<pid_t> runner;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ::kill(runner.front(), SIGKILL);
+    ASSERT_TRUE(WaitForJob(10000));
+    EXPECT_TRUE(MessageText().contains("unerwartet beendet")) << MessageText().toStdString();
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+    // The workers notice at their next run that nobody reads them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 20000));
+
+    ShortCurve(*this);
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_FALSE(Find<TPreview>("preview")->CurrentImage().isNull());
+}
+
+TEST_F(MaterialWindow, TheRunnersMessageIsShownWhenItFails) {
+    Open(VELANTOR_FAKE_RUNNER);
+    ChoosePage("Karte");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob(10000));
+    EXPECT_EQ(MessageText().section('\n', 0, 0), "Das Material konnte nicht erstellt werden:");
+    EXPECT_TRUE(MessageText().contains("No space left on device")) << MessageText().toStdString();
+    EXPECT_TRUE(Find<TPreview>("preview")->CurrentImage().isNull());
+    EXPECT_TRUE(Find<QPushButton>("makeButton")->hasFocus());
+}
+
+TEST_F(MaterialWindow, AMissingRunnerIsReported) {
+    Open(QDir(Folder.path()).filePath("velantor-cli"));
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob(10000));
+    EXPECT_TRUE(MessageText().contains("nicht gestartet")) << MessageText().toStdString();
+    EXPECT_TRUE(ResultFolders().isEmpty());
+}
+
+TEST_F(MaterialWindow, ClosingTheWindowDuringAJobEndsTheJob) {
+    ChoosePage("Resonanzkurve");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    std::vector<pid_t> runner;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    Window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    EXPECT_TRUE(ResultFolders().isEmpty());
+}
+
+TEST_F(MaterialWindow, AnAnimationPlaysInThePreview) {
+    ChoosePage("Animation");
+    Find<QComboBox>("animationRun")->setCurrentIndex(1);
+    Type("animationSteps", "2000");
+    Type("animationEvery", "100");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    auto* preview = Find<TPreview>("preview");
+    EXPECT_TRUE(preview->Playing());
+    EXPECT_EQ(preview->CurrentImage().size(), QSize(1017, 415));
+    // Each page keeps its own result.
+    ChoosePage("Karte");
+    EXPECT_TRUE(preview->CurrentImage().isNull());
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+    ChoosePage("Animation");
+    EXPECT_TRUE(preview->Playing());
+}
+
+TEST_F(MaterialWindow, ABeamPictureIsTheRunnersPictureOfTheSameSeed) {
+    ChoosePage("Teilchenpakete");
+    Find<QComboBox>("beamPicture")->setCurrentIndex(1);
+    Type("beamSteps", "20000");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    const QImage expected =
+        RunnerPicture({"bunch", "--steps", "20000", "--seed", "1", "--spectrum", "OUT"},
+                      QDir(Folder.path()).filePath("spectrum.png"));
+    EXPECT_EQ(Find<TPreview>("preview")->CurrentImage().convertToFormat(QImage::Format_RGB32),
+              expected.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(MaterialWindow, AWorksheetShowsItsPagesAndSavesAsOdtIntoTheChosenFolder) {
+    ChoosePage("Arbeitsblatt");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    const QImage pages = Find<TPreview>("preview")->CurrentImage();
+    ASSERT_FALSE(pages.isNull()) << MessageText().toStdString();
+    EXPECT_GT(pages.width(), pages.height()); // two pages side by side: tasks and answers
+    AnswerSaveDialog(QDir(Folder.path()).filePath("blatt.odt"));
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"blatt.odt"});
+    QFile odt(QDir(Folder.path()).filePath("blatt.odt"));
+    ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(odt.read(2) == "PK"); // a zip, as every OpenDocument file
+}
+
+// --- Keyboard and settings ---------------------------------------------------------------------
+
+TEST_F(MaterialWindow, TabGoesThroughTheControlsInTheOrderOfReading) {
+    ShortCurve(*this);
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForJob()); // with a result, so that its buttons take part
+    Find<QListWidget>("pageList")->setFocus();
+    const QStringList expected = {"curveOver",    "curveFrom",    "curveTo",     "curveStep",
+                                  "curveSpecies", "curveVoltage", "curvePreset", "curveSpeed",
+                                  "makeButton",   "preview",      "saveButton",  "copyButton",
+                                  "commandField", "pageList"};
+    QStringList reached;
+    for (int k = 0; k < expected.size(); ++k) {
+        Press(Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // A spin box's own line edit has the focus; the spin box is the control.
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        reached << (focus ? focus->objectName() : "(none)");
+    }
+    EXPECT_EQ(reached, expected);
+}
+
+TEST_F(MaterialWindow, TheKeyboardAloneChoosesAPageMakesItAndCancels) {
+    Find<QListWidget>("pageList")->setFocus();
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down); // "Energiegewinn in den Spalten"
+    EXPECT_EQ(Find<QListWidget>("pageList")->currentItem()->text(), "Energiegewinn in den Spalten");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_FALSE(Find<TPreview>("preview")->CurrentImage().isNull());
+    EXPECT_TRUE(Find<QPushButton>("saveButton")->hasFocus());
+
+    Press(Qt::Key_Up);
+    Find<QListWidget>("pageList")->setFocus();
+    Press(Qt::Key_Up); // "Karte"
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Find<QPushButton>("cancelButton")->hasFocus());
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
+    EXPECT_TRUE(MessageText().startsWith("Abgebrochen"));
+    EXPECT_TRUE(ResultFolders().size() == 1); // the result of the first page only
+}
+
+TEST_F(MaterialWindow, EnterInASettingTakesTheTypedValueAndStarts) {
+    ChoosePage("Energiegewinn in den Spalten");
+    auto* frequency = Find<QDoubleSpinBox>("gapsFrequency");
+    frequency->setFocus();
+    frequency->selectAll();
+    QTest::keyClicks(frequency, Mhz(14.15));
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Find<QPushButton>("makeButton")->isEnabled());
+    EXPECT_DOUBLE_EQ(frequency->value(), 14.15);
+    ASSERT_TRUE(WaitForJob());
+}
+
+TEST_F(MaterialWindow, SizeIsRememberedAndTheDefaultFitsASmallScreen) {
+    EXPECT_LE(Window->frameGeometry().width(), 1366);
+    EXPECT_LE(Window->frameGeometry().height(), 768);
+    EXPECT_LE(Window->minimumSizeHint().width(), 1366);
+    EXPECT_LE(Window->minimumSizeHint().height(), 700);
+    Window->resize(1000, 650);
+    Window->close();
+    Open();
+    EXPECT_EQ(Window->size(), QSize(1000, 650));
+}
+
+// --- Accessibility -----------------------------------------------------------------------------
+
+struct TAccessibleCase {
+    const char* Control;
+    const char* Name;
+};
+
+class AccessibleNames : public MaterialWindow,
+                        public ::testing::WithParamInterface<TAccessibleCase> {};
+
+TEST_P(AccessibleNames, EveryControlTellsAScreenReaderWhatItIs) {
+    QWidget* control = Find<QWidget>(GetParam().Control);
+    ASSERT_NE(control, nullptr);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(access, nullptr);
+    QString name = access->text(QAccessible::Name);
+    // A choice tells its current entry as its name and is named by the label it points to.
+    if (qobject_cast<QComboBox*>(control)) {
+        const auto labels = access->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        name = labels.first().first->text(QAccessible::Name).remove('&').remove(':');
+    }
+    EXPECT_EQ(name, QString::fromUtf8(GetParam().Name));
+    EXPECT_FALSE(access->text(QAccessible::Description).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, AccessibleNames,
+    ::testing::Values(
+        TAccessibleCase{"pageList", "Material"}, TAccessibleCase{"makeButton", "Erstellen"},
+        TAccessibleCase{"cancelButton", "Abbrechen"}, TAccessibleCase{"progressBar", "Fortschritt"},
+        TAccessibleCase{"message", "Meldung"}, TAccessibleCase{"preview", "Vorschau"},
+        TAccessibleCase{"saveButton", "Speichern unter …"},
+        TAccessibleCase{"copyButton", "In die Zwischenablage kopieren"},
+        TAccessibleCase{"commandField", "Befehl"}, TAccessibleCase{"curveOver", "Verlauf über"},
+        TAccessibleCase{"curveFrom", "Bereich von"}, TAccessibleCase{"curveTo", "Bereich bis"},
+        TAccessibleCase{"curveStep", "Bereich, Schrittweite"},
+        TAccessibleCase{"curveSpecies", "Teilchenart"}, TAccessibleCase{"curveVoltage", "Spannung"},
+        TAccessibleCase{"curveFrequency", "Frequenz"},
+        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100kV"},
+        TAccessibleCase{"curveSpeed", "Simulationsgeschwindigkeit"},
+        TAccessibleCase{"mapFrequencyFrom", "Frequenz von"},
+        TAccessibleCase{"mapVoltageStep", "Spannung, Schrittweite"},
+        TAccessibleCase{"gapsSpecies", "Teilchenart"}, TAccessibleCase{"animationRun", "Lauf"},
+        TAccessibleCase{"animationSteps", "Schritte"},
+        TAccessibleCase{"animationEvery", "ein Bild alle"},
+        TAccessibleCase{"animationDelay", "Bildabstand"}, TAccessibleCase{"beamPicture", "Bild"},
+        TAccessibleCase{"beamSteps", "Schritte"},
+        TAccessibleCase{"beamSeed", "Startwert des Zufalls"},
+        TAccessibleCase{"worksheetGroups", "Gruppen"}),
+    [](const auto& info) { return std::string(info.param.Control); });
+
+} // namespace
+
+} // namespace velantor::material_window::test

@@ -1,0 +1,35 @@
+// "Animation": a single run or the bunch stream as an animated GIF (velantor-cli single --gif,
+// bunch --steps --every --gif).
+#pragma once
+
+#include "material_page.h"
+#include "setting_fields.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
+
+namespace velantor::material_window {
+
+class TAnimationPage : public TMaterialPage {
+    Q_OBJECT
+public:
+    explicit TAnimationPage(QWidget* parent = nullptr);
+
+    QString Title() const override;
+    QStringList Arguments(const QString& output) const override;
+    QString DefaultFileName() const override;
+    QStringList SaveFilters() const override;
+    QString ResultDescription() const override;
+
+private:
+    bool Bunches() const;
+
+    QComboBox* RunBox;
+    TSettingFields Fields;
+    QSpinBox* StepsBox;
+    QSpinBox* EveryBox;
+    QDoubleSpinBox* DelayBox;
+};
+
+} // namespace velantor::material_window

@@ -1,0 +1,37 @@
+// "Teilchenpakete": pictures of the bunch stream: the transmission curve over a frequency range
+// (velantor-cli scan --bunch --plot), the energy spectrum (bunch --spectrum) and the phase space
+// (bunch --phase-space).
+#pragma once
+
+#include "material_page.h"
+#include "range_fields.h"
+#include "setting_fields.h"
+
+class QComboBox;
+class QSpinBox;
+
+namespace velantor::material_window {
+
+class TBeamPage : public TMaterialPage {
+    Q_OBJECT
+public:
+    explicit TBeamPage(QWidget* parent = nullptr);
+
+    QString Title() const override;
+    QStringList Arguments(const QString& output) const override;
+    QString DefaultFileName() const override;
+    QStringList SaveFilters() const override;
+    QString ResultDescription() const override;
+
+private:
+    bool Transmission() const;
+    void PictureChanged();
+
+    QComboBox* PictureBox;
+    TRangeFields Range;
+    TSettingFields Fields;
+    QSpinBox* StepsBox;
+    QSpinBox* SeedBox;
+};
+
+} // namespace velantor::material_window

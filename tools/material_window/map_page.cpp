@@ -1,0 +1,60 @@
+// The map's page: a frequency range and a voltage range, species and speed.
+#include "map_page.h"
+
+#include "curve_page.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+
+namespace velantor::material_window {
+
+namespace {
+
+const TRangeUnit kMhz{5.0, 40.0, 2, QStringLiteral(" MHz"), 0.01};
+const TRangeUnit kKv{10, 200, 0, QStringLiteral(" kV"), 1};
+
+} // namespace
+
+TMapPage::TMapPage(QWidget* parent) : TMaterialPage(parent) {
+    auto* form = new QFormLayout(this);
+    Frequencies = AddRangeFields(this, form, "mapFrequency", tr("Frequenz"));
+    Voltages = AddRangeFields(this, form, "mapVoltage", tr("Spannung"));
+    Fields = AddSettingFields(this, form, "map", TFieldSet::SpeciesAndSpeed);
+    SetRange(Frequencies, kMhz, 5.0, 40.0, 0.25);
+    SetRange(Voltages, kKv, 10, 200, 10);
+}
+
+QString TMapPage::Title() const {
+    return tr("Karte");
+}
+
+QStringList TMapPage::Arguments(const QString& output) const {
+    const auto position = [](const QDoubleSpinBox* box, const TRangeUnit& unit) {
+        return QString::number(RangePosition(box, unit));
+    };
+    return QStringList{"scan",           "--map",
+                       "--from",         position(Frequencies.FromBox, kMhz),
+                       "--to",           position(Frequencies.ToBox, kMhz),
+                       "--step",         position(Frequencies.StepBox, kMhz),
+                       "--voltage-from", position(Voltages.FromBox, kKv),
+                       "--voltage-to",   position(Voltages.ToBox, kKv),
+                       "--voltage-step", position(Voltages.StepBox, kKv)} +
+           SettingArguments(Fields) + QStringList{"--plot", output};
+}
+
+QString TMapPage::DefaultFileName() const {
+    return QStringLiteral("karte-%1.png").arg(SpeciesFileWord(Fields));
+}
+
+QStringList TMapPage::SaveFilters() const {
+    return PlotFilters();
+}
+
+QString TMapPage::ResultDescription() const {
+    return tr("Karte: die Endgeschwindigkeit über Spannung von %1 bis %2 und Frequenz von %3 bis "
+              "%4; %5")
+        .arg(Voltages.FromBox->text(), Voltages.ToBox->text(), Frequencies.FromBox->text(),
+             Frequencies.ToBox->text(), SettingSummary(Fields));
+}
+
+} // namespace velantor::material_window

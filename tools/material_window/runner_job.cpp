@@ -1,0 +1,101 @@
+// The child process and its group: the runner forks its scan workers, which share its process
+// group; killing the group ends them with it, wherever they are in a run.
+#include "runner_job.h"
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace velantor::material_window {
+
+std::optional<TProgressLine> ParseProgressLine(const QByteArray& line) {
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.size() != 4 || words[0] != "progress")
+        return std::nullopt;
+    bool doneOk = false, totalOk = false;
+    TProgressLine progress{words[1].toLongLong(&doneOk), words[2].toLongLong(&totalOk),
+                           QString::fromUtf8(words[3])};
+    if (!doneOk || !totalOk || progress.Done < 0 || progress.Total < 0)
+        return std::nullopt;
+    return progress;
+}
+
+TRunnerJob::TRunnerJob(QObject* parent) : QObject(parent) {
+    Process.setStandardOutputFile(QProcess::nullDevice()); // the tables are not needed here
+    Process.setChildProcessModifier([] {
+        setpgid(0, 0);
+        // Should this window die without a cancel, the runner dies too; its workers then end at
+        // their next write into the closed pipe.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    connect(&Process, &QProcess::readyReadStandardError, this, &TRunnerJob::ReadErrors);
+    connect(&Process, &QProcess::finished, this, &TRunnerJob::Ended);
+    connect(&Process, &QProcess::errorOccurred, this, &TRunnerJob::Errored);
+}
+
+TRunnerJob::~TRunnerJob() {
+    const QSignalBlocker quiet(this);
+    Cancel();
+}
+
+bool TRunnerJob::Running() const {
+    return Process.state() != QProcess::NotRunning;
+}
+
+void TRunnerJob::Start(const QString& program, const QStringList& arguments) {
+    Pending.clear();
+    Messages.clear();
+    Cancelled = false;
+    Process.start(program, arguments, QIODevice::ReadOnly);
+}
+
+void TRunnerJob::Cancel() {
+    if (!Running())
+        return;
+    Cancelled = true;
+    if (Process.processId() > 0)
+        ::kill(-static_cast<pid_t>(Process.processId()), SIGKILL);
+    Process.waitForFinished(10000);
+}
+
+void TRunnerJob::ReadErrors() {
+    Pending += Process.readAllStandardError();
+    for (qsizetype end; (end = Pending.indexOf('\n')) >= 0;) {
+        const QByteArray line = Pending.left(end);
+        Pending.remove(0, end + 1);
+        if (const std::optional<TProgressLine> progress = ParseProgressLine(line))
+            emit Progress(progress->Done, progress->Total, progress->Unit);
+        else if (!line.trimmed().isEmpty())
+            Messages << QString::fromUtf8(line.trimmed());
+    }
+}
+
+void TRunnerJob::Ended(int exitCode, QProcess::ExitStatus status) {
+    ReadErrors();
+    if (!Pending.trimmed().isEmpty())
+        Messages << QString::fromUtf8(Pending.trimmed());
+    Pending.clear();
+    if (Cancelled) {
+        emit Finished(TJobOutcome::Cancelled, QString());
+        return;
+    }
+    if (status == QProcess::NormalExit && exitCode == 0) {
+        emit Finished(TJobOutcome::Done, QString());
+        return;
+    }
+    QString message = Messages.join('\n');
+    if (status == QProcess::CrashExit)
+        message = (message.isEmpty() ? QString() : message + '\n') +
+                  tr("velantor-cli wurde unerwartet beendet.");
+    else if (message.isEmpty())
+        message = tr("velantor-cli endete mit dem Status %1.").arg(exitCode);
+    emit Finished(TJobOutcome::Failed, message);
+}
+
+void TRunnerJob::Errored(QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart)
+        emit Finished(TJobOutcome::Failed, tr("velantor-cli konnte nicht gestartet werden (%1): %2")
+                                               .arg(Process.program(), Process.errorString()));
+}
+
+} // namespace velantor::material_window

@@ -1,0 +1,55 @@
+// One velantor-cli child process: started from an argument list in a process group of its own,
+// so that a cancel ends the scan's worker processes with it, and its progress lines read as they
+// come.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velantor::material_window {
+
+struct TProgressLine {
+    qint64 Done = 0;
+    qint64 Total = 0;
+    QString Unit; ///< "runs", "steps", "frames", ...
+};
+
+/// "progress DONE TOTAL UNIT", one of the lines the runner writes to stderr with
+/// --progress=lines; nothing for any other line.
+std::optional<TProgressLine> ParseProgressLine(const QByteArray& line);
+
+enum class TJobOutcome { Done, Failed, Cancelled };
+
+class TRunnerJob : public QObject {
+    Q_OBJECT
+public:
+    explicit TRunnerJob(QObject* parent = nullptr);
+    ~TRunnerJob() override; ///< ends a job that still runs
+
+    void Start(const QString& program, const QStringList& arguments);
+    /// Kills the whole process group and waits for the runner; Finished comes before it returns.
+    void Cancel();
+    bool Running() const;
+
+signals:
+    void Progress(qint64 done, qint64 total, const QString& unit);
+    /// message: why it failed, in the runner's own words where it gave any.
+    void Finished(velantor::material_window::TJobOutcome outcome, const QString& message);
+
+private:
+    void ReadErrors();
+    void Ended(int exitCode, QProcess::ExitStatus status);
+    void Errored(QProcess::ProcessError error);
+
+    QProcess Process;
+    QByteArray Pending;   ///< the start of a stderr line not yet complete
+    QStringList Messages; ///< the runner's stderr lines that are not progress
+    bool Cancelled = false;
+};
+
+} // namespace velantor::material_window
