@@ -86,8 +86,9 @@ TEST_P(AccessibleRole, IsWhatAReaderAnnounces) {
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), c.Role);
     EXPECT_EQ(Read(control, QAccessible::Name), c.Name);
-    if (c.Description)
+    if (c.Description) {
         EXPECT_EQ(Read(control, QAccessible::Description), c.Description);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, AccessibleRole, ::testing::ValuesIn(kRoleCases),
@@ -137,8 +138,9 @@ TEST_P(BarValue, IsTheShownValueWithItsUnit) {
         QString(c.Text).replace('.', QString::fromStdString(Separator())).toStdString();
     EXPECT_EQ(Read(bar, QAccessible::Value), text);
     EXPECT_EQ(Read(bar, QAccessible::Description), text);
-    if (bar == form->ScrollBar3)
+    if (bar == form->ScrollBar3) {
         EXPECT_EQ(Read(bar, QAccessible::Value), Text(form->Edit3) + " MHz") << "as the field";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, BarValue, ::testing::ValuesIn(kValueCases),

@@ -239,8 +239,9 @@ TEST_P(BunchIdentityTest, EveryParticleKeepsItsOriginUntilItLeaves) {
         EXPECT_EQ(check.Runs, 2);
         EXPECT_EQ(BunchTally.Steps, c.Steps - c.NestedStartAt) << "the tally is the inner run's";
     }
-    if (c.Kind == Species::Triton)
+    if (c.Kind == Species::Triton) {
         EXPECT_EQ(check.MostParticles, 2001) << "the stream reached the cap";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
