@@ -2,6 +2,8 @@
 // the students then try in the window; the answers quote the model's own texts.
 #include "worksheet_content.h"
 
+#include "plot_look.h"
+
 #include "model/species.h"
 #include "model/texts.h"
 
@@ -58,18 +60,6 @@ QString kV(int position) {
 
 QString SpeedUnit() {
     return QStringLiteral("10<sup>6</sup>") + kThin + QStringLiteral("m/s");
-}
-
-QString SpeciesCaption(Species s) {
-    switch (s) {
-    case Species::Deuteron:
-        return QStringLiteral("Deuteriumkerne");
-    case Species::Triton:
-        return QStringLiteral("Tritiumkerne");
-    case Species::Proton:
-        break;
-    }
-    return QStringLiteral("Protonen");
 }
 
 // The masses as the constants panel prints them.
