@@ -24,18 +24,6 @@ double NearestNice(double raw) {
     return best;
 }
 
-int& SettingOf(TRunSettings& settings, TSetting setting) {
-    switch (setting) {
-    case TSetting::Voltage:
-        return settings.Voltage;
-    case TSetting::Speed:
-        return settings.Speed;
-    case TSetting::Frequency:
-        break;
-    }
-    return settings.Frequency;
-}
-
 // A worker's line: the four counts and the five figures, tab-separated, numbers without locale.
 std::string Encode(const TBeamStats& s) {
     std::string line;

@@ -327,12 +327,7 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
                         p.setPen(QPen(kEnergy, 2));
                         p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
                     });
-    QString presetText = c.Over == TSetting::Frequency
-                             ? QStringLiteral("optimale Frequenz bei 100 kV")
-                         : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
-                                                       : QStringLiteral("Startwert 120");
-    if (!inRange)
-        presetText += QStringLiteral(" (außerhalb)");
+    const QString presetText = PresetCaption(c.Over, inRange);
     DrawLegendEntry(p, QPointF(820, ly), presetText, [&](QPointF m) {
         p.setPen(QPen(kPreset, 2, Qt::DashLine));
         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));

@@ -173,6 +173,15 @@ QString FrequencyCaption(int position) {
     return QString::fromStdString(std::string(FrequencyText(Frequency))) + QStringLiteral(" MHz");
 }
 
+QString PresetCaption(TSetting over, bool inRange) {
+    QString text = over == TSetting::Frequency ? QStringLiteral("optimale Frequenz bei 100 kV")
+                   : over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
+                                               : QStringLiteral("Startwert 120");
+    if (!inRange)
+        text += QStringLiteral(" (außerhalb)");
+    return text;
+}
+
 bool SavePlot(const std::string& file, const std::function<void(QPainter&)>& draw) {
     // Text needs a GUI application; a scan's workers must have been forked before there is one,
     // so a plot makes its own when the runner has none, for as long as it draws.

@@ -3,6 +3,8 @@
 // extension (or as an image for an animation's frame).
 #pragma once
 
+#include "settings.h"
+
 #include "model/species.h"
 
 #include <QColor>
@@ -89,6 +91,9 @@ struct TLegend {
 QString SpeciesCaption(Species species);
 /// The frequency position as the frequency field shows it, with its unit.
 QString FrequencyCaption(int position);
+/// The legend's text for the preset marked on a curve over `over`; noted when it lies outside
+/// the range.
+QString PresetCaption(TSetting over, bool inRange);
 
 /// The picture at its own size on white, as PNG or SVG by the extension of `file`, written
 /// atomically: an error leaves no file and prints one line on stderr; false then.

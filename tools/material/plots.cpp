@@ -103,12 +103,7 @@ void DrawCurve(QPainter& p, QSizeF canvas, const TCurve& c) {
         p.setPen(QPen(kTurnedBack, 2));
         DrawCross(p, m, 6);
     });
-    QString presetText = c.Over == TSetting::Frequency
-                             ? QStringLiteral("optimale Frequenz bei 100 kV")
-                         : c.Over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
-                                                       : QStringLiteral("Startwert 120");
-    if (!inRange)
-        presetText += QStringLiteral(" (außerhalb)");
+    const QString presetText = PresetCaption(c.Over, inRange);
     legend.Add(presetText, [&](QPointF m) {
         p.setPen(QPen(kPreset, 2, Qt::DashLine));
         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));

@@ -34,18 +34,6 @@ struct TPoint {
     int Speed;
 };
 
-int& SettingOf(TPoint& point, TSetting setting) {
-    switch (setting) {
-    case TSetting::Voltage:
-        return point.Voltage;
-    case TSetting::Speed:
-        return point.Speed;
-    case TSetting::Frequency:
-        break;
-    }
-    return point.Frequency;
-}
-
 // A map runs its frequencies for the first voltage, then for the next one.
 std::vector<TPoint> Points(const TRunSettings& s, const TScan& o) {
     std::vector<TPoint> points;

@@ -12,6 +12,20 @@ namespace velantor::material {
 /// The setting a scan varies.
 enum class TSetting { Frequency, Voltage, Speed };
 
+/// The position of `setting` in any record with the three positions (TRunSettings, a scan's
+/// point).
+template <class TPositions> int& SettingOf(TPositions& positions, TSetting setting) {
+    switch (setting) {
+    case TSetting::Voltage:
+        return positions.Voltage;
+    case TSetting::Speed:
+        return positions.Speed;
+    case TSetting::Frequency:
+        break;
+    }
+    return positions.Frequency;
+}
+
 /// How long work reports how far it has got on stderr.
 enum class TProgressMode {
     Auto,  ///< a line redrawn in place, only when stderr is a terminal
