@@ -93,8 +93,9 @@ TEST_P(CliBeam, SpectrumCountsSumToTheParticlesThatReachedTheEnd) {
     int64_t sum = 0;
     for (size_t k = 1; k < bins.size(); ++k) {
         sum += std::stoll(bins[k][2]);
-        if (k + 1 < bins.size())
+        if (k + 1 < bins.size()) {
             EXPECT_EQ(bins[k][1], bins[k + 1][0]) << "bins follow each other";
+        }
         EXPECT_LE(Number(bins[k][0]), s.MeanKeV + 50 * s.SpreadKeV);
     }
     EXPECT_EQ(sum, s.ReachedEnd);
@@ -247,8 +248,9 @@ TEST_P(CliBeamRefused, OneLineAndNoFileLeft) {
             a = dir.filePath(QString::fromStdString(a.substr(1))).toStdString();
     const TCliRun run = RunCli(args);
     EXPECT_EQ(run.Status, GetParam().Status);
-    if (GetParam().Status == 2)
+    if (GetParam().Status == 2) {
         EXPECT_EQ(run.Out, "");
+    }
     ASSERT_FALSE(run.Err.empty());
     EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
     EXPECT_NE(run.Err.find(GetParam().Names), std::string::npos) << run.Err;
