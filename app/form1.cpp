@@ -220,13 +220,16 @@ void DescribeLastResult() {
         LastResultText(Form1->Edit1->text(), Form1->Edit4->text()));
 }
 
-// The bars' values as the window shows them, with their units.
-void DescribeBarValues() {
+// A bar's value as the window shows it, with its unit; each change tells a reader of its own bar
+// only.
+void DescribeBarValue(QScrollBar* bar) {
     TForm1& f = *Form1;
-    f.ScrollBar1->setAccessibleDescription(VoltageValueText(f.ScrollBar1->value()));
-    f.ScrollBar3->setAccessibleDescription(FrequencyValueText(f.Edit3->text()));
-    f.ScrollBar2->setAccessibleDescription(
-        SpeedValueText(f.ScrollBar2->value(), f.ScrollBar2->maximum()));
+    if (bar == f.ScrollBar1)
+        bar->setAccessibleDescription(VoltageValueText(bar->value()));
+    else if (bar == f.ScrollBar3)
+        bar->setAccessibleDescription(FrequencyValueText(f.Edit3->text()));
+    else
+        bar->setAccessibleDescription(SpeedValueText(bar->value(), bar->maximum()));
 }
 
 // Of a group of radio buttons Tab reaches the checked one; the arrow keys move within the group.
@@ -443,12 +446,13 @@ TForm1::TForm1() {
     });
     // After the change handlers, which write the fields the descriptions read.
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        connect(bar, &QScrollBar::valueChanged, this, [] { DescribeBarValues(); });
+        connect(bar, &QScrollBar::valueChanged, this, [bar] { DescribeBarValue(bar); });
 
     AttachDisplay(PaintBox1, PaintBox2);
     InstallRunHooks();
     FormCreate();
-    DescribeBarValues();
+    for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
+        DescribeBarValue(bar);
     RebuildMarkedInterfaces(this);
 }
 
