@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cctype>
+
 namespace velantor::test {
 
 TCliRun RunCli(const std::vector<std::string>& args, const char* locale, const QStringList& unset) {
@@ -54,6 +56,17 @@ std::vector<std::vector<TRow>> Tables(const std::string& out, char separator) {
             tables.back().push_back(SplitCsv(line, separator));
     }
     return tables;
+}
+
+std::string CaseName(const std::vector<std::string>& args) {
+    std::string name;
+    for (const std::string& arg : args) {
+        name += name.empty() ? "" : "_";
+        for (char c : arg)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+    }
+    return name.empty() ? "none" : name;
 }
 
 double Number(const std::string& text) {

@@ -29,6 +29,9 @@ std::vector<std::vector<TRow>> Tables(const std::string& out, char separator = '
 
 double Number(const std::string& text);
 
+/// A readable test name: the arguments joined with "_", anything but letters and digits dropped.
+std::string CaseName(const std::vector<std::string>& args);
+
 extern const TRow kSingleHeader;
 
 /// The one row of `single ... --csv`, with the header and the exit status checked.

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -57,18 +56,6 @@ struct TOutcomeCase {
     const char* Steps; // nullptr: not fixed by the case
     const char* Outcome;
 };
-
-// Readable test names: the arguments joined, anything but letters and digits dropped.
-std::string CaseName(const std::vector<std::string>& args) {
-    std::string name;
-    for (const std::string& arg : args) {
-        name += name.empty() ? "" : "_";
-        for (char c : arg)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                name += c;
-    }
-    return name.empty() ? "none" : name;
-}
 
 void PrintTo(const TOutcomeCase& c, std::ostream* os) {
     *os << CaseName(c.Args);

@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,17 +24,6 @@
 namespace {
 
 using namespace velantor::test;
-
-std::string Joined(const std::vector<std::string>& args) {
-    std::string name;
-    for (const std::string& arg : args) {
-        name += name.empty() ? "" : "_";
-        for (char c : arg)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                name += c;
-    }
-    return name.empty() ? "none" : name;
-}
 
 // "%" in an argument stands for the test's folder.
 std::vector<std::string> InFolder(std::vector<std::string> args, const QTemporaryDir& folder) {
@@ -53,7 +41,7 @@ struct TAcceptedCase {
 };
 
 void PrintTo(const TAcceptedCase& c, std::ostream* os) {
-    *os << Joined(c.Args);
+    *os << CaseName(c.Args);
 }
 
 class CliAcceptedForms : public testing::TestWithParam<TAcceptedCase> {};
@@ -101,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TAcceptedCase{{"--species=t"}, "triton", "100", "2000"},
                     // Given twice, the last one counts.
                     TAcceptedCase{{"--voltage", "50", "--voltage=60kV"}, "proton", "60", "2000"}),
-    [](const auto& info) { return std::to_string(info.index) + "_" + Joined(info.param.Args); });
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
 
 TEST(CliAcceptedForms, ScanTakesMegahertzAndKilovoltsForItsRange) {
     const TCliRun byPosition = RunCli({"scan", "--from", "1990", "--to", "2010", "--step", "10"});
@@ -125,7 +113,7 @@ struct TRefusedCase {
 };
 
 void PrintTo(const TRefusedCase& c, std::ostream* os) {
-    *os << c.Locale << " " << Joined(c.Args);
+    *os << c.Locale << " " << CaseName(c.Args);
 }
 
 class CliRefusedForms : public testing::TestWithParam<TRefusedCase> {};
@@ -250,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "unknown option '--colour' for single; accepted: --species, --voltage, "
                      "--frequency, --speed, --max-steps, --csv, --gaps, --plot, --frames, --gif, "
                      "--delay, --every, --csv-separator, --progress, --help"}),
-    [](const auto& info) { return std::to_string(info.index) + "_" + Joined(info.param.Args); });
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
 
 // Each option written as --opt=value does what --opt value does.
 class CliEqualsForm : public testing::TestWithParam<std::vector<std::string>> {};
@@ -290,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--voltage-from=90kV", "--voltage-to=100", "--voltage-step=10"},
         std::vector<std::string>{"bunch", "--steps=300", "--every=100", "--seed=7", "--frames=%"},
         std::vector<std::string>{"--progress=lines", "scan", "--from=2000", "--to=2002"}),
-    [](const auto& info) { return std::to_string(info.index) + "_" + Joined(info.param); });
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param); });
 
 // The delimiter Python's csv.Sniffer detects and the rows its reader gives.
 struct TSniffed {
@@ -330,7 +318,7 @@ struct TSpreadsheetCase {
 };
 
 void PrintTo(const TSpreadsheetCase& c, std::ostream* os) {
-    *os << Joined(c.Args);
+    *os << CaseName(c.Args);
 }
 
 class CliSpreadsheet : public testing::TestWithParam<TSpreadsheetCase> {};
@@ -366,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSpreadsheetCase{{"scan", "--from", "1990", "--to", "2010", "--step", "5"}, {1, 2, 3}},
         TSpreadsheetCase{{"single", "--csv"}, {4, 5}},
         TSpreadsheetCase{{"bunch", "--steps", "400", "--every", "100", "--seed", "3"}, {}}),
-    [](const auto& info) { return std::to_string(info.index) + "_" + Joined(info.param.Args); });
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
 
 TEST(CliSpreadsheet, SeparatorGivenOverridesTheLocale) {
     const TCliRun run =
@@ -410,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"scan", "--from", "1990", "--to", "2000", "--plot",
                                              "%/curve.png"},
                     std::vector<std::string>{"single", "--gaps", "--plot", "%/gaps.svg"}),
-    [](const auto& info) { return std::to_string(info.index) + "_" + Joined(info.param); });
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param); });
 
 TEST(CliUnwritablePlot, FailsBeforeTheRuns) {
     const TCliRun run = RunCli({"scan", "--from", "500", "--to", "4000", "--plot", "/proc/x.png"});
@@ -529,7 +517,7 @@ TEST(CliFuzz, RandomCommandLinesExitCleanly) {
         if (!args.empty() && (args[0] == "single" || args[0] == "scan"))
             args.insert(args.end(), {"--max-steps", "20000"});
         const TCliRun run = RunCli(args);
-        SCOPED_TRACE(Joined(args));
+        SCOPED_TRACE(CaseName(args));
         ASSERT_TRUE(run.Status == 0 || run.Status == 1 || run.Status == 2)
             << "status " << run.Status << ": " << run.Err;
         if (run.Status == 2) {
