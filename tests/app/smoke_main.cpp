@@ -5,36 +5,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <cstdio>
 
+#include "tests/smoke/smoke_support.h"
+
 namespace {
 
-constexpr int kSkipped = 77;
-
-int Failures = 0;
-
-void Check(bool ok, const char* what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-    if (!ok)
-        ++Failures;
-}
-
-QString Xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start("xdotool", arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QImage Screen() {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
-}
+using namespace velantor::test;
 
 // The window's client area on the screen.
 QRect WindowGeometry(const QString& id) {

@@ -8,9 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,24 +17,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "tests/smoke/smoke_support.h"
+
 namespace {
 
-constexpr int kSkipped = 77;
-int Failures = 0;
-
-void Check(bool ok, const QString& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", qPrintable(what));
-    std::fflush(stdout);
-    if (!ok)
-        ++Failures;
-}
-
-QString Xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start("xdotool", arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using namespace velantor::test;
 
 QString WindowId;
 
@@ -49,11 +34,6 @@ void Keys(const QStringList& keys) {
 
 void TypeText(const QString& text) {
     Xdotool({"type", "--delay", "60", text});
-}
-
-QImage Screen() {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
 }
 
 bool WaitFor(const std::function<bool()>& holds, int timeoutMs) {
