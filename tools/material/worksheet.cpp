@@ -66,17 +66,13 @@ bool IsWorksheetFile(const std::string& file) {
 
 std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups) {
     std::vector<TRunSettings> settings;
-    SelectSpecies(Species::Proton);
-    const long double proton = Mass;
-    SelectSpecies(base.SpeciesChoice);
-    const long double ratio = proton / Mass;
     for (int g = 0; g < groups; ++g) {
         TRunSettings s = base;
         s.Voltage =
             groups == 1 ? 100 : 50 + 5 * static_cast<int>(std::lround(20.0 * g / (groups - 1)));
-        // 2000 positions are 20 MHz, in resonance with protons at 100 kV.
-        s.Frequency = static_cast<int>(
-            std::nearbyint(2000.0L * std::sqrt(s.Voltage / 100.0L) * std::sqrt(ratio)));
+        // A frequency position is 10 kHz.
+        s.Frequency =
+            static_cast<int>(std::nearbyint(100.0L * ResonanceMHz(s.SpeciesChoice, s.Voltage)));
         settings.push_back(s);
     }
     return settings;

@@ -21,14 +21,12 @@ long double SpeciesMass(Species species) {
     return Mass;
 }
 
-// 20 MHz sqrt(U / 100 kV) sqrt(m_p / m): the frequency at which the tubes, built for protons at
-// 100 kV and 20 MHz, are in resonance.
+} // namespace
+
 long double ResonanceMHz(Species species, int voltage) {
     return 20.0L * std::sqrt(voltage / 100.0L) *
            std::sqrt(SpeciesMass(Species::Proton) / SpeciesMass(species));
 }
-
-} // namespace
 
 std::string SheetNumber(long double value, int decimals, int precision) {
     return std::string(FixedText(value, decimals, precision));

@@ -45,6 +45,10 @@ struct TSheetNumbers {
 
 /// Runs the sheet's single runs and its scan (on worker processes, so before any GUI
 /// application exists); false, with a line on stderr, when a worker of the scan failed.
+/// 20 MHz sqrt(U / 100 kV) sqrt(m_p / m): the frequency at which the tubes, built for protons at
+/// 100 kV and 20 MHz, are in resonance for the species at `voltage` kV.
+long double ResonanceMHz(Species species, int voltage);
+
 bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& numbers);
 
 /// The scan's range: 85 % to 115 % of the frequency in steps of one position, within the
