@@ -108,6 +108,7 @@ struct TRow {
     const char* Name;
     bool Bunch;
     void (*Prepare)(TControls&);
+    bool EndsInAGap = false; // the last entry stepped is in a gap, so its field stays stored
 };
 
 void PrintTo(const TRow& row, std::ostream* os) { *os << row.Name; }
@@ -142,6 +143,9 @@ const TRow kRows[] = {
          };
      }},
     {"single stopped inside a pump", false, [](TControls& c) { c.StopAtPump = 4000; }},
+    // Gap 1 begins 5 mm before 0.32827 m, 2462 steps of 3e-10 s from the start at 4.377e5 m/s;
+    // the crossing takes some 60 steps, so the run stops in it and leaves its field stored.
+    {"single stopped inside gap 1", false, [](TControls& c) { c.StopAtPump = 2500; }, true},
     {"single with a nested single and a nested bunch start", false,
      [](TControls& c) {
          c.AtPump[2000] = [](TControls&) { StartSingleParticleRun(); };
@@ -186,6 +190,14 @@ const TRow kRows[] = {
      }},
     {"bunch with a nested single start", true,
      [](TControls& c) { c.AtPump[1500] = [](TControls&) { StartSingleParticleRun(); }; }},
+    // At 5 MHz a bunch is injected every 6667 steps; the youngest entry, the last the pass
+    // visits, reaches gap 1 some 2460 steps after its injection, before the next bunch comes.
+    {"bunch at 5 MHz stopped with its youngest entry in gap 1", true,
+     [](TControls& c) {
+         c.StopAtPump = 2650;
+         UpdateFrequency(500);
+     },
+     true},
 };
 
 TBytes RunRow(const TRow& row, bool headless) {
@@ -212,6 +224,8 @@ class HeadlessTest : public ::testing::TestWithParam<TRow> {};
 TEST_P(HeadlessTest, EndsInTheStateOfTheTableRun) {
     const TRow& row = GetParam();
     const TBytes table = RunRow(row, false);
+    // Otherwise the stored field is zero after both runs, whatever the headless pass stores.
+    EXPECT_EQ(GapVoltage != 0 && GapForce != 0 && Acceleration != 0, row.EndsInAGap) << row.Name;
     const TBytes headless = RunRow(row, true);
     ASSERT_EQ(table.Data.size(), headless.Data.size()) << row.Name;
     EXPECT_TRUE(table.Data == headless.Data) << row.Name;
