@@ -23,6 +23,11 @@ namespace {
 
 using namespace velantor::test;
 
+// A proton's kinetic energy at the model's speed vx, in keV of the real machine.
+double ProtonKeV(double vx) {
+    return 0.5 * 1.67262158e-27 * vx * vx / 1.6021764e-19 * 100 / 1000;
+}
+
 TEST(CliSingle, DesignPointMatchesTheWindowsResults) {
     const TRow row = SingleCsvRow({});
     EXPECT_EQ(row, SingleCsvRow({"--species", "proton", "--voltage", "100", "--frequency", "2000",
@@ -116,9 +121,42 @@ TEST(CliSingle, GapRowsFollowTheParticleThroughAllNineGaps) {
         gained += Number(gaps[k][3]);
     }
     // 100 keV at the entrance plus the gains give the final kinetic energy.
-    const double vx = Number(tables[0][1][8]);
-    const double finalKeV = 0.5 * 1.67262158e-27 * vx * vx / 1.6021764e-19 * 100 / 1000;
-    EXPECT_NEAR(100 + gained, finalKeV, 0.01);
+    EXPECT_NEAR(100 + gained, ProtonKeV(Number(tables[0][1][8])), 0.01);
+}
+
+// Gap 1 begins 5 mm before 0.32827 m: (0.32327 m) / (4.3769e5 m/s) = 7.386e-7 s, the 2462nd step
+// of 3e-10 s, and the 10 mm take some 60 steps more. Stopped at step 2500 the crossing is closed
+// with the speed the run ends with: 1/2 m vx^2 = 156.024 keV less the 100 keV it entered with.
+TEST(CliSingle, RunStoppedInsideAGapClosesItsCrossing) {
+    const TCliRun run = RunCli({"single", "--gaps", "--max-steps", "2500"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "final_speed: \n"
+                       "flight_time: 0.075\n"
+                       "steps: 2500\n"
+                       "outcome: stopped\n"
+                       "gap 1  time_us 0.074  phase_deg -8.21  gain_kev 56.024\n");
+    const auto tables = Tables(RunCli({"single", "--gaps", "--max-steps", "2500", "--csv"}).Out);
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_EQ(tables[1].size(), 2u);
+    EXPECT_NEAR(ProtonKeV(Number(tables[0][1][8])), 156.024, 0.0005);
+    EXPECT_EQ(tables[1][1][3], "56.024");
+}
+
+// At 12.13 MHz gap 2 is entered at 1.6488e-6 s: 360 x 1.213e6 x 1.6488e-6 = 719.998 degrees,
+// 0.002 before the crest at 720, so the phase rounds to zero and is written without a sign.
+TEST(CliSingle, PhaseRoundedToZeroHasNoSign) {
+    const TCliRun run = RunCli({"single", "--gaps", "--frequency", "1213"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\ngap 2  time_us 0.165  phase_deg 0.00  gain_kev 98.413\n"),
+              std::string::npos)
+        << run.Out;
+    const auto tables = Tables(RunCli({"single", "--gaps", "--frequency", "1213", "--csv"}).Out);
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_GE(tables[1].size(), 3u);
+    const double before = 720 - 360 * 1.213e6 * Number(tables[1][2][1]);
+    EXPECT_GT(before, 0.0015) << "the crossing begins before the crest";
+    EXPECT_LT(before, 0.0025);
+    EXPECT_EQ(tables[1][2][2], "0.00");
 }
 
 TEST(CliSingle, GapPhaseFarFromTheCrestBrakes) {

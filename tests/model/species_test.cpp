@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace velantor {
 namespace {
@@ -135,9 +136,10 @@ TEST(Texts, ExamplesAndRounding) {
         {0, 3, 5, "0.000", "zero"},
         {12345.678L, 3, 5, "12346.000", "significant digits win over decimals"},
         {0.0004L, 3, 5, "0.000", "rounded away entirely"},
+        {-0.002L, 2, 6, "0.00", "a negative value rounded to zero has no minus sign"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FixedText(c.Value, c.D, c.P), c.Text) << c.Why;
+        EXPECT_EQ(FixedText(c.Value, c.D, c.P), std::string_view(c.Text)) << c.Why;
 }
 
 TEST(Texts, UseTheLocaleSeparator) {
