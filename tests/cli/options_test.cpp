@@ -106,6 +106,53 @@ TEST(CliAcceptedForms, ScanTakesMegahertzAndKilovoltsForItsRange) {
               "voltage,final_speed,flight_time,outcome");
 }
 
+// A decimal written without its unit is megahertz, as the window shows the frequency: the
+// frequency of every command, the range a scan steps through and its step, in either locale.
+struct TDecimalCase {
+    std::vector<std::string> Args;
+    const char* Locale;
+    const char* Shown; // printed where the positions read from the decimals appear
+};
+
+void PrintTo(const TDecimalCase& c, std::ostream* os) {
+    *os << c.Locale << " " << CaseName(c.Args);
+}
+
+class CliDecimalWithoutUnit : public testing::TestWithParam<TDecimalCase> {};
+
+// One step is enough: the settings are read before the run, which stops at once.
+TEST_P(CliDecimalWithoutUnit, IsMegahertz) {
+    std::vector<std::string> args = GetParam().Args;
+    args.insert(args.end(), {"--max-steps", "1"});
+    const TCliRun run = RunCli(args, GetParam().Locale);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find(GetParam().Shown), std::string::npos) << run.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDecimalWithoutUnit,
+    testing::Values(
+        TDecimalCase{{"single", "--csv", "--frequency", "20.5"}, "C", "\nproton,100,2050,120,"},
+        TDecimalCase{
+            {"single", "--csv", "--frequency", "20,5"}, "de_DE.UTF-8", "\nproton;100;2050;120;"},
+        TDecimalCase{{"scan", "--from", "19.5", "--to", "20,5", "--step", "0.5"},
+                     "C",
+                     "frequency,mhz,final_speed,flight_time,outcome\n"
+                     "1950,19.50,,0.000,stopped\n"
+                     "2000,20.00,,0.000,stopped\n"
+                     "2050,20.50,,0.000,stopped\n"},
+        TDecimalCase{{"scan", "--from", "19,5", "--to", "20.0", "--step", "0,25"},
+                     "de_DE.UTF-8",
+                     "frequency;mhz;final_speed;flight_time;outcome\n"
+                     "1950;19,50;;0,000;stopped\n"
+                     "1975;19,75;;0,000;stopped\n"
+                     "2000;20,00;;0,000;stopped\n"},
+        TDecimalCase{{"scan", "--map", "--from", "19.5", "--to", "20,5", "--step", "0,5",
+                      "--voltage-from", "100", "--voltage-to", "100"},
+                     "C",
+                     "voltage,1950,2000,2050\n100,stopped,stopped,stopped\n"}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });
+
 struct TRefusedCase {
     std::vector<std::string> Args; // "%": the test's folder
     const char* Locale;
@@ -184,6 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "C",
                      "--voltage: a voltage in whole kV from 10 to 200 (100 or 100kV), not "
                      "'100.5kV'"},
+        // Voltages are whole kilovolts: a German decimal is not cut to its whole part.
+        TRefusedCase{{"single", "--voltage", "100,5"},
+                     "de_DE.UTF-8",
+                     "--voltage: a voltage in whole kV from 10 to 200 (100 or 100kV), not "
+                     "'100,5'"},
         TRefusedCase{{"single", "--voltage", "0x64"},
                      "C",
                      "--voltage: a voltage in whole kV from 10 to 200 (100 or 100kV), not '0x64'"},
