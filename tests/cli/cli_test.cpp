@@ -124,7 +124,7 @@ TEST(CliSingle, GapRowsFollowTheParticleThroughAllNineGaps) {
     EXPECT_NEAR(100 + gained, ProtonKeV(Number(tables[0][1][8])), 0.01);
 }
 
-// Gap 1 begins 5 mm before 0.32827 m: (0.32327 m) / (4.3769e5 m/s) = 7.386e-7 s, the 2462nd step
+// Gap 1 begins 5 mm before 0.32827 m: (0.32327 m) / (4.3769e5 m/s) = 7.386e-7 s, after 2462 steps
 // of 3e-10 s, and the 10 mm take some 60 steps more. Stopped at step 2500 the crossing is closed
 // with the speed the run ends with: 1/2 m vx^2 = 156.024 keV less the 100 keV it entered with.
 TEST(CliSingle, RunStoppedInsideAGapClosesItsCrossing) {
