@@ -70,9 +70,7 @@ std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups) {
         TRunSettings s = base;
         s.Voltage =
             groups == 1 ? 100 : 50 + 5 * static_cast<int>(std::lround(20.0 * g / (groups - 1)));
-        // A frequency position is 10 kHz.
-        s.Frequency =
-            static_cast<int>(std::nearbyint(100.0L * ResonanceMHz(s.SpeciesChoice, s.Voltage)));
+        s.Frequency = ResonancePosition(s.SpeciesChoice, s.Voltage);
         settings.push_back(s);
     }
     return settings;
@@ -104,8 +102,9 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
         });
         TRunSettings off = n->Setting;
         off.Frequency = n->OffFrequency;
+        off.Speed = kPhysicsSpeed;
         sheet.Gaps = Plot([n, off](QPainter& p, const QRectF& area) {
-            DrawGapsPlot(p, area, n->OffCrossings, off, kCompactPlotSize);
+            DrawGapsPlot(p, area, n->OffCrossings, off, kCompactPlotSize, TGapPhase::Centre);
         });
     }
     TSheetPlot accelerator;
