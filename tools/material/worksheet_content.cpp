@@ -504,10 +504,12 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
             ? QStringLiteral("Bei dieser Frequenz stimmen sie mit den gebauten Röhren überein; "
                              "kleine Unterschiede kommen von Rundungen (f auf die Stellung des "
                              "Schiebereglers).")
-            : QStringLiteral("Sie weichen von den gebauten Röhren um %1 % ab: die Röhren passen "
+            : QStringLiteral("Sie liegen um %1 % %2 den gebauten Röhren: die Röhren passen "
                              "nicht zu U und f, die Teilchen treffen die Spalte nicht im "
                              "Scheitel.")
-                  .arg(Q(first.LengthDeviation));
+                  .arg(Q(first.LengthDeviation).remove(kMinus),
+                       first.LengthDeviation.front() == '-' ? QStringLiteral("unter")
+                                                             : QStringLiteral("über"));
     page.push_back(AnswerText(
         Answer(2,
                QStringLiteral("Die Röhren sind fest gebaut, für Protonen bei ") + kV(100) +
