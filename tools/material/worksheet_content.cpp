@@ -148,10 +148,10 @@ QString GivenValues(const TSheetNumbers& n, int group) {
             PanelMass(s.SpeciesChoice) + QStringLiteral("<br>Ladung: q = e = ") + kPanelCharge +
             QStringLiteral("<br>Spannung zwischen benachbarten Röhren: U = ") + kV(s.Voltage) +
             QStringLiteral("<br>Frequenz: f = ") + MHz(s.Frequency) +
-            QStringLiteral("<br>gebaute Röhren: ") + Sub("L", "1") + QStringLiteral(" = ") +
+            QStringLiteral("<br>Röhren: ") + Sub("L", "1") + QStringLiteral(" = ") +
             Unit(Q(n.TubeLength[1]), "mm") + QStringLiteral(", ") + Sub("L", "k") +
             QStringLiteral(" = ") + Root("k") + QStringLiteral("·") + Sub("L", "1") +
-            QStringLiteral("<br>im Programm: Simulationsgeschwindigkeit ") +
+            QStringLiteral("<br>Simulationsgeschwindigkeit: ") +
             QString::number(s.Speed) + QStringLiteral("</p>");
     return html;
 }
@@ -219,7 +219,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     nameDate.GapAfterMm = 3;
     page.push_back(nameDate);
 
-    page.push_back(Figure(accelerator, 110, GivenValues(n, group), 0));
+    page.push_back(Figure(accelerator, 106, GivenValues(n, group), 0));
     page.push_back(Text(Definitions(), 3));
 
     page.push_back(Text(Task(1, 2,
