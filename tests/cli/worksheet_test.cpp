@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -340,6 +341,23 @@ TEST_P(CliWorksheet, OdtIsAnOdfPackageWithTheSameTasks) {
     const std::string xml = Tool("unzip", {"-p", odt, "content.xml"});
     EXPECT_NE(xml.find("style:text-position=\"sub\""), std::string::npos) << "v with index k";
     EXPECT_NE(xml.find("style:text-position=\"super\""), std::string::npos) << "10 to the 6";
+}
+
+// An office program lays the ODT out as the PDF: LibreOffice, with a profile of its own in the
+// scratch folder, converts it to a PDF of the same pages or at most one more.
+TEST_P(CliWorksheet, OdtConvertedByLibreOfficeHasThePdfsPages) {
+    QTemporaryDir scratch;
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=" +
+                                 QUrl::fromLocalFile(scratch.filePath("profile")).toString(),
+                             "--headless", "--convert-to", "pdf", "--outdir", scratch.path(),
+                             Written("odt")});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    ASSERT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    const int pages = PdfPages(Written("pdf"));
+    const int converted = PdfPages(scratch.filePath(GetParam().Name + QString(".pdf")));
+    EXPECT_GE(converted, pages);
+    EXPECT_LE(converted, pages + 1);
 }
 
 TEST_P(CliWorksheet, SameOptionsGiveTheSameBytes) {
