@@ -373,18 +373,35 @@ QString Answer(int number, const QString& explanation, const QString& marking) {
            QStringLiteral(" <i>Bewertung: ") + marking + QStringLiteral("</i></p>");
 }
 
-// v_k and L_k by the formula for each group beside the tubes as built; with several groups a
-// header row names them.
+// v_k and L_k by the formula for each group beside the tubes as built: for one group a row each
+// with k across, as in the task's table; with several groups a column each under a header row
+// that names the groups.
 QString LengthTable(const std::vector<TSheetGroup>& groups) {
     const size_t count = groups.size();
     QString html = kTableStart.arg(1.5);
-    if (count > 1) {
-        html += QStringLiteral("<tr><td></td><td></td>");
-        for (size_t g = 1; g <= count; ++g)
-            html +=
-                QStringLiteral("<td colspan=\"2\" align=\"center\"><b>Gruppe %1</b></td>").arg(g);
+    const TSheetNumbers& first = groups.front().Numbers;
+    if (count == 1) {
+        html += QStringLiteral("<tr><td width=\"20%\"><b>k</b></td>");
+        for (int k = 1; k <= 10; ++k)
+            html += QStringLiteral("<td align=\"right\"><b>%1</b></td>").arg(k);
         html += QStringLiteral("</tr>");
+        const std::pair<QString, const std::string*> rows[] = {
+            {Sub("L", "k") + QStringLiteral(" gebaut in mm"), first.TubeLength},
+            {Sub("v", "k") + QStringLiteral(" in ") + SpeedUnit(), first.FormulaSpeed},
+            {Sub("L", "k") + QStringLiteral(" in mm"), first.FormulaLength}};
+        for (const auto& [label, values] : rows) {
+            html += QStringLiteral("<tr><td>") + label + QStringLiteral("</td>");
+            for (int k = 1; k <= 10; ++k)
+                html += QStringLiteral("<td align=\"right\">") + Q(values[k]) +
+                        QStringLiteral("</td>");
+            html += QStringLiteral("</tr>");
+        }
+        return html + QStringLiteral("</table>");
     }
+    html += QStringLiteral("<tr><td></td><td></td>");
+    for (size_t g = 1; g <= count; ++g)
+        html += QStringLiteral("<td colspan=\"2\" align=\"center\"><b>Gruppe %1</b></td>").arg(g);
+    html += QStringLiteral("</tr>");
     html += QStringLiteral("<tr><td><b>k</b></td><td align=\"right\"><b>") + Sub("L", "k") +
             QStringLiteral(" gebaut in mm</b></td>");
     for (size_t g = 0; g < count; ++g)
@@ -394,7 +411,7 @@ QString LengthTable(const std::vector<TSheetGroup>& groups) {
     html += QStringLiteral("</tr>");
     for (int k = 1; k <= 10; ++k) {
         html += QStringLiteral("<tr><td>%1</td><td align=\"right\">").arg(k) +
-                Q(groups.front().Numbers.TubeLength[k]) + QStringLiteral("</td>");
+                Q(first.TubeLength[k]) + QStringLiteral("</td>");
         for (const TSheetGroup& g : groups)
             html += QStringLiteral("<td align=\"right\">") + Q(g.Numbers.FormulaSpeed[k]) +
                     QStringLiteral("</td><td align=\"right\">") + Q(g.Numbers.FormulaLength[k]) +
@@ -428,7 +445,7 @@ QString PhaseSlip(const TSheetNumbers& n) {
 // The answers are set a little smaller than the tasks, so that the sheet holds six groups.
 TSheetBlock AnswerText(const QString& html) {
     TSheetBlock b = Text(html, 2);
-    b.FontPt = 8.5;
+    b.FontPt = 8;
     return b;
 }
 
