@@ -35,8 +35,8 @@ struct TGroup {
 
 struct TSheetCase {
     const char* Name;
-    std::vector<std::string> Args; // after "worksheet --out FILE"
-    std::vector<TGroup> Groups;    // the pages' settings, in order
+    std::vector<std::string> Args;            // after "worksheet --out FILE"
+    std::vector<TGroup> Groups;               // the pages' settings, in order
     std::vector<std::string> Present, Absent; // sentences the sheet must and must not hold
 };
 
@@ -76,9 +76,7 @@ std::string Sheet(std::string number) {
 // The text of the whole file with every run of white space one space, so that a sentence broken
 // over lines is found.
 std::string FlatText(const QString& pdf) {
-    return QString::fromStdString(Tool("pdftotext", {pdf, "-"}))
-        .simplified()
-        .toStdString();
+    return QString::fromStdString(Tool("pdftotext", {pdf, "-"})).simplified().toStdString();
 }
 
 // The numbers with a decimal comma in a line of the sheet, a true minus sign taken.
@@ -237,8 +235,7 @@ TEST_P(CliWorksheet, AnswersAreWhatTheOtherCommandsPrint) {
     };
     EXPECT_TRUE(InOrder(LineWith(answers, "„Endgeschwindigkeit“ in"), all(&TExpected::FinalSpeed)));
     EXPECT_TRUE(InOrder(LineWith(answers, "„Beschleunigungszeit“"), all(&TExpected::FlightTime)));
-    EXPECT_TRUE(InOrder(LineWith(answers, "im Programm bei"),
-                        all(&TExpected::WindowSpeed)));
+    EXPECT_TRUE(InOrder(LineWith(answers, "im Programm bei"), all(&TExpected::WindowSpeed)));
     EXPECT_TRUE(
         InOrder(LineWith(answers, "erster Spalt mit Energieverlust"), all(&TExpected::LossGap)));
     EXPECT_TRUE(InOrder(LineWith(answers, "Energiegewinn dort"), all(&TExpected::LossGain)))
@@ -264,7 +261,8 @@ TEST_P(CliWorksheet, AnswersAreTheFormulasPhysics) {
     const std::vector<TGroup>& groups = GetParam().Groups;
     const std::vector<double> best = CommaNumbers(LineWith(answers, "Maximum der Resonanzkurve"));
     const std::vector<double> formula = CommaNumbers(LineWith(answers, "Formel: f"));
-    const std::vector<double> reached = CommaNumbers(LineWith(answers, "kinetische Energie daraus"));
+    const std::vector<double> reached =
+        CommaNumbers(LineWith(answers, "kinetische Energie daraus"));
     // keV and MeV, a pair per group
     const std::vector<double> formulaEnergy = CommaNumbers(LineWith(answers, "E in keV"));
     ASSERT_EQ(best.size(), groups.size()) << answers;
@@ -348,10 +346,10 @@ TEST_P(CliWorksheet, OdtIsAnOdfPackageWithTheSameTasks) {
 TEST_P(CliWorksheet, OdtConvertedByLibreOfficeHasThePdfsPages) {
     QTemporaryDir scratch;
     QProcess office;
-    office.start("soffice", {"-env:UserInstallation=" +
-                                 QUrl::fromLocalFile(scratch.filePath("profile")).toString(),
-                             "--headless", "--convert-to", "pdf", "--outdir", scratch.path(),
-                             Written("odt")});
+    office.start(
+        "soffice",
+        {"-env:UserInstallation=" + QUrl::fromLocalFile(scratch.filePath("profile")).toString(),
+         "--headless", "--convert-to", "pdf", "--outdir", scratch.path(), Written("odt")});
     ASSERT_TRUE(office.waitForFinished(120000));
     ASSERT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
     const int pages = PdfPages(Written("pdf"));

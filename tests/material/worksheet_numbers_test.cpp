@@ -22,9 +22,9 @@ struct TFormulaCase {
     const char* Name;
     TRunSettings Setting;
     const char* V1;
-    const char* V4;  ///< 2 v1
-    const char* V9;  ///< 3 v1
-    const char* L1;  ///< mm
+    const char* V4; ///< 2 v1
+    const char* V9; ///< 3 v1
+    const char* L1; ///< mm
     const char* L4;
     const char* L9;
     const char* EnergyKeV;
@@ -70,14 +70,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // v1 = sqrt(2 x 1,6021764e-19 C x 100 kV / 1,67262158e-27 kg) = 4,37695e6 m/s; f = 20 MHz;
         // 20 MHz x sqrt(1,67262158 / 3,34358348) = 14,146 MHz, / 5,0073563: 11,559 MHz.
-        TFormulaCase{"protons_100kV_20MHz", {Species::Proton, 100, 2000}, "4,3769", "8,7539",
-                     "13,1308", "109,424", "218,847", "328,271", "1000,0", Species::Deuteron,
-                     Species::Triton, "14,146", "11,559"},
+        TFormulaCase{"protons_100kV_20MHz",
+                     {Species::Proton, 100, 2000},
+                     "4,3769",
+                     "8,7539",
+                     "13,1308",
+                     "109,424",
+                     "218,847",
+                     "328,271",
+                     "1000,0",
+                     Species::Deuteron,
+                     Species::Triton,
+                     "14,146",
+                     "11,559"},
         // v1 = sqrt(2 x 1,6021764e-19 C x 80 kV / 3,34358348e-27 kg) = 2,76891e6 m/s; f = 13 MHz;
         // 20 MHz x sqrt(0,8) = 17,889 MHz, x sqrt(1,67262158 / 5,0073563) = 10,339 MHz.
-        TFormulaCase{"deuterons_80kV_13MHz", {Species::Deuteron, 80, 1300}, "2,7689", "5,5378",
-                     "8,3067", "106,497", "212,993", "319,490", "800,0", Species::Proton,
-                     Species::Triton, "17,889", "10,339"}),
+        TFormulaCase{"deuterons_80kV_13MHz",
+                     {Species::Deuteron, 80, 1300},
+                     "2,7689",
+                     "5,5378",
+                     "8,3067",
+                     "106,497",
+                     "212,993",
+                     "319,490",
+                     "800,0",
+                     Species::Proton,
+                     Species::Triton,
+                     "17,889",
+                     "10,339"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // 2000 x sqrt(U / 100 kV) rounded: the voltages of four groups (50, 85, 115, 150 kV) and of six

@@ -26,8 +26,8 @@ struct TCurvePoint {
 
 struct TCurve {
     TSetting Over = TSetting::Frequency;
-    TRunSettings Fixed; ///< species and the settings that stay as they are
-    int Preset = 0;     ///< the position marked on the axis, when it lies in the range
+    TRunSettings Fixed;      ///< species and the settings that stay as they are
+    int Preset = 0;          ///< the position marked on the axis, when it lies in the range
     int PresetVoltage = 100; ///< kV for which a frequency preset is optimal
     std::vector<TCurvePoint> Points;
 };

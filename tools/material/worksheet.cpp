@@ -86,8 +86,7 @@ void DrawSheetAccelerator(QPainter& p) {
         const long double end = k == 10 ? GapPosition(9) + TubeLength[10] : GapPosition(k);
         const double middle = PictureX((start + end) / 2);
         p.setFont(Font(24, true));
-        p.drawText(QRectF(middle - 30, tubeTop - 34, 60, 30), Qt::AlignCenter,
-                   QString::number(k));
+        p.drawText(QRectF(middle - 30, tubeTop - 34, 60, 30), Qt::AlignCenter, QString::number(k));
         p.setFont(Font(30, true));
         p.drawText(QRectF(middle - 20, tubeMiddle - 20, 40, 40), Qt::AlignCenter,
                    k % 2 == 1 ? QStringLiteral("+") : QStringLiteral("\u2212"));
@@ -115,7 +114,8 @@ void DrawSheetAccelerator(QPainter& p) {
         p.setBrush(kInk);
         p.drawPolygon(QPolygonF{to, to + QPointF(-14, -7), to + QPointF(-14, 7)});
     };
-    arrow(QPointF(source.right() + 2, tubeMiddle), QPointF(PictureX(LineEntrance()) - 2, tubeMiddle));
+    arrow(QPointF(source.right() + 2, tubeMiddle),
+          QPointF(PictureX(LineEntrance()) - 2, tubeMiddle));
     p.setFont(Font(20));
     p.drawText(QRectF(560, 2, 290, 30), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Strahlrichtung"));

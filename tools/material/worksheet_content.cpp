@@ -146,12 +146,12 @@ QString GivenValues(const TSheetNumbers& n, int group) {
         html += QStringLiteral("Gruppe %1: ").arg(group);
     html += SpeciesCaption(s.SpeciesChoice) + QStringLiteral("</b><br>Masse: m = ") +
             PanelMass(s.SpeciesChoice) + QStringLiteral("<br>Ladung: q = e = ") + kPanelCharge +
-            QStringLiteral("<br>Spannung zwischen benachbarten Röhren: U = ") + kV(s.Voltage) +
-            QStringLiteral("<br>Frequenz: f = ") + MHz(s.Frequency) +
-            QStringLiteral("<br>Röhren: ") + Sub("L", "1") + QStringLiteral(" = ") +
-            Unit(Q(n.TubeLength[1]), "mm") + QStringLiteral(", ") + Sub("L", "k") +
-            QStringLiteral(" = ") + Root("k") + QStringLiteral("·") + Sub("L", "1") +
-            QStringLiteral("<br>Simulationsgeschwindigkeit: ") +
+            QStringLiteral("<br>Spannung: U = ") + kV(s.Voltage) +
+            QStringLiteral(" zwischen benachbarten Röhren") + QStringLiteral("<br>Frequenz: f = ") +
+            MHz(s.Frequency) + QStringLiteral("<br>Röhren: ") + Sub("L", "1") +
+            QStringLiteral(" = ") + Unit(Q(n.TubeLength[1]), "mm") + QStringLiteral(", ") +
+            Sub("L", "k") + QStringLiteral(" = ") + Root("k") + QStringLiteral("·") +
+            Sub("L", "1") + QStringLiteral("<br>Simulationsgeschwindigkeit: ") +
             QString::number(s.Speed) + QStringLiteral("</p>");
     return html;
 }
@@ -185,8 +185,8 @@ QString EmptyTable() {
 }
 
 QString Task(const QString& title, int points, const QString& text) {
-    return QStringLiteral("<p><b>") + title + QStringLiteral("</b> (%1 P.)&nbsp;&nbsp;").arg(points) +
-           text + QStringLiteral("</p>");
+    return QStringLiteral("<p><b>") + title +
+           QStringLiteral("</b> (%1 P.)&nbsp;&nbsp;").arg(points) + text + QStringLiteral("</p>");
 }
 
 QString Task(int number, int points, const QString& text) {
@@ -219,7 +219,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     nameDate.GapAfterMm = 3;
     page.push_back(nameDate);
 
-    page.push_back(Figure(accelerator, 106, GivenValues(n, group), 0));
+    page.push_back(Figure(accelerator, 100, GivenValues(n, group), 0));
     page.push_back(Text(Definitions(), 3));
 
     page.push_back(Text(Task(1, 2,
@@ -242,8 +242,8 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     if (!AtResonance(n))
         lengths += QStringLiteral(" Vergleiche deine Längen mit den gebauten Röhren und "
                                   "erläutere, was der Unterschied für die Teilchen bedeutet.");
-    page.push_back(Text(Task(2, AtResonance(n) ? 4 : 6, lengths) + EmptyTable(),
-                        AtResonance(n) ? 2.5 : 0));
+    page.push_back(
+        Text(Task(2, AtResonance(n) ? 4 : 6, lengths) + EmptyTable(), AtResonance(n) ? 2.5 : 0));
     if (!AtResonance(n))
         page.push_back(Lines(2));
 
@@ -312,11 +312,11 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
          Lines(5)},
     };
     page.push_back(plots);
-    page.push_back(Text(
-        Task(7, 3,
-             QStringLiteral("Berechne, welche Frequenz ") + OtherNames(n) +
-                 QStringLiteral(" bei derselben Spannung U brauchen. ") + SpeciesCheck(n)),
-        0));
+    page.push_back(
+        Text(Task(7, 3,
+                  QStringLiteral("Berechne, welche Frequenz ") + OtherNames(n) +
+                      QStringLiteral(" bei derselben Spannung U brauchen. ") + SpeciesCheck(n)),
+             0));
     page.push_back(Lines(3));
     page.push_back(Text(
         Task(8, 2,
@@ -392,8 +392,8 @@ QString LengthTable(const std::vector<TSheetGroup>& groups) {
         for (const auto& [label, values] : rows) {
             html += QStringLiteral("<tr><td>") + label + QStringLiteral("</td>");
             for (int k = 1; k <= 10; ++k)
-                html += QStringLiteral("<td align=\"right\">") + Q(values[k]) +
-                        QStringLiteral("</td>");
+                html +=
+                    QStringLiteral("<td align=\"right\">") + Q(values[k]) + QStringLiteral("</td>");
             html += QStringLiteral("</tr>");
         }
         return html + QStringLiteral("</table>");
@@ -484,20 +484,20 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     TSheetPage page;
     page.push_back(Text(Heading(QStringLiteral("Lösungen")), 1));
 
-    QString setting = QStringLiteral("<p>") + WorksheetTitle + QStringLiteral(", ") +
-                      SpeciesCaption(species);
+    QString setting =
+        QStringLiteral("<p>") + WorksheetTitle + QStringLiteral(", ") + SpeciesCaption(species);
     if (count == 1)
         setting += QStringLiteral(", U = ") + kV(first.Setting.Voltage) + QStringLiteral(", f = ") +
                    MHz(first.Setting.Frequency);
-    setting += QStringLiteral(
-                   ". Die Zahlen der Simulation stammen aus demselben Modell wie das Programm, "
-                   "gerechnet mit Simulationsgeschwindigkeit %1, deren Zeitschritt so klein "
-                   "ist, dass sein Fehler unter den angegebenen Stellen liegt. Das Programm "
-                   "rechnet bei Simulationsgeschwindigkeit %2 mit %2-mal größeren Schritten; "
-                   "seine Endgeschwindigkeit schwankt daher von einer Einstellung zur nächsten "
-                   "um einige Hundertstel, auch über den Wert der Formel hinaus.</p>")
-                   .arg(kPhysicsSpeed)
-                   .arg(first.Setting.Speed);
+    setting +=
+        QStringLiteral(". Die Zahlen der Simulation stammen aus demselben Modell wie das Programm, "
+                       "gerechnet mit Simulationsgeschwindigkeit %1, deren Zeitschritt so klein "
+                       "ist, dass sein Fehler unter den angegebenen Stellen liegt. Das Programm "
+                       "rechnet bei Simulationsgeschwindigkeit %2 mit %2-mal größeren Schritten; "
+                       "seine Endgeschwindigkeit schwankt daher von einer Einstellung zur nächsten "
+                       "um einige Hundertstel, auch über den Wert der Formel hinaus.</p>")
+            .arg(kPhysicsSpeed)
+            .arg(first.Setting.Speed);
     page.push_back(AnswerText(setting));
 
     std::vector<std::pair<QString, QStringList>> rows;
@@ -509,12 +509,12 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back({Sub("v", "1") + QStringLiteral(" = ") + Root(QStringLiteral("2·q·U / m")) +
                         QStringLiteral(" in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return Q(n.InjectionSpeed); })});
-    page.push_back(AnswerText(
-        Answer(1,
-               QStringLiteral("Die Vorbeschleunigung gibt die Energie q·U = ½·m·") +
-                   Sub("v", "1") + QStringLiteral("<sup>2</sup>."),
-               QStringLiteral("Ansatz 1 P., Ergebnis 1 P.")) +
-        ValueTable(rows, count)));
+    page.push_back(
+        AnswerText(Answer(1,
+                          QStringLiteral("Die Vorbeschleunigung gibt die Energie q·U = ½·m·") +
+                              Sub("v", "1") + QStringLiteral("<sup>2</sup>."),
+                          QStringLiteral("Ansatz 1 P., Ergebnis 1 P.")) +
+                   ValueTable(rows, count)));
 
     QString compare =
         AtResonance(first)
@@ -524,9 +524,9 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
             : QStringLiteral("Sie liegen um %1 % %2 den gebauten Röhren: die Röhren passen "
                              "nicht zu U und f, die Teilchen treffen die Spalte nicht im "
                              "Scheitel.")
-                  .arg(Q(first.LengthDeviation).remove(kMinus),
-                       first.LengthDeviation.front() == '-' ? QStringLiteral("unter")
-                                                             : QStringLiteral("über"));
+                  .arg(Q(first.LengthDeviation).remove(kMinus), first.LengthDeviation.front() == '-'
+                                                                    ? QStringLiteral("unter")
+                                                                    : QStringLiteral("über"));
     page.push_back(AnswerText(
         Answer(2,
                QStringLiteral("Die Röhren sind fest gebaut, für Protonen bei ") + kV(100) +
@@ -569,12 +569,11 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                         Sub("v", "1") + QStringLiteral(" in ") + SpeedUnit() +
                         QStringLiteral("; β"),
                     PerGroup(groups, [](auto& n) {
-                        return Q(n.FormulaSpeed[10]) + QStringLiteral("; ") +
-                               Q(n.Beta);
+                        return Q(n.FormulaSpeed[10]) + QStringLiteral("; ") + Q(n.Beta);
                     })});
-    rows.push_back({Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" in ") +
-                        SpeedUnit(),
-                    PerGroup(groups, [](auto& n) { return OrDash(n.FinalSpeed); })});
+    rows.push_back(
+        {Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" in ") + SpeedUnit(),
+         PerGroup(groups, [](auto& n) { return OrDash(n.FinalSpeed); })});
     rows.push_back({QStringLiteral("kinetische Energie daraus in keV"),
                     PerGroup(groups, [](auto& n) { return OrDash(n.FinalEnergyKeV); })});
     rows.push_back({QStringLiteral("im Programm bei Simulationsgeschwindigkeit %1: ")
@@ -627,13 +626,12 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     })});
     rows.push_back({QStringLiteral("Endgeschwindigkeit dort in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return OrDash(n.BestFinalSpeed); })});
-    rows.push_back({QStringLiteral("Formel: ") + Sub("f", "0") + QStringLiteral(" = ") +
-                        Unit("20", "MHz") + QStringLiteral("·") +
-                        Root(QStringLiteral("U / ") + kV(100)) + QStringLiteral("·") +
-                        Root(Sub("m", "p") + QStringLiteral(" / m")),
-                    PerGroup(groups, [](auto& n) {
-                        return Unit(Q(n.FormulaFrequency), QStringLiteral("MHz"));
-                    })});
+    rows.push_back(
+        {QStringLiteral("Formel: ") + Sub("f", "0") + QStringLiteral(" = ") + Unit("20", "MHz") +
+             QStringLiteral("·") + Root(QStringLiteral("U / ") + kV(100)) + QStringLiteral("·") +
+             Root(Sub("m", "p") + QStringLiteral(" / m")),
+         PerGroup(groups,
+                  [](auto& n) { return Unit(Q(n.FormulaFrequency), QStringLiteral("MHz")); })});
     page.push_back(AnswerText(
         Answer(6,
                QStringLiteral("Das Maximum (aus Läufen in Schritten von ") +
@@ -649,10 +647,10 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
 
     rows.clear();
     for (int o = 0; o < 2; ++o)
-        rows.push_back({Name(first.Others[o].Which) + QStringLiteral(" bei U"),
-                        PerGroup(groups, [o](auto& n) {
-                            return Unit(Q(n.Others[o].FormulaMHz), QStringLiteral("MHz"));
-                        })});
+        rows.push_back(
+            {Name(first.Others[o].Which) + QStringLiteral(" bei U"), PerGroup(groups, [o](auto& n) {
+                 return Unit(Q(n.Others[o].FormulaMHz), QStringLiteral("MHz"));
+             })});
     page.push_back(AnswerText(
         Answer(7,
                QStringLiteral("Bei gleicher Spannung bekommen sie dieselbe Energie q·U, sind "
@@ -669,16 +667,16 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                QStringLiteral("je Frequenz 1 P., Prüfung 1 P.")) +
         ValueTable(rows, count)));
 
-    page.push_back(AnswerText(Answer(
-        8,
-        QStringLiteral("Ein Spalt beschleunigt nur während der halben Periode, in der das "
-                       "elektrische Feld im Spalt in Flugrichtung zeigt, und nur nahe beim "
-                       "Scheitel richtig; in der anderen halben Periode bremst er. Teilchen "
-                       "eines gleichmäßigen Strahls, die zur falschen Zeit kommen, bleiben "
-                       "zurück oder kehren um. Deshalb werden die Teilchen im Takt der "
-                       "Wechselspannung eingeschossen, ein Paket je Periode: als ") +
-            Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("."),
-        QStringLiteral("Feld und Halbperiode 1 P., Folgerung 1 P."))));
+    page.push_back(AnswerText(
+        Answer(8,
+               QStringLiteral("Ein Spalt beschleunigt nur während der halben Periode, in der das "
+                              "elektrische Feld im Spalt in Flugrichtung zeigt, und nur nahe beim "
+                              "Scheitel richtig; in der anderen halben Periode bremst er. Teilchen "
+                              "eines gleichmäßigen Strahls, die zur falschen Zeit kommen, bleiben "
+                              "zurück oder kehren um. Deshalb werden die Teilchen im Takt der "
+                              "Wechselspannung eingeschossen, ein Paket je Periode: als ") +
+                   Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("."),
+               QStringLiteral("Feld und Halbperiode 1 P., Folgerung 1 P."))));
     page.push_back(AnswerText(Answer(
         9,
         QStringLiteral("Unterhalb der Resonanz kommt das Teilchen vor dem Scheitel an; es "

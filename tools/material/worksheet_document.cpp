@@ -11,8 +11,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 #include <QTextImageFormat>
 #include <QTextTable>
@@ -391,11 +391,10 @@ void Append(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, doubl
         cursor.insertFragment(Sized(b.Html, b.FontPt, b.GapAfterMm));
         break;
     case TSheetBlock::TKind::NameDate:
-        cursor.insertFragment(
-            Sized(QStringLiteral("<p>Name: ") + QString(50, QLatin1Char('_')) +
-                      QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;Datum: ") +
-                      QString(22, QLatin1Char('_')) + QStringLiteral("</p>"),
-                  9.5, b.GapAfterMm));
+        cursor.insertFragment(Sized(QStringLiteral("<p>Name: ") + QString(50, QLatin1Char('_')) +
+                                        QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;Datum: ") +
+                                        QString(22, QLatin1Char('_')) + QStringLiteral("</p>"),
+                                    9.5, b.GapAfterMm));
         break;
     case TSheetBlock::TKind::Lines:
         for (int n = 0; n < b.Lines; ++n)
@@ -456,8 +455,8 @@ struct TZipEntry {
 };
 
 uint16_t U16(const QByteArray& zip, qsizetype at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(zip[at]) |
-                                 static_cast<uint8_t>(zip[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(zip[at]) | static_cast<uint8_t>(zip[at + 1])
+                                                                     << 8);
 }
 
 uint32_t U32(const QByteArray& zip, qsizetype at) {
@@ -536,8 +535,9 @@ QByteArray WriteZip(const std::vector<TZipEntry>& entries) {
     for (const TZipEntry& e : entries) {
         const bool store = e.Name == "mimetype";
         const QByteArray data = store ? e.Data : Deflated(e.Data);
-        const uint32_t crc = static_cast<uint32_t>(crc32(
-            0, reinterpret_cast<const Bytef*>(e.Data.constData()), static_cast<uInt>(e.Data.size())));
+        const uint32_t crc =
+            static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(e.Data.constData()),
+                                        static_cast<uInt>(e.Data.size())));
         const uint32_t offset = static_cast<uint32_t>(zip.size());
         const auto header = [&](QByteArray& out, bool central) {
             Put32(out, central ? 0x02014b50 : 0x04034b50);

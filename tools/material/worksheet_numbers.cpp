@@ -66,23 +66,21 @@ std::vector<TGapCrossing> CentreCrossings(const TRunSettings& setting) {
     std::vector<TPassage> passages;
     long double lastX = 0; // a single run starts at the beginning of the line at time 0
     double lastTime = 0;
-    std::vector<TGapCrossing> crossings = RunSingleAt(setting, [&] {
-                                              const long double x = Particles[0].X;
-                                              const double t = SingleTally.RunTime;
-                                              for (int k = 1; k <= 9; ++k) {
-                                                  const long double g = GapPosition(k);
-                                                  if ((lastX < g) == (x < g))
-                                                      continue;
-                                                  const double at =
-                                                      lastTime + (t - lastTime) *
-                                                                     static_cast<double>(
-                                                                         (g - lastX) / (x - lastX));
-                                                  passages.push_back(
-                                                      {k, at, PhaseToCrestDegrees(k, at)});
-                                              }
-                                              lastX = x;
-                                              lastTime = t;
-                                          }).Crossings;
+    std::vector<TGapCrossing> crossings =
+        RunSingleAt(setting, [&] {
+            const long double x = Particles[0].X;
+            const double t = SingleTally.RunTime;
+            for (int k = 1; k <= 9; ++k) {
+                const long double g = GapPosition(k);
+                if ((lastX < g) == (x < g))
+                    continue;
+                const double at =
+                    lastTime + (t - lastTime) * static_cast<double>((g - lastX) / (x - lastX));
+                passages.push_back({k, at, PhaseToCrestDegrees(k, at)});
+            }
+            lastX = x;
+            lastTime = t;
+        }).Crossings;
     size_t next = 0;
     for (size_t i = 0; i < crossings.size(); ++i) {
         TGapCrossing& c = crossings[i];
@@ -155,8 +153,8 @@ TSheetFormulas SheetFormulas(const TRunSettings& setting) {
     n.RelativisticPercent = SheetNumber(75.0L * beta * beta, 2, 2);
     n.LengthDeviation = SheetNumber(
         100.0L * (InjectionSpeed / (2.0L * Frequency) / velantor::TubeLength[1] - 1), 1, 4);
-    n.FormulaFlightTime = std::string(FlightTimeText(static_cast<double>(
-        entry / InjectionSpeed + 9.0L / (2.0L * Frequency) + exit / v10)));
+    n.FormulaFlightTime = std::string(FlightTimeText(
+        static_cast<double>(entry / InjectionSpeed + 9.0L / (2.0L * Frequency) + exit / v10)));
     n.FormulaFrequency = SheetNumber(ResonanceMHz(setting.SpeciesChoice, setting.Voltage), 3, 5);
     n.ResonanceFrequency = ResonancePosition(setting.SpeciesChoice, setting.Voltage);
 
@@ -191,7 +189,8 @@ bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& n) {
 
     // The curve as the window makes it, for its shape; its maximum from the fine scan.
     n.Scan = SheetScan(n.ResonanceFrequency);
-    if (!RunCurveScan(setting, n.Scan, [](int, const TScanResult&) {}, n.Curve))
+    if (!RunCurveScan(
+            setting, n.Scan, [](int, const TScanResult&) {}, n.Curve))
         return false;
     n.Curve.Preset = n.ResonanceFrequency;
     n.Curve.PresetVoltage = setting.Voltage;

@@ -30,19 +30,19 @@ struct TOtherSpecies {
 /// The texts use the decimal separator of the model's texts (the worksheet's comma); speeds in
 /// 10^6 m/s, lengths in mm to the micrometre, energies in keV.
 struct TSheetFormulas {
-    std::string InjectionSpeed;    ///< v1 = sqrt(2 q U / m), the model's entry speed
-    std::string FormulaSpeed[11];  ///< v_k = sqrt(k) v1, entries 1..10
-    std::string FormulaLength[11]; ///< L_k = v_k / (2 f)
-    std::string TubeLength[11];    ///< the model's tubes as built
-    std::string FormulaEnergyKeV;  ///< 10 x q U: the pre-acceleration and nine gaps at the crest
-    std::string Beta;              ///< v10 / c
+    std::string InjectionSpeed;      ///< v1 = sqrt(2 q U / m), the model's entry speed
+    std::string FormulaSpeed[11];    ///< v_k = sqrt(k) v1, entries 1..10
+    std::string FormulaLength[11];   ///< L_k = v_k / (2 f)
+    std::string TubeLength[11];      ///< the model's tubes as built
+    std::string FormulaEnergyKeV;    ///< 10 x q U: the pre-acceleration and nine gaps at the crest
+    std::string Beta;                ///< v10 / c
     std::string RelativisticPercent; ///< the kinetic energy's relativistic correction, 3/4 beta^2
-    std::string LengthDeviation;   ///< percent by which the formula's L_k lie above the built
+    std::string LengthDeviation;     ///< percent by which the formula's L_k lie above the built
     /// The most the gaps can give: q U for the pre-acceleration and each gap's factor times q U.
     std::string LimitEnergyKeV;
-    std::string TotalLength;       ///< mm: the sum of L_1 .. L_10 by the formula
-    std::string EntryDrift;        ///< mm from the start of a run to tube 1
-    std::string ExitDrift;         ///< mm from the centre of gap 9 to the end of a run
+    std::string TotalLength; ///< mm: the sum of L_1 .. L_10 by the formula
+    std::string EntryDrift;  ///< mm from the start of a run to tube 1
+    std::string ExitDrift;   ///< mm from the centre of gap 9 to the end of a run
     /// Microseconds from the start to the end: the two drifts at v1 and v10 and nine half
     /// periods between the entrance of tube 1 and the centre of gap 9.
     std::string FormulaFlightTime;
