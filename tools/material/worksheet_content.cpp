@@ -186,7 +186,8 @@ QString EmptyTable() {
 
 QString Task(const QString& title, int points, const QString& text) {
     return QStringLiteral("<p><b>") + title +
-           QStringLiteral("</b> (%1 P.)&nbsp;&nbsp;").arg(points) + text + QStringLiteral("</p>");
+           QStringLiteral("</b> (%1\u202FP.)&nbsp;&nbsp;").arg(points) + text +
+           QStringLiteral("</p>");
 }
 
 QString Task(int number, int points, const QString& text) {
@@ -289,7 +290,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
         {Figure(g.Gaps, 0, QString(), 0),
          Text(Task(5, 4,
                    QStringLiteral("Ein Lauf mit ") + MHz(n.OffFrequency) +
-                       QStringLiteral(", 5 % über der Resonanzfrequenz ") +
+                       QStringLiteral(", 5\u202F% über der Resonanzfrequenz ") +
                        MHz(n.ResonanceFrequency) +
                        QStringLiteral(" für U: Energiegewinn (Balken) und Phase φ (Punkte) in "
                                       "jedem Spalt. Beschreibe, wie sich φ von Spalt zu Spalt "
@@ -471,9 +472,10 @@ QString EnergyDeviation(const TSheetNumbers& n) {
                Unit(Q(n.LimitEnergyKeV), "keV") +
                QStringLiteral("), und darunter, weil das Teilchen die Spalte nicht genau im "
                               "Scheitel durchquert.");
-    return QStringLiteral("Die Simulation erreicht nur %1 % von 10·q·U, weil f nicht zu U passt: "
-                          "die Teilchen durchqueren die Spalte weit weg vom Scheitel, manche "
-                          "Spalte bremsen sie.")
+    return QStringLiteral(
+               "Die Simulation erreicht nur %1\u202F% von 10·q·U, weil f nicht zu U passt: "
+               "die Teilchen durchqueren die Spalte weit weg vom Scheitel, manche "
+               "Spalte bremsen sie.")
         .arg(static_cast<int>(std::lround(100 * ratio)));
 }
 
@@ -513,7 +515,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
         AnswerText(Answer(1,
                           QStringLiteral("Die Vorbeschleunigung gibt die Energie q·U = ½·m·") +
                               Sub("v", "1") + QStringLiteral("<sup>2</sup>."),
-                          QStringLiteral("Ansatz 1 P., Ergebnis 1 P.")) +
+                          QStringLiteral("Ansatz 1\u202FP., Ergebnis 1\u202FP.")) +
                    ValueTable(rows, count)));
 
     QString compare =
@@ -521,7 +523,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
             ? QStringLiteral("Bei dieser Frequenz stimmen sie mit den gebauten Röhren überein; "
                              "kleine Unterschiede kommen von Rundungen (f auf die Stellung des "
                              "Schiebereglers).")
-            : QStringLiteral("Sie liegen um %1 % %2 den gebauten Röhren: die Röhren passen "
+            : QStringLiteral("Sie liegen um %1\u202F% %2 den gebauten Röhren: die Röhren passen "
                              "nicht zu U und f, die Teilchen treffen die Spalte nicht im "
                              "Scheitel.")
                   .arg(Q(first.LengthDeviation).remove(kMinus), first.LengthDeviation.front() == '-'
@@ -534,8 +536,8 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    QStringLiteral(" = ") + Root("k") + QStringLiteral("·") + Sub("L", "1") +
                    QStringLiteral(". Die Formel gibt die Längen, die zu U und f passen. ") +
                    compare,
-               AtResonance(first) ? QStringLiteral("je Zeile 2 P.")
-                                  : QStringLiteral("je Zeile 2 P., Vergleich 2 P.")) +
+               AtResonance(first) ? QStringLiteral("je Zeile 2\u202FP.")
+                                  : QStringLiteral("je Zeile 2\u202FP., Vergleich 2\u202FP.")) +
         LengthTable(groups)));
 
     rows.clear();
@@ -555,7 +557,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    Unit(Q(first.ExitDrift), "mm") +
                    QStringLiteral("; die Röhren 1 bis 9 reichen vom Eingang bis zur Mitte von "
                                   "Spalt 9."),
-               QStringLiteral("Summe 1 P., Ansatz für t 1 P., Ergebnis 1 P.")) +
+               QStringLiteral("Summe 1\u202FP., Ansatz für t 1\u202FP., Ergebnis 1\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
@@ -585,22 +587,23 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                                Q(n.WindowFlightTime);
                     })});
     page.push_back(AnswerText(
-        Answer(4,
-               QStringLiteral("Nach der Vorbeschleunigung und neun Spalten im Scheitel ist E = "
-                              "10·q·U und ") +
-                   Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
-                   Sub("v", "1") +
-                   QStringLiteral(". β ist so klein, dass die relativistische Korrektur der "
-                                  "Energie (etwa ¾·β<sup>2</sup> = %1 %) unter der Genauigkeit "
-                                  "der Rechnung liegt. ")
-                       .arg(Q(first.RelativisticPercent)) +
-                   EnergyDeviation(first),
-               QStringLiteral("E in drei Einheiten 2 P., ") + Sub("v", "10") +
-                   QStringLiteral(" und β 1 P., Begründung 1 P., Vergleich 1 P.")) +
+        Answer(
+            4,
+            QStringLiteral("Nach der Vorbeschleunigung und neun Spalten im Scheitel ist E = "
+                           "10·q·U und ") +
+                Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
+                Sub("v", "1") +
+                QStringLiteral(". β ist so klein, dass die relativistische Korrektur der "
+                               "Energie (etwa ¾·β<sup>2</sup> = %1\u202F%) unter der Genauigkeit "
+                               "der Rechnung liegt. ")
+                    .arg(Q(first.RelativisticPercent)) +
+                EnergyDeviation(first),
+            QStringLiteral("E in drei Einheiten 2\u202FP., ") + Sub("v", "10") +
+                QStringLiteral(" und β 1\u202FP., Begründung 1\u202FP., Vergleich 1\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
-    rows.push_back({QStringLiteral("Frequenz 5 % über der Resonanz"),
+    rows.push_back({QStringLiteral("Frequenz 5\u202F% über der Resonanz"),
                     PerGroup(groups, [](auto& n) { return MHz(n.OffFrequency); })});
     rows.push_back({QStringLiteral("erster Spalt mit Energieverlust"),
                     PerGroup(groups, [](auto& n) { return FirstLoss(n, 0); })});
@@ -617,7 +620,8 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    QStringLiteral("). Ein Spalt bremst, wenn das Teilchen seine Mitte mehr als "
                                   "90° nach dem Scheitel durchquert: dann hat die Spannung das "
                                   "Vorzeichen gewechselt."),
-               QStringLiteral("Beschreibung 1 P., Erklärung 1 P., Spalt 1 P., Begründung 1 P.")) +
+               QStringLiteral("Beschreibung 1\u202FP., Erklärung 1\u202FP., Spalt 1\u202FP., "
+                              "Begründung 1\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
@@ -642,7 +646,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                                   "Fällen gewinnt es weniger als im Scheitel. Die Kurve im Bild "
                                   "zeigt das Programm; ihre Zacken kommen von den groben "
                                   "Zeitschritten."),
-               QStringLiteral("Ablesen und Vergleich 1 P., Erklärung 2 P.")) +
+               QStringLiteral("Ablesen und Vergleich 1\u202FP., Erklärung 2\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
@@ -664,7 +668,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    Name(first.Others[0].Which) + QStringLiteral(") bzw. ") +
                    MHz(first.Others[1].Preset) + QStringLiteral(" (") +
                    Name(first.Others[1].Which) + QStringLiteral(") ein."),
-               QStringLiteral("je Frequenz 1 P., Prüfung 1 P.")) +
+               QStringLiteral("je Frequenz 1\u202FP., Prüfung 1\u202FP.")) +
         ValueTable(rows, count)));
 
     page.push_back(AnswerText(
@@ -676,7 +680,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                               "zurück oder kehren um. Deshalb werden die Teilchen im Takt der "
                               "Wechselspannung eingeschossen, ein Paket je Periode: als ") +
                    Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("."),
-               QStringLiteral("Feld und Halbperiode 1 P., Folgerung 1 P."))));
+               QStringLiteral("Feld und Halbperiode 1\u202FP., Folgerung 1\u202FP."))));
     page.push_back(AnswerText(Answer(
         9,
         QStringLiteral("Unterhalb der Resonanz kommt das Teilchen vor dem Scheitel an; es "
@@ -685,8 +689,9 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                        "Oberhalb kommt es nach dem Scheitel an; es gewinnt weniger, kommt am "
                        "nächsten Spalt noch später an, bis ein Spalt es bremst – die Kurve "
                        "fällt steil ab."),
-        QStringLiteral("Zusatzpunkte: vor dem Scheitel 1 P., nach dem Scheitel 1 P., Form der "
-                       "Kurve 1 P."))));
+        QStringLiteral(
+            "Zusatzpunkte: vor dem Scheitel 1\u202FP., nach dem Scheitel 1\u202FP., Form der "
+            "Kurve 1\u202FP."))));
     page.push_back(AnswerText(
         QStringLiteral("<p><i>Hinweis:</i> Die Simulation rechnet mit m = ") + ModelMass(species) +
         QStringLiteral(" und e = 1,6021764·10<sup>") + kMinus + QStringLiteral("19</sup>") + kThin +
