@@ -5,14 +5,14 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev qt6-translations-l10n qt6-pdf-dev
-  libjpeg62-turbo-dev libgif-dev
+  libjpeg62-turbo-dev libgif-dev zlib1g-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
   dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev file desktop-file-utils appstream groff-base
-  poppler-utils unzip
+  poppler-utils unzip libreoffice-writer-nogui
 )
 
 missing=()

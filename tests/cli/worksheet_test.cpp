@@ -1,6 +1,6 @@
 // worksheet as a process: the PDF read back with poppler (pages and text), the ODT's content.xml
-// with unzip, and every number of the answer sheet compared with what single, scan and
-// single --gaps print for the same setting.
+// with unzip, every number of the answer sheet compared with what single and single --gaps print
+// for the same setting, and the physics of the answers checked against the formulas' limits.
 #include "cli_support.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,17 +24,20 @@ namespace {
 
 using namespace velantor::test;
 
-// The setting of one task page, as the runner's options.
+// The setting of one group's task pages, as the runner's options, and the frequency position at
+// which the built tubes fit its voltage: 2000 x sqrt(U / 100 kV) x sqrt(m_p / m), rounded.
 struct TGroup {
     std::string Species;
     int Voltage;
     int Frequency;
+    int Resonance;
 };
 
 struct TSheetCase {
     const char* Name;
-    std::vector<std::string> Args; // after "worksheet --out FILE"
-    std::vector<TGroup> Groups;    // the pages' settings, in order
+    std::vector<std::string> Args;            // after "worksheet --out FILE"
+    std::vector<TGroup> Groups;               // the pages' settings, in order
+    std::vector<std::string> Present, Absent; // sentences the sheet must and must not hold
 };
 
 void PrintTo(const TSheetCase& c, std::ostream* os) {
@@ -65,6 +71,23 @@ std::string Sheet(std::string number) {
     if (!number.empty() && number[0] == '-')
         number.replace(0, 1, "\u2212");
     return number;
+}
+
+// The text of the whole file with every run of white space one space, so that a sentence broken
+// over lines is found.
+std::string FlatText(const QString& pdf) {
+    return QString::fromStdString(Tool("pdftotext", {pdf, "-"})).simplified().toStdString();
+}
+
+// The numbers with a decimal comma in a line of the sheet, a true minus sign taken.
+std::vector<double> CommaNumbers(const std::string& line) {
+    std::vector<double> numbers;
+    const QRegularExpression number(QStringLiteral("(\u2212)?(\\d+),(\\d+)"));
+    for (const QRegularExpressionMatch& m : number.globalMatch(QString::fromStdString(line))) {
+        const double value = (m.captured(2) + "." + m.captured(3)).toDouble();
+        numbers.push_back(m.captured(1).isEmpty() ? value : -value);
+    }
+    return numbers;
 }
 
 // The line of the text that begins with the label (after spaces).
@@ -104,44 +127,32 @@ std::vector<std::string> With(std::vector<std::string> args, const TGroup& g) {
     return args;
 }
 
-// What the runner's other commands print for one group's setting: the single run, the best
-// run of the scan from 85 % to 115 % of the frequency, and the first losing gap at +5 %.
+// What the runner's other commands print for one group's setting: the single run at speed 1 and
+// at the window's speed, and the first losing gap at speed 1 and 5 % above the resonance.
 struct TExpected {
     std::string FinalSpeed, FlightTime;
-    std::string BestMHz, BestSpeed;
-    std::string LossGap, LossPhase, LossGain;
+    std::string WindowSpeed;
+    std::string LossGap, LossGain;
+    double LossEntryPhase = 0;
 };
 
 TExpected Expected(const TGroup& g) {
     TExpected e;
-    const TRow single = SingleCsvRow(SettingArgs(g));
+    const TRow single = SingleCsvRow(With({"--speed", "1"}, g));
     e.FinalSpeed = Sheet(single.at(4));
     e.FlightTime = Sheet(single.at(5));
-
-    const TCliRun scan =
-        RunCli({"scan", "--species", g.Species, "--voltage", std::to_string(g.Voltage), "--from",
-                std::to_string((g.Frequency * 85 + 50) / 100), "--to",
-                std::to_string((g.Frequency * 115 + 50) / 100)});
-    EXPECT_EQ(scan.Status, 0) << scan.Err;
-    double best = -1;
-    const auto curve = Tables(scan.Out);
-    for (const TRow& row : curve.at(0))
-        if (row.at(4) == "end" && Number(row.at(2)) > best) {
-            best = Number(row.at(2));
-            e.BestMHz = Sheet(row.at(1));
-            e.BestSpeed = Sheet(row.at(2));
-        }
+    e.WindowSpeed = Sheet(SingleCsvRow(SettingArgs(g)).at(4));
 
     TGroup off = g;
-    off.Frequency = std::min(4000, (g.Frequency * 105 + 50) / 100);
-    const TCliRun gaps = RunCli(With({"single", "--gaps", "--csv"}, off));
+    off.Frequency = std::min(4000, (g.Resonance * 105 + 50) / 100);
+    const TCliRun gaps = RunCli(With({"single", "--gaps", "--csv", "--speed", "1"}, off));
     EXPECT_EQ(gaps.Status, 0) << gaps.Err;
     e.LossGap = "keiner";
     const auto tables = Tables(gaps.Out);
     for (const TRow& row : tables.at(1))
         if (row.at(0) != "gap" && Number(row.at(3)) < 0) {
             e.LossGap = row.at(0);
-            e.LossPhase = Sheet(row.at(2)) + "°";
+            e.LossEntryPhase = Number(row.at(2));
             e.LossGain = Sheet(row.at(3));
             break;
         }
@@ -150,8 +161,21 @@ TExpected Expected(const TGroup& g) {
 
 class CliWorksheet : public testing::TestWithParam<TSheetCase> {
 protected:
-    QString Write(const char* name) {
-        const QString file = Dir.filePath(name);
+    // The sheet of this case in the format of the ending, written once for all its tests: the
+    // runs at speed 1 take a while.
+    static QString Written(const char* ending) {
+        static QTemporaryDir dir;
+        static std::map<std::string, QString> files;
+        const std::string key = std::string(GetParam().Name) + "." + ending;
+        if (!files.count(key))
+            files[key] = WriteInto(dir, key.c_str());
+        return files[key];
+    }
+
+    QString Write(const char* name) { return WriteInto(Dir, name); }
+
+    static QString WriteInto(const QTemporaryDir& dir, const char* name) {
+        const QString file = dir.filePath(name);
         std::vector<std::string> args = {"worksheet", "--out", file.toStdString()};
         args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
         const TCliRun run = RunCli(args);
@@ -160,6 +184,11 @@ protected:
         return file;
     }
     QTemporaryDir Dir;
+
+    // The answer sheet's text: the pages after the two task pages of each group.
+    static std::string Answers(const QString& pdf) {
+        return PdfText(pdf, 2 * static_cast<int>(GetParam().Groups.size()) + 1, PdfPages(pdf));
+    }
 };
 
 const std::vector<std::string> kTitles = {"Arbeitsblatt: Der Driftröhren-Linearbeschleuniger",
@@ -169,32 +198,32 @@ const std::vector<std::string> kTitles = {"Arbeitsblatt: Der Driftröhren-Linear
                                           "Aufgabe 4",
                                           "Aufgabe 5",
                                           "Aufgabe 6",
-                                          "Aufgabe 7"};
+                                          "Aufgabe 7",
+                                          "Aufgabe 8",
+                                          "Aufgabe 9 für Experten"};
 
-TEST_P(CliWorksheet, PdfHasATaskPagePerGroupAndOneAnswerSheet) {
-    const QString pdf = Write("sheet.pdf");
+TEST_P(CliWorksheet, PdfHasTwoTaskPagesPerGroupAndTheAnswerSheet) {
+    const QString pdf = Written("pdf");
     const std::vector<TGroup>& groups = GetParam().Groups;
-    ASSERT_EQ(PdfPages(pdf), static_cast<int>(groups.size()) + 1);
+    const int answerPage = 2 * static_cast<int>(groups.size()) + 1;
+    ASSERT_GE(PdfPages(pdf), answerPage);
+    ASSERT_LE(PdfPages(pdf), answerPage + 1);
     for (size_t g = 0; g < groups.size(); ++g) {
-        const int page = static_cast<int>(g) + 1;
-        const std::string text = PdfText(pdf, page, page);
+        const int page = 2 * static_cast<int>(g) + 1;
+        const std::string text = PdfText(pdf, page, page + 1);
         for (const std::string& title : kTitles)
             EXPECT_NE(text.find(title), std::string::npos) << "page " << page << ": " << title;
         EXPECT_NE(text.find("U = " + std::to_string(groups[g].Voltage) + " kV"), std::string::npos)
             << "page " << page;
     }
-    const std::string answers = PdfText(pdf, PdfPages(pdf), PdfPages(pdf));
+    const std::string answers = PdfText(pdf, answerPage, answerPage);
     EXPECT_EQ(answers.rfind("Lösungen", answers.find_first_not_of(" \n")),
               answers.find_first_not_of(" \n"));
-    std::vector<std::string> speeds;
-    for (const TGroup& g : groups)
-        speeds.push_back(Sheet(SingleCsvRow(SettingArgs(g)).at(4)));
-    EXPECT_TRUE(InOrder(LineWith(answers, "„Endgeschwindigkeit“ im Fenster"), speeds)) << answers;
 }
 
 TEST_P(CliWorksheet, AnswersAreWhatTheOtherCommandsPrint) {
-    const QString pdf = Write("sheet.pdf");
-    const std::string answers = PdfText(pdf, PdfPages(pdf), PdfPages(pdf));
+    const QString pdf = Written("pdf");
+    const std::string answers = Answers(pdf);
     std::vector<TExpected> expected;
     for (const TGroup& g : GetParam().Groups)
         expected.push_back(Expected(g));
@@ -204,14 +233,83 @@ TEST_P(CliWorksheet, AnswersAreWhatTheOtherCommandsPrint) {
             values.push_back(e.*field);
         return values;
     };
+    EXPECT_TRUE(InOrder(LineWith(answers, "„Endgeschwindigkeit“ in"), all(&TExpected::FinalSpeed)));
     EXPECT_TRUE(InOrder(LineWith(answers, "„Beschleunigungszeit“"), all(&TExpected::FlightTime)));
-    EXPECT_TRUE(InOrder(LineWith(answers, "Maximum der Resonanzkurve"), all(&TExpected::BestMHz)));
-    EXPECT_TRUE(InOrder(LineWith(answers, "Endgeschwindigkeit dort"), all(&TExpected::BestSpeed)));
+    EXPECT_TRUE(InOrder(LineWith(answers, "im Programm bei"), all(&TExpected::WindowSpeed)));
     EXPECT_TRUE(
         InOrder(LineWith(answers, "erster Spalt mit Energieverlust"), all(&TExpected::LossGap)));
-    EXPECT_TRUE(InOrder(LineWith(answers, "seine Phase zum Scheitel"), all(&TExpected::LossPhase)));
     EXPECT_TRUE(InOrder(LineWith(answers, "Energiegewinn dort"), all(&TExpected::LossGain)))
         << answers;
+
+    // The speed stated at the maximum is that of a run at speed 1 there.
+    const std::vector<double> best = CommaNumbers(LineWith(answers, "Maximum der Resonanzkurve"));
+    ASSERT_EQ(best.size(), GetParam().Groups.size()) << answers;
+    std::vector<std::string> speeds;
+    for (size_t g = 0; g < best.size(); ++g) {
+        TGroup at = GetParam().Groups[g];
+        at.Frequency = static_cast<int>(std::lround(best[g] * 100));
+        speeds.push_back(Sheet(SingleCsvRow(With({"--speed", "1"}, at)).at(4)));
+    }
+    EXPECT_TRUE(InOrder(LineWith(answers, "Endgeschwindigkeit dort"), speeds)) << answers;
+}
+
+// The maximum a fine scan at speed 1 finds lies at the formula's resonance, and no energy the
+// sheet states lies above what the pre-acceleration and the nine gaps can give at their crests:
+// U x (1 + 2 x 1,002 + 7 x 1,001) = 10,011 x U.
+TEST_P(CliWorksheet, AnswersAreTheFormulasPhysics) {
+    const std::string answers = Answers(Written("pdf"));
+    const std::vector<TGroup>& groups = GetParam().Groups;
+    const std::vector<double> best = CommaNumbers(LineWith(answers, "Maximum der Resonanzkurve"));
+    const std::vector<double> formula = CommaNumbers(LineWith(answers, "Formel: f"));
+    const std::vector<double> reached =
+        CommaNumbers(LineWith(answers, "kinetische Energie daraus"));
+    // keV and MeV, a pair per group
+    const std::vector<double> formulaEnergy = CommaNumbers(LineWith(answers, "E in keV"));
+    ASSERT_EQ(best.size(), groups.size()) << answers;
+    ASSERT_EQ(formula.size(), groups.size()) << answers;
+    ASSERT_EQ(reached.size(), groups.size()) << answers;
+    ASSERT_EQ(formulaEnergy.size(), 2 * groups.size()) << answers;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const double limit = 10.011 * groups[g].Voltage;
+        EXPECT_NEAR(best[g], formula[g], 0.02) << "group " << g + 1;
+        EXPECT_LE(reached[g], limit) << "group " << g + 1;
+        EXPECT_LE(formulaEnergy[2 * g], limit) << "group " << g + 1;
+    }
+}
+
+// The phase is taken where the particle passes a gap's centre: later than the runner's phase
+// of the gap's first step, by less than the few degrees a centimetre's flight takes, and every
+// gap up to the first loss lies below the stated braking threshold of 90°, that one above it.
+TEST_P(CliWorksheet, PhasesAreAtTheGapCentreAndMeetTheBrakingThreshold) {
+    const std::string answers = Answers(Written("pdf"));
+    const std::vector<double> phases = CommaNumbers(LineWith(answers, "seine Phase φ"));
+    ASSERT_EQ(phases.size(), GetParam().Groups.size()) << answers;
+    for (size_t g = 0; g < phases.size(); ++g) {
+        const TExpected e = Expected(GetParam().Groups[g]);
+        EXPECT_GT(phases[g], 90) << "group " << g + 1;
+        EXPECT_GT(phases[g], e.LossEntryPhase) << "group " << g + 1;
+        EXPECT_LT(phases[g], e.LossEntryPhase + 10) << "group " << g + 1;
+    }
+    const std::string text = FlatText(Written("pdf"));
+    const size_t at = text.find("φ wächst (");
+    ASSERT_NE(at, std::string::npos);
+    const std::string slip = text.substr(at, text.find(')', at) - at);
+    std::vector<int> degrees;
+    for (const QRegularExpressionMatch& m :
+         QRegularExpression("(\u2212?)(\\d+)°").globalMatch(QString::fromStdString(slip)))
+        degrees.push_back((m.captured(1).isEmpty() ? 1 : -1) * m.captured(2).toInt());
+    ASSERT_GE(degrees.size(), 2u) << slip;
+    for (size_t i = 0; i + 1 < degrees.size(); ++i)
+        EXPECT_LT(degrees[i], 90) << slip;
+    EXPECT_GT(degrees.back(), 90) << slip;
+}
+
+TEST_P(CliWorksheet, TextsFitTheSetting) {
+    const std::string text = FlatText(Written("pdf"));
+    for (const std::string& sentence : GetParam().Present)
+        EXPECT_NE(text.find(sentence), std::string::npos) << sentence;
+    for (const std::string& sentence : GetParam().Absent)
+        EXPECT_EQ(text.find(sentence), std::string::npos) << sentence;
 }
 
 // The character data of content.xml, or empty when it is not well-formed.
@@ -226,7 +324,7 @@ QString OdtText(const QString& odt) {
 }
 
 TEST_P(CliWorksheet, OdtIsAnOdfPackageWithTheSameTasks) {
-    const QString odt = Write("sheet.odt");
+    const QString odt = Written("odt");
     EXPECT_EQ(Tool("unzip", {"-p", odt, "mimetype"}), "application/vnd.oasis.opendocument.text");
     const QString text = OdtText(odt);
     ASSERT_FALSE(text.isEmpty()) << "content.xml is not well-formed";
@@ -236,17 +334,34 @@ TEST_P(CliWorksheet, OdtIsAnOdfPackageWithTheSameTasks) {
             << title;
     EXPECT_EQ(text.count("Aufgabe 7"), static_cast<qsizetype>(GetParam().Groups.size()));
     EXPECT_TRUE(text.contains("Lösungen"));
-    EXPECT_TRUE(text.contains(
-        QString::fromStdString(Sheet(SingleCsvRow(SettingArgs(GetParam().Groups.front())).at(4)))));
+    EXPECT_TRUE(text.contains(QString::fromStdString(
+        Sheet(SingleCsvRow(With({"--speed", "1"}, GetParam().Groups.front())).at(4)))));
     const std::string xml = Tool("unzip", {"-p", odt, "content.xml"});
     EXPECT_NE(xml.find("style:text-position=\"sub\""), std::string::npos) << "v with index k";
     EXPECT_NE(xml.find("style:text-position=\"super\""), std::string::npos) << "10 to the 6";
 }
 
+// An office program lays the ODT out as the PDF: LibreOffice, with a profile of its own in the
+// scratch folder, converts it to a PDF of the same pages or at most one more.
+TEST_P(CliWorksheet, OdtConvertedByLibreOfficeHasThePdfsPages) {
+    QTemporaryDir scratch;
+    QProcess office;
+    office.start(
+        "soffice",
+        {"-env:UserInstallation=" + QUrl::fromLocalFile(scratch.filePath("profile")).toString(),
+         "--headless", "--convert-to", "pdf", "--outdir", scratch.path(), Written("odt")});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    ASSERT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    const int pages = PdfPages(Written("pdf"));
+    const int converted = PdfPages(scratch.filePath(GetParam().Name + QString(".pdf")));
+    EXPECT_GE(converted, pages);
+    EXPECT_LE(converted, pages + 1);
+}
+
 TEST_P(CliWorksheet, SameOptionsGiveTheSameBytes) {
     for (const char* ending : {"pdf", "odt"}) {
-        QFile a(Write((std::string("a.") + ending).c_str()));
-        QFile b(Write((std::string("b.") + ending).c_str()));
+        QFile a(Written(ending));
+        QFile b(Write((std::string("again.") + ending).c_str()));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         EXPECT_TRUE(a.readAll() == b.readAll()) << ending;
     }
@@ -254,15 +369,39 @@ TEST_P(CliWorksheet, SameOptionsGiveTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, CliWorksheet,
-    testing::Values(TSheetCase{"window_start", {}, {{"proton", 100, 2000}}},
-                    TSheetCase{"deuteron_off_preset",
-                               {"--species", "deuteron", "--voltage", "80", "--frequency", "1300"},
-                               {{"deuteron", 80, 1300}}},
-                    // Three groups: 50, 100 and 150 kV, each at 20 MHz x sqrt(U / 100 kV).
-                    TSheetCase{
-                        "three_groups",
-                        {"--groups", "3"},
-                        {{"proton", 50, 1414}, {"proton", 100, 2000}, {"proton", 150, 2449}}}),
+    testing::Values(
+        TSheetCase{"window_start",
+                   {},
+                   {{"proton", 100, 2000, 2000}},
+                   {"Berechne, welche Frequenz Deuteriumkerne und Tritiumkerne bei derselben "
+                    "Spannung U brauchen.",
+                    "Prüfe mit „optimale Frequenz bei 100kV“",
+                    "5 % über der Resonanzfrequenz 20,00 MHz", "optimale Frequenz bei 100 kV",
+                    "stimmen sie mit den gebauten Röhren überein",
+                    "Die Simulation erreicht fast 10·q·U."},
+                   {"Vergleiche deine Längen", "Die Simulation erreicht nur"}},
+        // 2000 x sqrt(0,8) x sqrt(1,67262158 / 3,34358348) = 1265: 13 MHz is off resonance.
+        TSheetCase{"deuteron_off_resonance",
+                   {"--species", "deuteron", "--voltage", "80", "--frequency", "1300"},
+                   {{"deuteron", 80, 1300, 1265}},
+                   {"Berechne, welche Frequenz Protonen und Tritiumkerne bei derselben Spannung U "
+                    "brauchen.",
+                    "stelle U = 80 kV und deine Frequenz ein",
+                    "Vergleiche deine Längen mit den gebauten Röhren",
+                    "5 % über der Resonanzfrequenz 12,65 MHz", "optimale Frequenz bei 80 kV",
+                    "Sie liegen um 2,7 % unter den gebauten Röhren",
+                    "Die Simulation erreicht nur 38 % von 10·q·U"},
+                   {"Deuteriumkerne und Tritiumkerne", "Prüfe mit „optimale Frequenz",
+                    "erreicht fast 10·q·U", "stimmen sie mit den gebauten Röhren überein"}},
+        // Four groups: 50, 85, 115 and 150 kV, each at 20 MHz x sqrt(U / 100 kV).
+        TSheetCase{"four_groups",
+                   {"--groups", "4"},
+                   {{"proton", 50, 1414, 1414},
+                    {"proton", 85, 1844, 1844},
+                    {"proton", 115, 2145, 2145},
+                    {"proton", 150, 2449, 2449}},
+                   {"Gruppe 4", "optimale Frequenz bei 115 kV", "optimale Frequenz bei 150 kV"},
+                   {"Vergleiche deine Längen"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The scans take the time, so their runs are what the progress counts: one scan from 85 % to

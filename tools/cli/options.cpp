@@ -470,17 +470,20 @@ void TCommandLine::AddWorksheet() {
     Worksheet = App.add_subcommand(
         "worksheet", "A German worksheet and its answer sheet, every number from the model");
     Worksheet->footer(
-        R"(Writes "Arbeitsblatt: Der Driftröhren-Linearbeschleuniger": a page of seven tasks (the
-speed after the pre-acceleration, a table of v_k and L_k, the final energy and speed, the
-resonance curve around the frequency, the gap crossings 5 % above it, the frequencies of
-deuterons and tritons, why the beam comes in packets) with the accelerator picture and two
-plots, and a page "Lösungen" with every answer from the same runs that single, scan and
-single --gaps print. PDF for printing (A4, text as text, plots as vectors) or ODT for an office
-program, by the ending of --out; the file appears only when it is complete, and the same
-options give the same bytes. The sheet is German and writes a decimal comma in any locale.
---groups N: N task pages for N groups of students, at voltages spread over 50 to 150 kV in
-steps of 5 kV, each with the frequency position at which the tubes are in resonance for it, and
-one answer sheet with a column per group.)");
+        R"(Writes "Arbeitsblatt: Der Driftröhren-Linearbeschleuniger": two pages of nine tasks with
+their points (the speed after the pre-acceleration, a table of v_k and L_k, the total length and
+the acceleration time, the energy and beta, the phase slip gap by gap 5 % above the resonance,
+the resonance curve, the frequencies of the other two species, why the beam comes in packets,
+phase focusing for experts) with the accelerator, a box of definitions and two plots, and a
+page "Lösungen" with every answer and a marking scheme. The physics is run at simulation speed
+1, the curve's maximum found by a fine scan around its peak; what the window shows at the
+setting's speed is stated beside it. PDF for printing (A4, text as text, plots as vectors) or
+ODT for an office program, by the ending of --out; the file appears only when it is complete,
+and the same options give the same bytes. The sheet is German and writes a decimal comma in any
+locale.
+--groups N: two task pages for each of N groups of students, at voltages spread over 50 to 150
+kV in steps of 5 kV, each with the frequency position at which the tubes are in resonance for
+it, and one answer sheet with a column per group.)");
     AddSettings(*Worksheet, false);
     AddFile(*Worksheet, "--out", "FILE", Options.WorksheetFile, CheckWorksheetName,
             "a file name ending in .pdf or .odt",

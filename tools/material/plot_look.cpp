@@ -173,8 +173,9 @@ QString FrequencyCaption(int position) {
     return QString::fromStdString(std::string(FrequencyText(Frequency))) + QStringLiteral(" MHz");
 }
 
-QString PresetCaption(TSetting over, bool inRange) {
-    QString text = over == TSetting::Frequency ? QStringLiteral("optimale Frequenz bei 100 kV")
+QString PresetCaption(TSetting over, bool inRange, int voltage) {
+    QString text = over == TSetting::Frequency
+                       ? QStringLiteral("optimale Frequenz bei %1 kV").arg(voltage)
                    : over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
                                                : QStringLiteral("Startwert 120");
     if (!inRange)

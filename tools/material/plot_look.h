@@ -91,9 +91,9 @@ struct TLegend {
 QString SpeciesCaption(Species species);
 /// The frequency position as the frequency field shows it, with its unit.
 QString FrequencyCaption(int position);
-/// The legend's text for the preset marked on a curve over `over`; noted when it lies outside
-/// the range.
-QString PresetCaption(TSetting over, bool inRange);
+/// The legend's text for the preset marked on a curve over `over`, a frequency being the optimal
+/// one at `voltage` kV; noted when it lies outside the range.
+QString PresetCaption(TSetting over, bool inRange, int voltage = 100);
 
 /// The picture at its own size on white, as PNG or SVG by the extension of `file`, written
 /// atomically: an error leaves no file and prints one line on stderr; false then.

@@ -103,7 +103,7 @@ void DrawCurve(QPainter& p, QSizeF canvas, const TCurve& c) {
         p.setPen(QPen(kTurnedBack, 2));
         DrawCross(p, m, 6);
     });
-    const QString presetText = PresetCaption(c.Over, inRange);
+    const QString presetText = PresetCaption(c.Over, inRange, c.PresetVoltage);
     legend.Add(presetText, [&](QPointF m) {
         p.setPen(QPen(kPreset, 2, Qt::DashLine));
         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
@@ -199,7 +199,7 @@ void DrawMap(QPainter& p, const TMap& m) {
 }
 
 void DrawGaps(QPainter& p, QSizeF canvas, std::span<const TGapCrossing> crossings,
-              const TRunSettings& s) {
+              const TRunSettings& s, TGapPhase phase) {
     DrawTitle(p, QStringLiteral("Energiegewinn und Phase in jedem Spalt"),
               SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + QString::number(s.Voltage) +
                   QStringLiteral(" kV, ") + FrequencyCaption(s.Frequency) + QStringLiteral(", ") +
@@ -246,8 +246,10 @@ void DrawGaps(QPainter& p, QSizeF canvas, std::span<const TGapCrossing> crossing
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(kTurnedBack);
     for (size_t i = 0; i < n; ++i)
-        p.drawEllipse(QPointF(f.X(i + 1.0), phaseY(static_cast<double>(crossings[i].PhaseDegrees))),
-                      7, 7);
+        if (!std::isnan(crossings[i].PhaseDegrees)) // a particle turned back before the centre
+            p.drawEllipse(
+                QPointF(f.X(i + 1.0), phaseY(static_cast<double>(crossings[i].PhaseDegrees))), 7,
+                7);
     DrawBox(p, f);
     p.setFont(Font(22));
     p.setPen(kInk);
@@ -257,7 +259,9 @@ void DrawGaps(QPainter& p, QSizeF canvas, std::span<const TGapCrossing> crossing
     TLegend legend{p, 130, canvas.width() - 20, 130, canvas.height() - 58};
     legend.Add(QStringLiteral("Energiegewinn im Spalt (Balken)"),
                [&](QPointF m) { p.fillRect(QRectF(m - QPointF(9, 9), QSizeF(18, 18)), kCurve); });
-    legend.Add(QStringLiteral("Phase der Spaltspannung zum Scheitel beim Eintritt (Punkte)"),
+    legend.Add(QStringLiteral("Phase der Spaltspannung zum Scheitel ") +
+                   (phase == TGapPhase::Centre ? QStringLiteral("in der Spaltmitte (Punkte)")
+                                               : QStringLiteral("beim Eintritt (Punkte)")),
                [&](QPointF m) {
                    p.setPen(QPen(Qt::white, 1.5));
                    p.setBrush(kTurnedBack);
@@ -278,7 +282,9 @@ bool WriteMapPlot(const std::string& file, const TMap& map) {
 
 bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
                    const TRunSettings& settings) {
-    return SavePlot(file, [&](QPainter& p) { DrawGaps(p, kPlotSize, crossings, settings); });
+    return SavePlot(file, [&](QPainter& p) {
+        DrawGaps(p, kPlotSize, crossings, settings, TGapPhase::Entry);
+    });
 }
 
 void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve, QSizeF canvas) {
@@ -290,9 +296,10 @@ void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map) {
 }
 
 void DrawGapsPlot(QPainter& painter, const QRectF& area, std::span<const TGapCrossing> crossings,
-                  const TRunSettings& settings, QSizeF canvas) {
+                  const TRunSettings& settings, QSizeF canvas, TGapPhase phase) {
     DrawInto(
-        painter, area, [&](QPainter& p) { DrawGaps(p, canvas, crossings, settings); }, canvas);
+        painter, area, [&](QPainter& p) { DrawGaps(p, canvas, crossings, settings, phase); },
+        canvas);
 }
 
 } // namespace velantor::material

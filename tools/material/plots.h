@@ -26,8 +26,9 @@ struct TCurvePoint {
 
 struct TCurve {
     TSetting Over = TSetting::Frequency;
-    TRunSettings Fixed; ///< species and the settings that stay as they are
-    int Preset = 0;     ///< the position marked on the axis, when it lies in the range
+    TRunSettings Fixed;      ///< species and the settings that stay as they are
+    int Preset = 0;          ///< the position marked on the axis, when it lies in the range
+    int PresetVoltage = 100; ///< kV for which a frequency preset is optimal
     std::vector<TCurvePoint> Points;
 };
 
@@ -49,8 +50,12 @@ inline constexpr QSizeF kCompactPlotSize(760, 500);
 void DrawCurvePlot(QPainter& painter, const QRectF& area, const TCurve& curve,
                    QSizeF canvas = kPlotSize);
 void DrawMapPlot(QPainter& painter, const QRectF& area, const TMap& map);
+/// Where the phase of a gap crossing is taken: at the particle's first step in the gap, as the
+/// model records it, or where it passes the gap's centre.
+enum class TGapPhase { Entry, Centre };
 void DrawGapsPlot(QPainter& painter, const QRectF& area, std::span<const TGapCrossing> crossings,
-                  const TRunSettings& settings, QSizeF canvas = kPlotSize);
+                  const TRunSettings& settings, QSizeF canvas = kPlotSize,
+                  TGapPhase phase = TGapPhase::Entry);
 
 /// Writes the picture atomically: an error leaves no file and prints one line on stderr; false
 /// then.

@@ -31,6 +31,7 @@ TRunSettings Settings;  // what the hooks report as the window's controls
 int64_t FrameEvery = 0; // steps between two frames; 0: the last only
 int64_t BunchSteps = 0;
 std::function<void()> BunchEachStep;
+std::function<void()> SingleEachStep;
 std::function<void(const TBunchRow&)> BunchRowSink;
 std::string FinalSpeedField;
 std::string FlightTimeField;
@@ -106,6 +107,8 @@ void SingleStepPump() {
     ReportProgress(FrameProgress, step);
     if (step > 1 && BlitFrameStep == step - 1)
         WriteFrame(step - 1, BlitFrame);
+    if (SingleEachStep)
+        SingleEachStep();
     if (step >= Settings.MaxSteps)
         StopRequested = true;
 }
@@ -177,10 +180,13 @@ TSingleResult RunOneParticle(bool drawn) {
 
 } // namespace
 
-TSingleResult RunSingleAt(const TRunSettings& settings) {
+TSingleResult RunSingleAt(const TRunSettings& settings, const std::function<void()>& eachStep) {
     Settings = settings;
     FrameEvery = 0;
-    return RunOneParticle(false);
+    SingleEachStep = eachStep;
+    TSingleResult result = RunOneParticle(false);
+    SingleEachStep = nullptr;
+    return result;
 }
 
 bool RunSingle(const TRunSettings& settings, const TFrames& frames, TSingleResult& result) {

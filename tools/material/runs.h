@@ -26,8 +26,9 @@ struct TSingleResult {
     std::vector<TGapCrossing> Crossings; ///< the crossings the tally keeps, in order
 };
 
-/// One single run that draws nothing, as quick as the model allows.
-TSingleResult RunSingleAt(const TRunSettings& settings);
+/// One single run that draws nothing, as quick as the model allows; `eachStep`, when given, is
+/// called in the event pump at the start of every step, before the step moves the particle.
+TSingleResult RunSingleAt(const TRunSettings& settings, const std::function<void()>& eachStep = {});
 
 /// One single run, drawn into the frames when any are asked for. False, with a line on stderr,
 /// when a frame or the animation could not be written; the result is that of the run so far.

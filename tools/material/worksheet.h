@@ -1,4 +1,4 @@
-// The worksheet on the drift-tube linac: a task page per group of students and one answer
+// The worksheet on the drift-tube linac: two task pages per group of students and one answer
 // sheet, every number from the model, written whole as PDF or ODT.
 #pragma once
 

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 namespace velantor::material {
 
 const QString WorksheetTitle = QStringLiteral("Arbeitsblatt: Der Driftröhren-Linearbeschleuniger");
@@ -87,11 +89,6 @@ QString Quote(const QString& text) {
     return QStringLiteral("„") + text + QStringLiteral("“");
 }
 
-QString Task(int number, const QString& text) {
-    return QStringLiteral("<p><b>Aufgabe %1</b>&nbsp;&nbsp;").arg(number) + text +
-           QStringLiteral("</p>");
-}
-
 QString Heading(const QString& text) {
     return QStringLiteral("<p style=\"font-size: 16pt\"><b>") + text + QStringLiteral("</b></p>");
 }
@@ -126,6 +123,22 @@ TSheetBlock Figure(const TSheetPlot& plot, double widthMm, const QString& html, 
     return b;
 }
 
+// The species' name in the running text, as the window's caption.
+QString Name(Species s) {
+    return SpeciesCaption(s);
+}
+
+QString PhaseText(long double degrees, int decimals) {
+    if (std::isnan(degrees))
+        return kDash;
+    return Q(SheetNumber(degrees, decimals, 6)) + QStringLiteral("°");
+}
+
+// Whether the sheet's frequency is the one at which the built tubes fit its voltage.
+bool AtResonance(const TSheetNumbers& n) {
+    return n.Setting.Frequency == n.ResonanceFrequency;
+}
+
 QString GivenValues(const TSheetNumbers& n, int group) {
     const TRunSettings& s = n.Setting;
     QString html = QStringLiteral("<p><b>");
@@ -133,22 +146,36 @@ QString GivenValues(const TSheetNumbers& n, int group) {
         html += QStringLiteral("Gruppe %1: ").arg(group);
     html += SpeciesCaption(s.SpeciesChoice) + QStringLiteral("</b><br>Masse: m = ") +
             PanelMass(s.SpeciesChoice) + QStringLiteral("<br>Ladung: q = e = ") + kPanelCharge +
-            QStringLiteral("<br>Spannung an den Driftröhren: U = ") + kV(s.Voltage) +
-            QStringLiteral("<br>Frequenz: f = ") + MHz(s.Frequency) +
-            QStringLiteral("<br>erste Driftröhre: ") + Sub("L", "1") + QStringLiteral(" = ") +
-            Unit(QStringLiteral("0,109424"), "m") +
-            QStringLiteral("<br>Simulationsgeschwindigkeit: ") + QString::number(s.Speed) +
-            QStringLiteral("</p>");
+            QStringLiteral("<br>Spannung: U = ") + kV(s.Voltage) +
+            QStringLiteral(" zwischen benachbarten Röhren") + QStringLiteral("<br>Frequenz: f = ") +
+            MHz(s.Frequency) + QStringLiteral("<br>Röhren: ") + Sub("L", "1") +
+            QStringLiteral(" = ") + Unit(Q(n.TubeLength[1]), "mm") + QStringLiteral(", ") +
+            Sub("L", "k") + QStringLiteral(" = ") + Root("k") + QStringLiteral("·") +
+            Sub("L", "1") + QStringLiteral("<br>Simulationsgeschwindigkeit: ") +
+            QString::number(s.Speed) + QStringLiteral("</p>");
     return html;
 }
 
+QString Definitions() {
+    return kTableStart.arg(4) +
+           QStringLiteral(
+               "<tr><td><b>Begriffe.</b> <b>U</b> ist der Scheitelwert der Wechselspannung "
+               "zwischen zwei benachbarten Röhren; mit U werden die Teilchen auch "
+               "vorbeschleunigt. <b>Spalt k</b> liegt zwischen Röhre k und Röhre k + 1 "
+               "(k = 1 … 9). Die <b>Phase φ</b> eines Spalts ist die Phase der Wechselspannung "
+               "in dem Moment, in dem das Teilchen die Mitte des Spalts durchquert: φ = 0° im "
+               "Scheitel (größte beschleunigende Spannung), positiv danach, negativ davor. In "
+               "den Röhren fliegen die Teilchen kräftefrei. Rechne ohne relativistische "
+               "Korrektur.</td></tr></table>");
+}
+
 QString EmptyTable() {
-    QString html = kTableStart.arg(5) + QStringLiteral("<tr><td width=\"16%\"><b>k</b></td>");
+    QString html = kTableStart.arg(5) + QStringLiteral("<tr><td width=\"20%\"><b>k</b></td>");
     for (int k = 1; k <= 10; ++k)
         html += QStringLiteral("<td align=\"center\"><b>%1</b></td>").arg(k);
     html += QStringLiteral("</tr>");
     for (const QString& row : {Sub("v", "k") + QStringLiteral(" in ") + SpeedUnit(),
-                               Sub("L", "k") + QStringLiteral(" in m")}) {
+                               Sub("L", "k") + QStringLiteral(" in mm")}) {
         html += QStringLiteral("<tr><td>") + row + QStringLiteral("</td>");
         for (int k = 1; k <= 10; ++k)
             html += QStringLiteral("<td>&nbsp;</td>");
@@ -157,7 +184,34 @@ QString EmptyTable() {
     return html + QStringLiteral("</table>");
 }
 
-TSheetPage TaskPage(const TSheetGroup& g, int group, const TSheetPlot& accelerator) {
+QString Task(const QString& title, int points, const QString& text) {
+    return QStringLiteral("<p><b>") + title +
+           QStringLiteral("</b> (%1\u202FP.)&nbsp;&nbsp;").arg(points) + text +
+           QStringLiteral("</p>");
+}
+
+QString Task(int number, int points, const QString& text) {
+    return Task(QStringLiteral("Aufgabe %1").arg(number), points, text);
+}
+
+// The other two species in the running text, lighter first.
+QString OtherNames(const TSheetNumbers& n) {
+    return Name(n.Others[0].Which) + QStringLiteral(" und ") + Name(n.Others[1].Which);
+}
+
+// How the students check their frequencies in the window: with the preset at 100 kV, otherwise
+// with the voltage and frequency set by hand.
+QString SpeciesCheck(const TSheetNumbers& n) {
+    if (n.Setting.Voltage == 100)
+        return QStringLiteral("Prüfe mit ") + Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
+               QStringLiteral(", nachdem du die Teilchenart gewählt hast.");
+    return QStringLiteral("Prüfe im Programm: Wähle die Teilchenart, stelle U = ") +
+           kV(n.Setting.Voltage) +
+           QStringLiteral(" und deine Frequenz ein und starte ein einzelnes Teilchen; bei der "
+                          "richtigen Frequenz erreicht es fast die Energie 10·q·U.");
+}
+
+std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetPlot& accelerator) {
     const TSheetNumbers& n = g.Numbers;
     TSheetPage page;
     page.push_back(Text(Heading(WorksheetTitle), 1));
@@ -166,83 +220,126 @@ TSheetPage TaskPage(const TSheetGroup& g, int group, const TSheetPlot& accelerat
     nameDate.GapAfterMm = 3;
     page.push_back(nameDate);
 
-    page.push_back(Figure(accelerator, 104, GivenValues(n, group), 0));
+    page.push_back(Figure(accelerator, 100, GivenValues(n, group), 0));
+    page.push_back(Text(Definitions(), 3));
 
-    page.push_back(Text(
-        QStringLiteral(
-            "<p>Die Teilchen werden vor der ersten Driftröhre mit der Spannung U "
-            "vorbeschleunigt und in jedem der neun Spalte erneut beschleunigt, am stärksten im "
-            "Scheitel der Wechselspannung; in den Röhren fliegen sie kräftefrei. Rechne ohne "
-            "relativistische Korrektur.</p>"),
-        1.5));
+    page.push_back(Text(Task(1, 2,
+                             QStringLiteral("Berechne die Geschwindigkeit ") + Sub("v", "1") +
+                                 QStringLiteral(", mit der die Teilchen nach der "
+                                                "Vorbeschleunigung in Röhre 1 eintreten (q·U = "
+                                                "½·m·") +
+                                 Sub("v", "1") + QStringLiteral("<sup>2</sup>).")),
+                        0));
+    page.push_back(Lines(3));
+
+    QString lengths =
+        QStringLiteral("Nach k Beschleunigungen ist ") + Sub("v", "k") + QStringLiteral(" = ") +
+        Root("k") + QStringLiteral("·") + Sub("v", "1") +
+        QStringLiteral(". Damit das Teilchen jeden Spalt im Scheitel trifft, muss es Röhre k in "
+                       "einer halben Periode durchfliegen: ") +
+        Sub("L", "k") + QStringLiteral(" = ") + Sub("v", "k") +
+        QStringLiteral(" / (2·f). Berechne ") + Sub("v", "k") + QStringLiteral(" und ") +
+        Sub("L", "k") + QStringLiteral(" und fülle die Tabelle aus.");
+    if (!AtResonance(n))
+        lengths += QStringLiteral(" Vergleiche deine Längen mit den gebauten Röhren und "
+                                  "erläutere, was der Unterschied für die Teilchen bedeutet.");
     page.push_back(
-        Text(Task(1, QStringLiteral("Berechne die Geschwindigkeit ") + Sub("v", "1") +
-                         QStringLiteral(", mit der die Teilchen nach der Vorbeschleunigung in die "
-                                        "erste Driftröhre eintreten (q·U = ½·m·") +
-                         Sub("v", "1") + QStringLiteral("<sup>2</sup>)."))));
-    page.back().GapAfterMm = 0;
-    page.push_back(Lines(1));
-    page.push_back(Text(
-        Task(2, QStringLiteral("Nach k Beschleunigungen ist ") + Sub("v", "k") +
-                    QStringLiteral(" = ") + Root("k") + QStringLiteral("·") + Sub("v", "1") +
-                    QStringLiteral(". Damit das Teilchen jeden Spalt im Scheitel trifft, muss es "
-                                   "die Röhre k in einer halben Periode durchfliegen: ") +
-                    Sub("L", "k") + QStringLiteral(" = ") + Sub("v", "k") +
-                    QStringLiteral(" / (2·f). Fülle die Tabelle aus.")) +
-        EmptyTable()));
-    page.push_back(Text(
-        Task(3, QStringLiteral("Welche kinetische Energie und welche Geschwindigkeit haben die "
-                               "Teilchen am Ende, nach der Vorbeschleunigung und neun Spalten? "
-                               "Starte mit U und f ") +
-                    Quote(QStringLiteral("Start: einzelnes Teilchen")) +
-                    QStringLiteral(" und vergleiche mit ") +
-                    Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" und ") +
-                    Quote(QStringLiteral("Beschleunigungszeit")) + QStringLiteral(".")),
-        0));
-    page.push_back(Lines(2));
+        Text(Task(2, AtResonance(n) ? 4 : 6, lengths) + EmptyTable(), AtResonance(n) ? 2.5 : 0));
+    if (!AtResonance(n))
+        page.push_back(Lines(2));
 
+    page.push_back(Text(
+        Task(3, 3,
+             QStringLiteral("Das Teilchen startet ") + Unit(Q(n.EntryDrift), "mm") +
+                 QStringLiteral(" vor Röhre 1 und fliegt nach der Mitte von Spalt 9 noch ") +
+                 Unit(Q(n.ExitDrift), "mm") +
+                 QStringLiteral(" bis zum Ende der Messstrecke. Berechne die Gesamtlänge Σ") +
+                 Sub("L", "k") +
+                 QStringLiteral(" der zehn Röhren und die Beschleunigungszeit t vom Start bis zum "
+                                "Ende, wenn das Teilchen die Röhren 1 bis 9 jeweils in einer "
+                                "halben Periode durchfliegt.")),
+        0));
+    page.push_back(Lines(4));
+
+    page.push_back(Text(
+        Task(4, 5,
+             QStringLiteral("Berechne die kinetische Energie E der Teilchen am Ende (nach der "
+                            "Vorbeschleunigung und neun Spalten im Scheitel) in J, keV und MeV "
+                            "sowie ihre Geschwindigkeit ") +
+                 Sub("v", "10") + QStringLiteral(" und β = ") + Sub("v", "10") +
+                 QStringLiteral("/c. Begründe, warum hier keine relativistische Rechnung nötig "
+                                "ist. Starte im Programm mit U und f ") +
+                 Quote(QStringLiteral("Start: einzelnes Teilchen")) +
+                 QStringLiteral(" und vergleiche mit ") +
+                 Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" und ") +
+                 Quote(QStringLiteral("Beschleunigungszeit")) + QStringLiteral(".")),
+        0));
+    page.push_back(Lines(5));
+
+    std::vector<TSheetPage> pages{page};
+    page.clear();
+    if (group > 0)
+        page.push_back(Text(QStringLiteral("<p><b>Gruppe %1</b> (").arg(group) +
+                                SpeciesCaption(n.Setting.SpeciesChoice) + QStringLiteral(", U = ") +
+                                kV(n.Setting.Voltage) + QStringLiteral(", f = ") +
+                                MHz(n.Setting.Frequency) + QStringLiteral(")</p>"),
+                            1));
     TSheetBlock plots;
     plots.Kind = TSheetBlock::TKind::Columns;
     plots.Columns = {
-        {Figure(g.Resonance, 0, QString(), 0),
-         Text(Task(4, QStringLiteral("Die Resonanzkurve: jeder Punkt ist ein Teilchen, das mit "
-                                     "einer anderen Frequenz gestartet wurde (") +
-                          MHz(n.Scan.From) + QStringLiteral(" bis ") + MHz(n.Scan.To) +
-                          QStringLiteral("). Bei welcher Frequenz ist die Endgeschwindigkeit "
-                                         "am größten? Warum fällt die Kurve auf einer Seite "
-                                         "steil ab, auf der anderen flach?")),
-              0),
-         Lines(2)},
         {Figure(g.Gaps, 0, QString(), 0),
-         Text(Task(5, QStringLiteral("Derselbe Lauf mit ") + MHz(n.OffFrequency) +
-                          QStringLiteral(", 5 % über f: Energiegewinn (Balken) und Phase zum "
-                                         "Scheitel (Punkte) in jedem Spalt. In welchem Spalt "
-                                         "verliert das Teilchen zum ersten Mal Energie? "
-                                         "Warum?")),
+         Text(Task(5, 4,
+                   QStringLiteral("Ein Lauf mit ") + MHz(n.OffFrequency) +
+                       QStringLiteral(", 5\u202F% über der Resonanzfrequenz ") +
+                       MHz(n.ResonanceFrequency) +
+                       QStringLiteral(" für U: Energiegewinn (Balken) und Phase φ (Punkte) in "
+                                      "jedem Spalt. Beschreibe, wie sich φ von Spalt zu Spalt "
+                                      "ändert, und erläutere, warum. In welchem Spalt verliert "
+                                      "das Teilchen zum ersten Mal Energie? Begründe mit φ.")),
               0),
-         Lines(2)},
+         Lines(5)},
+        {Figure(g.Resonance, 0, QString(), 0),
+         Text(Task(6, 3,
+                   QStringLiteral("Die Resonanzkurve: jeder Punkt ist ein Teilchen, gestartet "
+                                  "mit einer anderen Frequenz (") +
+                       MHz(n.Scan.From) + QStringLiteral(" bis ") + MHz(n.Scan.To) +
+                       QStringLiteral("), gerechnet wie im Programm mit "
+                                      "Simulationsgeschwindigkeit ") +
+                       QString::number(n.Setting.Speed) +
+                       QStringLiteral(". Lies ab, bei welcher Frequenz die Endgeschwindigkeit am "
+                                      "größten ist, und vergleiche mit deiner Rechnung. "
+                                      "Erläutere, warum sie auf beiden Seiten kleiner wird.")),
+              0),
+         Lines(5)},
     };
     page.push_back(plots);
-    TSheetBlock last;
-    last.Kind = TSheetBlock::TKind::Columns;
-    last.Columns = {
-        {Text(Task(6, QStringLiteral("Welche Frequenz brauchen Deuteriumkerne und Tritiumkerne "
-                                     "bei derselben Spannung U? Prüfe bei ") +
-                          kV(100) + QStringLiteral(" mit ") +
-                          Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
-                          QStringLiteral(".")),
-              0),
-         Lines(2)},
-        {Text(Task(7, QStringLiteral("Starte ") + Quote(QStringLiteral("Start: Teilchenpakete")) +
-                          QStringLiteral(". Warum beschleunigt ein Driftröhren-"
-                                         "Linearbeschleuniger keinen kontinuierlichen Strahl, "
-                                         "sondern nur ") +
-                          Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("?")),
-              0),
-         Lines(2)},
-    };
-    page.push_back(last);
-    return page;
+    page.push_back(
+        Text(Task(7, 3,
+                  QStringLiteral("Berechne, welche Frequenz ") + OtherNames(n) +
+                      QStringLiteral(" bei derselben Spannung U brauchen. ") + SpeciesCheck(n)),
+             0));
+    page.push_back(Lines(3));
+    page.push_back(Text(
+        Task(8, 2,
+             QStringLiteral("Starte ") + Quote(QStringLiteral("Start: Teilchenpakete")) +
+                 QStringLiteral(". Erläutere, warum ein Driftröhren-Linearbeschleuniger keinen "
+                                "gleichmäßigen Strahl beschleunigt, sondern nur ") +
+                 Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral(".")),
+        0));
+    page.push_back(Lines(3));
+    page.push_back(Text(
+        Task(QStringLiteral("Aufgabe 9 für Experten"), 3,
+             QStringLiteral("(freiwillig) Die Resonanzkurve fällt unterhalb der Resonanz flach, "
+                            "oberhalb steil ab. Die Idee dahinter heißt Phasenfokussierung: Ein "
+                            "Teilchen, das einen Spalt vor dem Scheitel durchquert (φ &lt; 0), "
+                            "gewinnt weniger Energie als vorgesehen, braucht deshalb für die "
+                            "nächste Röhre etwas länger und kommt am nächsten Spalt näher am "
+                            "Scheitel an. Erläutere damit die Form der Kurve: Was geschieht mit "
+                            "einem Teilchen, das nach dem Scheitel ankommt (φ > 0)?")),
+        0));
+    page.push_back(Lines(3));
+    pages.push_back(page);
+    return pages;
 }
 
 // A table of values with a column per group; its header names the groups when there are
@@ -272,33 +369,50 @@ template <typename F> QStringList PerGroup(const std::vector<TSheetGroup>& group
     return values;
 }
 
-QString Answer(int number, const QString& explanation) {
+QString Answer(int number, const QString& explanation, const QString& marking) {
     return QStringLiteral("<p><b>%1.</b>&nbsp;&nbsp;").arg(number) + explanation +
-           QStringLiteral("</p>");
+           QStringLiteral(" <i>Bewertung: ") + marking + QStringLiteral("</i></p>");
 }
 
-// v_k and L_k by the formula for each group beside the tubes as built; with several groups a
-// header row names them.
+// v_k and L_k by the formula for each group beside the tubes as built: for one group a row each
+// with k across, as in the task's table; with several groups a column each under a header row
+// that names the groups.
 QString LengthTable(const std::vector<TSheetGroup>& groups) {
     const size_t count = groups.size();
     QString html = kTableStart.arg(1.5);
-    if (count > 1) {
-        html += QStringLiteral("<tr><td></td><td></td>");
-        for (size_t g = 1; g <= count; ++g)
-            html +=
-                QStringLiteral("<td colspan=\"2\" align=\"center\"><b>Gruppe %1</b></td>").arg(g);
+    const TSheetNumbers& first = groups.front().Numbers;
+    if (count == 1) {
+        html += QStringLiteral("<tr><td width=\"20%\"><b>k</b></td>");
+        for (int k = 1; k <= 10; ++k)
+            html += QStringLiteral("<td align=\"right\"><b>%1</b></td>").arg(k);
         html += QStringLiteral("</tr>");
+        const std::pair<QString, const std::string*> rows[] = {
+            {Sub("L", "k") + QStringLiteral(" gebaut in mm"), first.TubeLength},
+            {Sub("v", "k") + QStringLiteral(" in ") + SpeedUnit(), first.FormulaSpeed},
+            {Sub("L", "k") + QStringLiteral(" in mm"), first.FormulaLength}};
+        for (const auto& [label, values] : rows) {
+            html += QStringLiteral("<tr><td>") + label + QStringLiteral("</td>");
+            for (int k = 1; k <= 10; ++k)
+                html +=
+                    QStringLiteral("<td align=\"right\">") + Q(values[k]) + QStringLiteral("</td>");
+            html += QStringLiteral("</tr>");
+        }
+        return html + QStringLiteral("</table>");
     }
+    html += QStringLiteral("<tr><td></td><td></td>");
+    for (size_t g = 1; g <= count; ++g)
+        html += QStringLiteral("<td colspan=\"2\" align=\"center\"><b>Gruppe %1</b></td>").arg(g);
+    html += QStringLiteral("</tr>");
     html += QStringLiteral("<tr><td><b>k</b></td><td align=\"right\"><b>") + Sub("L", "k") +
-            QStringLiteral(" im Modell</b></td>");
+            QStringLiteral(" gebaut in mm</b></td>");
     for (size_t g = 0; g < count; ++g)
-        html += QStringLiteral("<td align=\"right\"><b>") + Sub("v", "k") +
-                QStringLiteral("</b></td><td align=\"right\"><b>") + Sub("L", "k") +
-                QStringLiteral(" = ") + Sub("v", "k") + QStringLiteral("/(2f)</b></td>");
+        html += QStringLiteral("<td align=\"right\"><b>") + Sub("v", "k") + QStringLiteral(" in ") +
+                SpeedUnit() + QStringLiteral("</b></td><td align=\"right\"><b>") + Sub("L", "k") +
+                QStringLiteral(" in mm</b></td>");
     html += QStringLiteral("</tr>");
     for (int k = 1; k <= 10; ++k) {
         html += QStringLiteral("<tr><td>%1</td><td align=\"right\">").arg(k) +
-                Q(groups.front().Numbers.TubeLength[k]) + QStringLiteral("</td>");
+                Q(first.TubeLength[k]) + QStringLiteral("</td>");
         for (const TSheetGroup& g : groups)
             html += QStringLiteral("<td align=\"right\">") + Q(g.Numbers.FormulaSpeed[k]) +
                     QStringLiteral("</td><td align=\"right\">") + Q(g.Numbers.FormulaLength[k]) +
@@ -315,8 +429,8 @@ QString FirstLoss(const TSheetNumbers& n, int field) {
     if (field == 0)
         return QString::number(c.Gap);
     if (field == 1)
-        return Unit(Q(SheetNumber(c.PhaseDegrees, 2, 6)), QStringLiteral("°")).remove(kThin);
-    return Unit(Q(SheetNumber(c.GainKeV, 3, 7)), QStringLiteral("keV"));
+        return PhaseText(c.PhaseDegrees, 2);
+    return Q(SheetNumber(c.GainKeV, 3, 7));
 }
 
 // The phases up to the first loss, as the slip the students should notice.
@@ -325,15 +439,44 @@ QString PhaseSlip(const TSheetNumbers& n) {
     const size_t last =
         n.FirstLossIndex < 0 ? n.OffCrossings.size() : static_cast<size_t>(n.FirstLossIndex) + 1;
     for (size_t i = 0; i < last && i < n.OffCrossings.size(); ++i)
-        phases << Q(SheetNumber(n.OffCrossings[i].PhaseDegrees, 0, 6)) + QStringLiteral("°");
+        phases << PhaseText(n.OffCrossings[i].PhaseDegrees, 0);
     return phases.join(QStringLiteral(", "));
 }
 
 // The answers are set a little smaller than the tasks, so that the sheet holds six groups.
 TSheetBlock AnswerText(const QString& html) {
     TSheetBlock b = Text(html, 2);
-    b.FontPt = 8.5;
+    b.FontPt = 8;
     return b;
+}
+
+// The energy from the panel's e: 10 q U in joules as a power of ten.
+QString Joules(int voltage) {
+    const long double joules = 10.0L * voltage * 1000.0L * 1.602176565e-19L;
+    const int exponent = static_cast<int>(std::floor(std::log10(joules)));
+    return Q(SheetNumber(joules / std::pow(10.0L, exponent), 3, 4)) + QStringLiteral("·10<sup>") +
+           kMinus + QString::number(-exponent) + QStringLiteral("</sup>") + kThin +
+           QStringLiteral("J");
+}
+
+// How far the simulation's final energy at the physics speed lies from 10 q U, in words.
+QString EnergyDeviation(const TSheetNumbers& n) {
+    if (n.FinalEnergyKeV.empty())
+        return QStringLiteral("Bei diesem f kehrt das Teilchen um und erreicht das Ende nicht: "
+                              "f passt nicht zu U.");
+    const double ratio = n.EnergyRatio;
+    if (std::fabs(ratio - 1) < 0.01)
+        return QStringLiteral("Die Simulation erreicht fast 10·q·U. Sie kann etwas darüber "
+                              "liegen, weil die Spannung an den Spalten 1 und 2 das 1,002-fache "
+                              "und an den übrigen das 1,001-fache von U ist (höchstens ") +
+               Unit(Q(n.LimitEnergyKeV), "keV") +
+               QStringLiteral("), und darunter, weil das Teilchen die Spalte nicht genau im "
+                              "Scheitel durchquert.");
+    return QStringLiteral(
+               "Die Simulation erreicht nur %1\u202F% von 10·q·U, weil f nicht zu U passt: "
+               "die Teilchen durchqueren die Spalte weit weg vom Scheitel, manche "
+               "Spalte bremsen sie.")
+        .arg(static_cast<int>(std::lround(100 * ratio)));
 }
 
 TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
@@ -343,14 +486,20 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     TSheetPage page;
     page.push_back(Text(Heading(QStringLiteral("Lösungen")), 1));
 
-    QString setting = QStringLiteral("<p>") + WorksheetTitle + QStringLiteral(", ") +
-                      SpeciesCaption(species) + QStringLiteral(", Simulationsgeschwindigkeit ") +
-                      QString::number(first.Setting.Speed);
+    QString setting =
+        QStringLiteral("<p>") + WorksheetTitle + QStringLiteral(", ") + SpeciesCaption(species);
     if (count == 1)
         setting += QStringLiteral(", U = ") + kV(first.Setting.Voltage) + QStringLiteral(", f = ") +
                    MHz(first.Setting.Frequency);
-    setting += QStringLiteral(". Alle Zahlen der Simulation stammen aus demselben Modell wie das "
-                              "Fenster.</p>");
+    setting +=
+        QStringLiteral(". Die Zahlen der Simulation stammen aus demselben Modell wie das Programm, "
+                       "gerechnet mit Simulationsgeschwindigkeit %1, deren Zeitschritt so klein "
+                       "ist, dass sein Fehler unter den angegebenen Stellen liegt. Das Programm "
+                       "rechnet bei Simulationsgeschwindigkeit %2 mit %2-mal größeren Schritten; "
+                       "seine Endgeschwindigkeit schwankt daher von einer Einstellung zur nächsten "
+                       "um einige Hundertstel, auch über den Wert der Formel hinaus.</p>")
+            .arg(kPhysicsSpeed)
+            .arg(first.Setting.Speed);
     page.push_back(AnswerText(setting));
 
     std::vector<std::pair<QString, QStringList>> rows;
@@ -363,48 +512,116 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                         QStringLiteral(" in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return Q(n.InjectionSpeed); })});
     page.push_back(
-        Text(Answer(1, QStringLiteral("Die Vorbeschleunigung gibt die Energie q·U = ½·m·") +
-                           Sub("v", "1") + QStringLiteral("<sup>2</sup>.")) +
-             ValueTable(rows, count)));
+        AnswerText(Answer(1,
+                          QStringLiteral("Die Vorbeschleunigung gibt die Energie q·U = ½·m·") +
+                              Sub("v", "1") + QStringLiteral("<sup>2</sup>."),
+                          QStringLiteral("Ansatz 1\u202FP., Ergebnis 1\u202FP.")) +
+                   ValueTable(rows, count)));
 
+    QString compare =
+        AtResonance(first)
+            ? QStringLiteral("Bei dieser Frequenz stimmen sie mit den gebauten Röhren überein; "
+                             "kleine Unterschiede kommen von Rundungen (f auf die Stellung des "
+                             "Schiebereglers).")
+            : QStringLiteral("Sie liegen um %1\u202F% %2 den gebauten Röhren: die Röhren passen "
+                             "nicht zu U und f, die Teilchen treffen die Spalte nicht im "
+                             "Scheitel.")
+                  .arg(Q(first.LengthDeviation).remove(kMinus), first.LengthDeviation.front() == '-'
+                                                                    ? QStringLiteral("unter")
+                                                                    : QStringLiteral("über"));
     page.push_back(AnswerText(
-        Answer(2, QStringLiteral("Die Röhren sind fest gebaut, für Protonen bei ") + kV(100) +
-                      QStringLiteral(" und ") + MHz(2000) + QStringLiteral(": ") + Sub("L", "k") +
-                      QStringLiteral(" = ") + Root("k") + QStringLiteral("·") + Sub("L", "1") +
-                      QStringLiteral(" mit ") + Sub("L", "1") + QStringLiteral(" = ") +
-                      Unit(QStringLiteral("0,10942368"), "m") +
-                      QStringLiteral(". Die Formel gibt die Längen, die zu U und f passen "
-                                     "(") +
-                      Sub("v", "k") + QStringLiteral(" in ") + SpeedUnit() + QStringLiteral(", ") +
-                      Sub("L", "k") +
-                      QStringLiteral(" in mm). Kleine Unterschiede kommen von Rundungen (") +
-                      Sub("L", "1") +
-                      QStringLiteral(" auf 10 nm, f auf die Stellung des Schiebereglers); große "
-                                     "zeigen, dass f nicht zu U passt.")) +
+        Answer(2,
+               QStringLiteral("Die Röhren sind fest gebaut, für Protonen bei ") + kV(100) +
+                   QStringLiteral(" und ") + MHz(2000) + QStringLiteral(": ") + Sub("L", "k") +
+                   QStringLiteral(" = ") + Root("k") + QStringLiteral("·") + Sub("L", "1") +
+                   QStringLiteral(". Die Formel gibt die Längen, die zu U und f passen. ") +
+                   compare,
+               AtResonance(first) ? QStringLiteral("je Zeile 2\u202FP.")
+                                  : QStringLiteral("je Zeile 2\u202FP., Vergleich 2\u202FP.")) +
         LengthTable(groups)));
 
     rows.clear();
-    rows.push_back({QStringLiteral("E = 10·q·U (Vorbeschleunigung und 9 Spalte) in keV"),
-                    PerGroup(groups, [](auto& n) { return Q(n.FormulaEnergyKeV); })});
-    rows.push_back({Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
-                        Sub("v", "1") + QStringLiteral(" in ") + SpeedUnit(),
-                    PerGroup(groups, [](auto& n) { return Q(n.FormulaSpeed[10]); })});
-    rows.push_back({Quote(QStringLiteral("Endgeschwindigkeit")) +
-                        QStringLiteral(" im Fenster in ") + SpeedUnit(),
-                    PerGroup(groups, [](auto& n) {
-                        return n.FinalSpeed.empty() ? QStringLiteral("(leer)") : Q(n.FinalSpeed);
-                    })});
+    rows.push_back({QStringLiteral("Σ") + Sub("L", "k") + QStringLiteral(" in mm"),
+                    PerGroup(groups, [](auto& n) { return Q(n.TotalLength); })});
+    rows.push_back({QStringLiteral("t nach der Formel in µs"),
+                    PerGroup(groups, [](auto& n) { return Q(n.FormulaFlightTime); })});
     rows.push_back({Quote(QStringLiteral("Beschleunigungszeit")) + QStringLiteral(" in µs"),
                     PerGroup(groups, [](auto& n) { return Q(n.FlightTime); })});
-    rows.push_back({QStringLiteral("kinetische Energie aus der Endgeschwindigkeit in keV"),
-                    PerGroup(groups, [](auto& n) { return OrDash(n.FinalEnergyKeV); })});
     page.push_back(AnswerText(
-        Answer(3, QStringLiteral("Nach zehn Beschleunigungen um q·U ist E = 10·q·U und ") +
-                      Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
-                      Sub("v", "1") +
-                      QStringLiteral(". Die Simulation weicht etwas ab, weil das Teilchen die "
-                                     "Spalte nicht genau im Scheitel durchquert und in kleinen "
-                                     "Zeitschritten gerechnet wird.")) +
+        Answer(3,
+               QStringLiteral("t = ") + Sub("s", "0") + QStringLiteral("/") + Sub("v", "1") +
+                   QStringLiteral(" + 9·1/(2·f) + ") + Sub("s", "E") + QStringLiteral("/") +
+                   Sub("v", "10") + QStringLiteral(" mit ") + Sub("s", "0") +
+                   QStringLiteral(" = ") + Unit(Q(first.EntryDrift), "mm") +
+                   QStringLiteral(" und ") + Sub("s", "E") + QStringLiteral(" = ") +
+                   Unit(Q(first.ExitDrift), "mm") +
+                   QStringLiteral("; die Röhren 1 bis 9 reichen vom Eingang bis zur Mitte von "
+                                  "Spalt 9."),
+               QStringLiteral("Summe 1\u202FP., Ansatz für t 1\u202FP., Ergebnis 1\u202FP.")) +
+        ValueTable(rows, count)));
+
+    rows.clear();
+    rows.push_back({QStringLiteral("E = 10·q·U in J"),
+                    PerGroup(groups, [](auto& n) { return Joules(n.Setting.Voltage); })});
+    rows.push_back({QStringLiteral("E in keV bzw. MeV"), PerGroup(groups, [](auto& n) {
+                        return Q(n.FormulaEnergyKeV) + QStringLiteral(" bzw. ") +
+                               Q(SheetNumber(10.0L * n.Setting.Voltage / 1000.0L, 3, 4));
+                    })});
+    rows.push_back({Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
+                        Sub("v", "1") + QStringLiteral(" in ") + SpeedUnit() +
+                        QStringLiteral("; β"),
+                    PerGroup(groups, [](auto& n) {
+                        return Q(n.FormulaSpeed[10]) + QStringLiteral("; ") + Q(n.Beta);
+                    })});
+    rows.push_back(
+        {Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" in ") + SpeedUnit(),
+         PerGroup(groups, [](auto& n) { return OrDash(n.FinalSpeed); })});
+    rows.push_back({QStringLiteral("kinetische Energie daraus in keV"),
+                    PerGroup(groups, [](auto& n) { return OrDash(n.FinalEnergyKeV); })});
+    rows.push_back({QStringLiteral("im Programm bei Simulationsgeschwindigkeit %1: ")
+                            .arg(first.Setting.Speed) +
+                        Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(", ") +
+                        Quote(QStringLiteral("Beschleunigungszeit")),
+                    PerGroup(groups, [](auto& n) {
+                        return OrDash(n.WindowFinalSpeed) + QStringLiteral("; ") +
+                               Q(n.WindowFlightTime);
+                    })});
+    page.push_back(AnswerText(
+        Answer(
+            4,
+            QStringLiteral("Nach der Vorbeschleunigung und neun Spalten im Scheitel ist E = "
+                           "10·q·U und ") +
+                Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
+                Sub("v", "1") +
+                QStringLiteral(". β ist so klein, dass die relativistische Korrektur der "
+                               "Energie (etwa ¾·β<sup>2</sup> = %1\u202F%) unter der Genauigkeit "
+                               "der Rechnung liegt. ")
+                    .arg(Q(first.RelativisticPercent)) +
+                EnergyDeviation(first),
+            QStringLiteral("E in drei Einheiten 2\u202FP., ") + Sub("v", "10") +
+                QStringLiteral(" und β 1\u202FP., Begründung 1\u202FP., Vergleich 1\u202FP.")) +
+        ValueTable(rows, count)));
+
+    rows.clear();
+    rows.push_back({QStringLiteral("Frequenz 5\u202F% über der Resonanz"),
+                    PerGroup(groups, [](auto& n) { return MHz(n.OffFrequency); })});
+    rows.push_back({QStringLiteral("erster Spalt mit Energieverlust"),
+                    PerGroup(groups, [](auto& n) { return FirstLoss(n, 0); })});
+    rows.push_back({QStringLiteral("seine Phase φ"),
+                    PerGroup(groups, [](auto& n) { return FirstLoss(n, 1); })});
+    rows.push_back({QStringLiteral("Energiegewinn dort in keV"),
+                    PerGroup(groups, [](auto& n) { return FirstLoss(n, 2); })});
+    page.push_back(AnswerText(
+        Answer(5,
+               QStringLiteral("Die halbe Periode ist kürzer als die Flugzeit durch eine Röhre: "
+                              "das Teilchen kommt an jedem Spalt später nach dem Scheitel an, φ "
+                              "wächst (") +
+                   (count > 1 ? QStringLiteral("Gruppe 1: ") : QString()) + PhaseSlip(first) +
+                   QStringLiteral("). Ein Spalt bremst, wenn das Teilchen seine Mitte mehr als "
+                                  "90° nach dem Scheitel durchquert: dann hat die Spannung das "
+                                  "Vorzeichen gewechselt."),
+               QStringLiteral("Beschreibung 1\u202FP., Erklärung 1\u202FP., Spalt 1\u202FP., "
+                              "Begründung 1\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
@@ -413,70 +630,68 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     })});
     rows.push_back({QStringLiteral("Endgeschwindigkeit dort in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return OrDash(n.BestFinalSpeed); })});
-    rows.push_back({QStringLiteral("Formel: f = ") + Unit("20", "MHz") + QStringLiteral("·") +
-                        Root(QStringLiteral("U / ") + kV(100)) + QStringLiteral("·") +
-                        Root(Sub("m", "p") + QStringLiteral(" / m")),
-                    PerGroup(groups, [](auto& n) {
-                        return Unit(Q(n.FormulaFrequency), QStringLiteral("MHz"));
-                    })});
-    page.push_back(AnswerText(
-        Answer(4,
-               QStringLiteral(
-                   "Das Maximum liegt dort, wo die festen Röhren zur Geschwindigkeit passen. "
-                   "Unterhalb kommt das Teilchen zu früh an einen Spalt, vor dem Scheitel, wo die "
-                   "Spannung noch steigt: ein zu frühes Teilchen gewinnt weniger, wird langsamer "
-                   "und rückt wieder zum Scheitel – die Kurve fällt flach ab. Oberhalb kommt es "
-                   "nach dem Scheitel, wo die Spannung schon fällt: es gewinnt weniger, kommt noch "
-                   "später, bis ein Spalt es bremst – die Kurve fällt steil ab.")) +
-        ValueTable(rows, count)));
-
-    rows.clear();
-    rows.push_back({QStringLiteral("Frequenz 5 % höher"),
-                    PerGroup(groups, [](auto& n) { return MHz(n.OffFrequency); })});
-    rows.push_back({QStringLiteral("erster Spalt mit Energieverlust"),
-                    PerGroup(groups, [](auto& n) { return FirstLoss(n, 0); })});
-    rows.push_back({QStringLiteral("seine Phase zum Scheitel"),
-                    PerGroup(groups, [](auto& n) { return FirstLoss(n, 1); })});
-    rows.push_back({QStringLiteral("Energiegewinn dort"),
-                    PerGroup(groups, [](auto& n) { return FirstLoss(n, 2); })});
-    page.push_back(AnswerText(
-        Answer(5,
-               QStringLiteral("Die halbe Periode ist kürzer als die Flugzeit durch eine Röhre: "
-                              "das Teilchen kommt an jedem Spalt später nach dem Scheitel an (") +
-                   (count > 1 ? QStringLiteral("Gruppe 1: ") : QString()) + PhaseSlip(first) +
-                   QStringLiteral("). Ab 90° hat die Spannung das Vorzeichen gewechselt und "
-                                  "bremst.")) +
-        ValueTable(rows, count)));
-
-    rows.clear();
-    rows.push_back({QStringLiteral("Deuteriumkerne bei U"), PerGroup(groups, [](auto& n) {
-                        return Unit(Q(n.DeuteronFormula), QStringLiteral("MHz"));
-                    })});
-    rows.push_back({QStringLiteral("Tritiumkerne bei U"), PerGroup(groups, [](auto& n) {
-                        return Unit(Q(n.TritonFormula), QStringLiteral("MHz"));
-                    })});
+    rows.push_back(
+        {QStringLiteral("Formel: ") + Sub("f", "0") + QStringLiteral(" = ") + Unit("20", "MHz") +
+             QStringLiteral("·") + Root(QStringLiteral("U / ") + kV(100)) + QStringLiteral("·") +
+             Root(Sub("m", "p") + QStringLiteral(" / m")),
+         PerGroup(groups,
+                  [](auto& n) { return Unit(Q(n.FormulaFrequency), QStringLiteral("MHz")); })});
     page.push_back(AnswerText(
         Answer(6,
-               QStringLiteral("Bei gleicher Spannung bekommen sie dieselbe Energie, sind aber "
-                              "schwerer und daher um den Faktor ") +
-                   Root(Sub("m", "p") + QStringLiteral(" / m")) +
-                   QStringLiteral(" langsamer; damit die festen Röhren passen, muss die Frequenz "
-                                  "um denselben Faktor kleiner sein. ") +
-                   Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
-                   QStringLiteral(" stellt ") + kV(100) + QStringLiteral(" und ") +
-                   MHz(first.DeuteronPreset) + QStringLiteral(" (Deuteriumkerne) bzw. ") +
-                   MHz(first.TritonPreset) + QStringLiteral(" (Tritiumkerne) ein.")) +
+               QStringLiteral("Das Maximum (aus Läufen in Schritten von ") +
+                   Unit(QStringLiteral("0,01"), "MHz") +
+                   QStringLiteral(" um die Spitze) liegt dort, wo die festen Röhren zur "
+                                  "Geschwindigkeit passen. Darunter kommt das Teilchen zu früh "
+                                  "an die Spalte (φ &lt; 0), darüber zu spät (φ > 0); in beiden "
+                                  "Fällen gewinnt es weniger als im Scheitel. Die Kurve im Bild "
+                                  "zeigt das Programm; ihre Zacken kommen von den groben "
+                                  "Zeitschritten."),
+               QStringLiteral("Ablesen und Vergleich 1\u202FP., Erklärung 2\u202FP.")) +
         ValueTable(rows, count)));
 
+    rows.clear();
+    for (int o = 0; o < 2; ++o)
+        rows.push_back(
+            {Name(first.Others[o].Which) + QStringLiteral(" bei U"), PerGroup(groups, [o](auto& n) {
+                 return Unit(Q(n.Others[o].FormulaMHz), QStringLiteral("MHz"));
+             })});
+    page.push_back(AnswerText(
+        Answer(7,
+               QStringLiteral("Bei gleicher Spannung bekommen sie dieselbe Energie q·U, sind "
+                              "aber wegen ihrer anderen Masse um den Faktor ") +
+                   Root(QStringLiteral("m / m'")) +
+                   QStringLiteral(" schneller oder langsamer; damit die festen Röhren passen, "
+                                  "ändert sich die Frequenz um denselben Faktor. ") +
+                   Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
+                   QStringLiteral(" stellt ") + kV(100) + QStringLiteral(" und ") +
+                   MHz(first.Others[0].Preset) + QStringLiteral(" (") +
+                   Name(first.Others[0].Which) + QStringLiteral(") bzw. ") +
+                   MHz(first.Others[1].Preset) + QStringLiteral(" (") +
+                   Name(first.Others[1].Which) + QStringLiteral(") ein."),
+               QStringLiteral("je Frequenz 1\u202FP., Prüfung 1\u202FP.")) +
+        ValueTable(rows, count)));
+
+    page.push_back(AnswerText(
+        Answer(8,
+               QStringLiteral("Ein Spalt beschleunigt nur während der halben Periode, in der das "
+                              "elektrische Feld im Spalt in Flugrichtung zeigt, und nur nahe beim "
+                              "Scheitel richtig; in der anderen halben Periode bremst er. Teilchen "
+                              "eines gleichmäßigen Strahls, die zur falschen Zeit kommen, bleiben "
+                              "zurück oder kehren um. Deshalb werden die Teilchen im Takt der "
+                              "Wechselspannung eingeschossen, ein Paket je Periode: als ") +
+                   Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral("."),
+               QStringLiteral("Feld und Halbperiode 1\u202FP., Folgerung 1\u202FP."))));
     page.push_back(AnswerText(Answer(
-        7, QStringLiteral("Ein Spalt beschleunigt nur während der halben Periode, in der seine "
-                          "Spannung in Flugrichtung zeigt, und nur in der Nähe des Scheitels "
-                          "richtig; in der anderen halben Periode bremst er. Teilchen eines "
-                          "kontinuierlichen Strahls, die zur falschen Zeit kommen, bleiben zurück "
-                          "oder kehren um. Deshalb werden die Teilchen synchron zur "
-                          "Hochfrequenz als ") +
-               Quote(QStringLiteral("Teilchenpakete")) +
-               QStringLiteral(" eingeschossen (mit einem Prebuncher), ein Paket je Periode."))));
+        9,
+        QStringLiteral("Unterhalb der Resonanz kommt das Teilchen vor dem Scheitel an; es "
+                       "gewinnt weniger, fliegt langsamer als vorgesehen weiter und rückt zum "
+                       "Scheitel zurück – die Phase bleibt gefangen, die Kurve fällt flach ab. "
+                       "Oberhalb kommt es nach dem Scheitel an; es gewinnt weniger, kommt am "
+                       "nächsten Spalt noch später an, bis ein Spalt es bremst – die Kurve "
+                       "fällt steil ab."),
+        QStringLiteral(
+            "Zusatzpunkte: vor dem Scheitel 1\u202FP., nach dem Scheitel 1\u202FP., Form der "
+            "Kurve 1\u202FP."))));
     page.push_back(AnswerText(
         QStringLiteral("<p><i>Hinweis:</i> Die Simulation rechnet mit m = ") + ModelMass(species) +
         QStringLiteral(" und e = 1,6021764·10<sup>") + kMinus + QStringLiteral("19</sup>") + kThin +
@@ -492,8 +707,9 @@ std::vector<TSheetPage> WorksheetPages(const std::vector<TSheetGroup>& groups,
     std::vector<TSheetPage> pages;
     const int count = static_cast<int>(groups.size());
     for (int g = 0; g < count; ++g)
-        pages.push_back(
-            TaskPage(groups[static_cast<size_t>(g)], count > 1 ? g + 1 : 0, accelerator));
+        for (TSheetPage& page :
+             TaskPages(groups[static_cast<size_t>(g)], count > 1 ? g + 1 : 0, accelerator))
+            pages.push_back(std::move(page));
     pages.push_back(AnswerPage(groups));
     return pages;
 }

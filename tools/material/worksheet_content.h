@@ -1,4 +1,4 @@
-// What the worksheet says: the task page for each group of students and the one answer sheet,
+// What the worksheet says: the task pages for each group of students and the one answer sheet,
 // in German and in the window's words, built from the model's numbers.
 #pragma once
 
@@ -30,7 +30,7 @@ struct TSheetGroup {
 /// The sheet's title, also the PDF's.
 extern const QString WorksheetTitle;
 
-/// A task page per group, then the answer sheet; with more than one group the pages name their
+/// Two task pages per group, then the answer sheet; with more than one group the pages name their
 /// group and the answers have a column per group.
 std::vector<TSheetPage> WorksheetPages(const std::vector<TSheetGroup>& groups,
                                        const TSheetPlot& accelerator);

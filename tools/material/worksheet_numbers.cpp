@@ -5,6 +5,7 @@
 #include "runs.h"
 
 #include "model/line.h"
+#include "model/particles.h"
 #include "model/species.h"
 #include "model/texts.h"
 
@@ -21,11 +22,89 @@ long double SpeciesMass(Species species) {
     return Mass;
 }
 
+// The highest final speed at kPhysicsSpeed near `around`: every fourth position within 24 of it,
+// then every position within 3 of the best of those. The curve is smooth at that speed, so its
+// highest run is its maximum to the position.
+bool FinePeak(const TRunSettings& setting, int around, TSheetNumbers& n) {
+    TRunSettings fine = setting;
+    fine.Speed = kPhysicsSpeed;
+    fine.Progress = TProgressMode::None;
+    int best = around;
+    for (const auto& [step, reach] : {std::pair{4, 24}, std::pair{1, 3}}) {
+        TScan scan;
+        scan.From = std::max(500, best - reach);
+        scan.To = std::min(4000, best + reach);
+        scan.Step = step;
+        std::vector<std::string> shown;
+        TCurve curve;
+        if (!RunCurveScan(
+                fine, scan, [&](int, const TScanResult& r) { shown.push_back(r.FinalSpeed); },
+                curve))
+            return false;
+        double top = -std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < curve.Points.size(); ++i)
+            if (curve.Points[i].FinalSpeed > top) { // NaN, a run without a speed, never is
+                top = curve.Points[i].FinalSpeed;
+                best = n.BestFrequency = curve.Points[i].Position;
+                n.BestFinalSpeed = shown[i];
+            }
+        if (n.BestFrequency == 0)
+            return true;
+    }
+    return true;
+}
+
+// The run at the setting with each crossing's phase where the particle passes the gap's centre,
+// at the time interpolated between the two steps on either side of it: the model records the
+// phase of a crossing's first step, which lies a few degrees before the centre.
+std::vector<TGapCrossing> CentreCrossings(const TRunSettings& setting) {
+    struct TPassage {
+        int Gap;
+        double Time;
+        long double Phase;
+    };
+    std::vector<TPassage> passages;
+    long double lastX = 0; // a single run starts at the beginning of the line at time 0
+    double lastTime = 0;
+    std::vector<TGapCrossing> crossings =
+        RunSingleAt(setting, [&] {
+            const long double x = Particles[0].X;
+            const double t = SingleTally.RunTime;
+            for (int k = 1; k <= 9; ++k) {
+                const long double g = GapPosition(k);
+                if ((lastX < g) == (x < g))
+                    continue;
+                const double at =
+                    lastTime + (t - lastTime) * static_cast<double>((g - lastX) / (x - lastX));
+                passages.push_back({k, at, PhaseToCrestDegrees(k, at)});
+            }
+            lastX = x;
+            lastTime = t;
+        }).Crossings;
+    size_t next = 0;
+    for (size_t i = 0; i < crossings.size(); ++i) {
+        TGapCrossing& c = crossings[i];
+        const double end = i + 1 < crossings.size() ? crossings[i + 1].RunTime
+                                                    : std::numeric_limits<double>::infinity();
+        while (next < passages.size() && passages[next].Time < c.RunTime)
+            ++next;
+        if (next < passages.size() && passages[next].Gap == c.Gap && passages[next].Time < end)
+            c.PhaseDegrees = passages[next++].Phase;
+        else
+            c.PhaseDegrees = std::numeric_limits<long double>::quiet_NaN();
+    }
+    return crossings;
+}
+
 } // namespace
 
 long double ResonanceMHz(Species species, int voltage) {
     return 20.0L * std::sqrt(voltage / 100.0L) *
            std::sqrt(SpeciesMass(Species::Proton) / SpeciesMass(species));
+}
+
+int ResonancePosition(Species species, int voltage) {
+    return static_cast<int>(std::nearbyint(100.0L * ResonanceMHz(species, voltage)));
 }
 
 std::string SheetNumber(long double value, int decimals, int precision) {
@@ -43,57 +122,96 @@ int OffResonanceFrequency(int frequency) {
     return std::min(4000, (frequency * 105 + 50) / 100);
 }
 
-bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& n) {
-    n = TSheetNumbers{};
-    n.Setting = setting;
-
-    const TSingleResult single = RunSingleAt(setting);
-    n.FinalSpeed = single.FinalSpeed;
-    n.FlightTime = single.FlightTime;
-    SelectSpecies(setting.SpeciesChoice);
-    if (!single.FinalSpeed.empty()) // a particle that turned back has no final energy
-        n.FinalEnergyKeV = SheetNumber(ShownKineticEnergyKeV(single.VX), 1, 6);
+TSheetFormulas SheetFormulas(const TRunSettings& setting) {
+    TSheetFormulas n;
     n.FormulaEnergyKeV = SheetNumber(10.0L * setting.Voltage, 1, 6);
+    long double factors = 1; // the pre-acceleration
+    for (int k = 1; k <= 9; ++k)
+        factors += std::fabs(line_tables::Factor[k]);
+    n.LimitEnergyKeV = SheetNumber(factors * setting.Voltage, 1, 6);
 
+    SelectSpecies(setting.SpeciesChoice);
     ComputeInjectionSpeed(setting.Voltage);
     n.InjectionSpeed = std::string(FinalSpeedText(InjectionSpeed));
     UpdateFrequency(setting.Frequency);
+    long double total = 0;
     for (int k = 1; k <= 10; ++k) {
         const long double vk = std::sqrt(static_cast<long double>(k)) * InjectionSpeed;
         n.FormulaSpeed[k] = std::string(FinalSpeedText(vk));
         n.FormulaLength[k] = SheetNumber(1000.0L * vk / (2.0L * Frequency), 3, 8);
         n.TubeLength[k] = SheetNumber(1000.0L * velantor::TubeLength[k], 3, 8);
+        total += vk / (2.0L * Frequency);
     }
-
-    // The best frequency is the scan's highest shown speed, as a reader of its table finds it.
-    n.Scan = SheetScan(setting.Frequency);
-    std::vector<std::string> shown;
-    if (!RunCurveScan(
-            setting, n.Scan, [&](int, const TScanResult& r) { shown.push_back(r.FinalSpeed); },
-            n.Curve))
-        return false;
-    double best = -std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < n.Curve.Points.size(); ++i)
-        if (n.Curve.Points[i].FinalSpeed > best) { // NaN, a run without a speed, never is
-            best = n.Curve.Points[i].FinalSpeed;
-            n.BestFrequency = n.Curve.Points[i].Position;
-            n.BestFinalSpeed = shown[i];
-        }
+    n.TotalLength = SheetNumber(1000.0L * total, 1, 6);
+    const long double entry = LineEntrance();
+    const long double exit = SingleRunEnd - GapPosition(9);
+    n.EntryDrift = SheetNumber(1000.0L * entry, 1, 6);
+    n.ExitDrift = SheetNumber(1000.0L * exit, 1, 6);
+    const long double v10 = std::sqrt(10.0L) * InjectionSpeed;
+    const long double beta = v10 / 29979245.8L; // the model's speeds are a tenth of the real
+    n.Beta = SheetNumber(beta, 4, 3);
+    n.RelativisticPercent = SheetNumber(75.0L * beta * beta, 2, 2);
+    n.LengthDeviation = SheetNumber(
+        100.0L * (InjectionSpeed / (2.0L * Frequency) / velantor::TubeLength[1] - 1), 1, 4);
+    n.FormulaFlightTime = std::string(FlightTimeText(
+        static_cast<double>(entry / InjectionSpeed + 9.0L / (2.0L * Frequency) + exit / v10)));
     n.FormulaFrequency = SheetNumber(ResonanceMHz(setting.SpeciesChoice, setting.Voltage), 3, 5);
+    n.ResonanceFrequency = ResonancePosition(setting.SpeciesChoice, setting.Voltage);
 
-    n.OffFrequency = OffResonanceFrequency(setting.Frequency);
-    TRunSettings off = setting;
+    int other = 0;
+    for (Species s : {Species::Proton, Species::Deuteron, Species::Triton})
+        if (s != setting.SpeciesChoice)
+            n.Others[other++] = {s, SheetNumber(ResonanceMHz(s, setting.Voltage), 3, 5),
+                                 OptimalPreset(s).Frequency};
+    SelectSpecies(setting.SpeciesChoice);
+    return n;
+}
+
+bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& n) {
+    n = TSheetNumbers{};
+    static_cast<TSheetFormulas&>(n) = SheetFormulas(setting);
+    n.Setting = setting;
+
+    TRunSettings physics = setting;
+    physics.Speed = kPhysicsSpeed;
+    const TSingleResult single = RunSingleAt(physics);
+    n.FinalSpeed = single.FinalSpeed;
+    n.FlightTime = single.FlightTime;
+    SelectSpecies(setting.SpeciesChoice);
+    if (!single.FinalSpeed.empty()) { // a particle that turned back has no final energy
+        const long double energy = ShownKineticEnergyKeV(single.VX);
+        n.FinalEnergyKeV = SheetNumber(energy, 1, 6);
+        n.EnergyRatio = static_cast<double>(energy / (10.0L * setting.Voltage));
+    }
+    const TSingleResult window = RunSingleAt(setting);
+    n.WindowFinalSpeed = window.FinalSpeed;
+    n.WindowFlightTime = window.FlightTime;
+
+    // The curve as the window makes it, for its shape; its maximum from the fine scan.
+    n.Scan = SheetScan(n.ResonanceFrequency);
+    if (!RunCurveScan(
+            setting, n.Scan, [](int, const TScanResult&) {}, n.Curve))
+        return false;
+    n.Curve.Preset = n.ResonanceFrequency;
+    n.Curve.PresetVoltage = setting.Voltage;
+    int coarse = n.ResonanceFrequency;
+    double top = -std::numeric_limits<double>::infinity();
+    for (const TCurvePoint& p : n.Curve.Points)
+        if (p.FinalSpeed > top) {
+            top = p.FinalSpeed;
+            coarse = p.Position;
+        }
+    if (!FinePeak(setting, coarse, n))
+        return false;
+
+    n.OffFrequency = OffResonanceFrequency(n.ResonanceFrequency);
+    TRunSettings off = physics;
     off.Frequency = n.OffFrequency;
-    n.OffCrossings = RunSingleAt(off).Crossings;
+    n.OffCrossings = CentreCrossings(off);
     const auto loss = std::find_if(n.OffCrossings.begin(), n.OffCrossings.end(),
                                    [](const TGapCrossing& c) { return c.GainKeV < 0; });
     n.FirstLossIndex =
         loss == n.OffCrossings.end() ? -1 : static_cast<int>(loss - n.OffCrossings.begin());
-
-    n.DeuteronPreset = OptimalPreset(Species::Deuteron).Frequency;
-    n.TritonPreset = OptimalPreset(Species::Triton).Frequency;
-    n.DeuteronFormula = SheetNumber(ResonanceMHz(Species::Deuteron, setting.Voltage), 3, 5);
-    n.TritonFormula = SheetNumber(ResonanceMHz(Species::Triton, setting.Voltage), 3, 5);
     SelectSpecies(setting.SpeciesChoice);
     return true;
 }
