@@ -378,15 +378,140 @@ TEST_F(MaterialWindow, ARunnerKilledFromOutsideIsReportedAndTheWindowStaysUsable
     EXPECT_FALSE(Find<TPreview>("preview")->CurrentImage().isNull());
 }
 
-TEST_F(MaterialWindow, TheRunnersMessageIsShownWhenItFails) {
-    Open(VELANTOR_FAKE_RUNNER);
+// --- What is shown is what is saved ------------------------------------------------------------
+
+TEST_F(MaterialWindow, AResultWhoseSettingsChangedIsNeitherSavedNorCopiedEvenAfterACancel) {
+    ChoosePage("Energiegewinn in den Spalten");
+    Find<QComboBox>("gapsSpecies")->setCurrentIndex(1);
+    Type("gapsFrequency", Mhz(17));
+    ASSERT_TRUE(Make());
+    auto* preview = Find<TPreview>("preview");
+    auto* save = Find<QPushButton>("saveButton");
+    auto* copy = Find<QPushButton>("copyButton");
+    const QImage made = preview->CurrentImage();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(preview->Notice().isEmpty());
+
+    Type("gapsFrequency", Mhz(14.15));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_EQ(preview->Notice(), "Vorschau passt nicht mehr zu den Einstellungen");
+    // A job of the new settings that is cancelled leaves the old result out of date.
     ChoosePage("Karte");
+    Type("mapFrequencyStep", Mhz(0.01)); // long enough to be cancelled
+    ASSERT_TRUE(Make());
+    ChoosePage("Energiegewinn in den Spalten");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    Find<QPushButton>("cancelButton")->click();
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(preview->Notice(), "Vorschau passt nicht mehr zu den Einstellungen");
+
+    // Back at the settings it was made with, it is the result again, saved as shown.
+    Type("gapsFrequency", Mhz(17));
+    ASSERT_TRUE(save->isEnabled());
+    EXPECT_TRUE(preview->Notice().isEmpty());
+    const QString saved = QDir(Folder.path()).filePath("spalten.png");
+    AnswerSaveDialog(saved);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(QImage(saved).convertToFormat(QImage::Format_RGB32),
+              made.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(Find<QLineEdit>("commandField")->text().contains("--frequency 1700"));
+}
+
+TEST_F(MaterialWindow, DuringAJobSaveAndCopyAreOffAndThePreviewSaysANewResultIsMade) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    ChoosePage("Resonanzkurve");
+    Type("curveTo", Mhz(40));
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("copyButton")->isEnabled());
+    EXPECT_EQ(Find<TPreview>("preview")->Notice(), "Ein neues Ergebnis wird erstellt …");
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
+}
+
+// --- Failures in German ------------------------------------------------------------------------
+
+struct TFullCase {
+    const char* Name;
+    const char* File; ///< saved onto the full disk; empty: the result is made there
+};
+
+class FullDisk : public MaterialWindow, public ::testing::WithParamInterface<TFullCase> {};
+
+TEST_P(FullDisk, TheWindowSaysInGermanThatTheDiskIsFullAndLeavesNothing) {
+    TFullFileSystem full(QDir(Folder.path()).filePath("voll"));
+    if (!full.Mounted)
+        GTEST_SKIP() << full.Reason.toStdString();
+    const QString file = QString::fromUtf8(GetParam().File);
+    ChoosePage("Energiegewinn in den Spalten");
+    if (file.isEmpty()) {
+        const QByteArray temporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(full.Path));
+        EXPECT_TRUE(Make());
+        qputenv("TMPDIR", temporary);
+        EXPECT_EQ(MessageText().toStdString(), "Das Material konnte nicht erstellt werden: Kein "
+                                               "Platz mehr auf dem Datenträger.");
+        EXPECT_TRUE(Find<TPreview>("preview")->CurrentImage().isNull());
+    } else {
+        ASSERT_TRUE(Make());
+        const QString target = QDir(full.Path).filePath(file);
+        AnswerSaveDialog(target);
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForJob());
+        EXPECT_EQ(
+            MessageText().toStdString(),
+            (target + " konnte nicht gespeichert werden: Kein Platz mehr auf dem Datenträger.")
+                .toStdString());
+    }
+    EXPECT_EQ(Entries(full.Path), QStringList{"fill"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FullDisk,
+                         ::testing::Values(TFullCase{"TheResultMadeInAFullTemporaryFolder", ""},
+                                           TFullCase{"ThePictureCopiedByTheWindow", "spalten.png"},
+                                           TFullCase{"TheOtherFormatDrawnByTheRunner",
+                                                     "spalten.svg"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MaterialWindow, AWorkerKilledMidScanEndsTheJobAndTheWindowSaysWhere) {
+    ChoosePage("Resonanzkurve");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    std::vector<pid_t> runner, group;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (group = LiveInGroup(runner.front())).size() > 1; }, 10000));
+    for (const pid_t pid : group)
+        if (pid != runner.front()) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
     ASSERT_TRUE(WaitForJob(10000));
-    EXPECT_EQ(MessageText().section('\n', 0, 0), "Das Material konnte nicht erstellt werden:");
-    EXPECT_TRUE(MessageText().contains("No space left on device")) << MessageText().toStdString();
-    EXPECT_TRUE(Find<TPreview>("preview")->CurrentImage().isNull());
-    EXPECT_TRUE(Find<QPushButton>("makeButton")->hasFocus());
+    EXPECT_TRUE(MessageText().startsWith("Das Material konnte nicht erstellt werden: Ein "
+                                         "Rechenprozess wurde unerwartet beendet (beim Lauf an "
+                                         "der Stelle "))
+        << MessageText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    EXPECT_TRUE(ResultFolders().isEmpty());
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+}
+
+TEST_F(MaterialWindow, SigtermMidJobClosesTheWindowAndLeavesNoTemporaryFolder) {
+    const QStringList before = Entries(QDir::tempPath());
+    ShortCurve(*this);
+    ASSERT_TRUE(Make()); // a result kept in its folder
+    ChoosePage("Animation");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    std::vector<pid_t> runner;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    QTest::qWait(300); // drawing has begun
+    ::kill(getpid(), SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    Window.reset(); // as the program returns from its event loop
+    EXPECT_EQ(Entries(QDir::tempPath()), before);
 }
 
 TEST_F(MaterialWindow, AMissingRunnerIsReported) {

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace velantor::material_window::test {
@@ -53,6 +56,34 @@ std::vector<TProcessStat> Processes() {
 }
 
 } // namespace
+
+TFullFileSystem::TFullFileSystem(const QString& path) : Path(path) {
+    if (geteuid() != 0) {
+        Reason = "a tmpfs can be mounted as root only";
+        return;
+    }
+    if (!QDir().mkpath(path) ||
+        ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k") != 0) {
+        Reason = QString("cannot mount a tmpfs on %1: %2").arg(path, std::strerror(errno));
+        return;
+    }
+    Mounted = true;
+    QFile fill(QDir(path).filePath("fill"));
+    if (fill.open(QIODevice::WriteOnly)) {
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+}
+
+TFullFileSystem::~TFullFileSystem() {
+    if (Mounted)
+        ::umount2(QFile::encodeName(Path).constData(), MNT_DETACH);
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 std::vector<pid_t> RunnerChildren() {
     std::vector<pid_t> found;
@@ -127,6 +158,11 @@ void WindowFixture::Type(const char* field, const QString& text) {
 void WindowFixture::Press(Qt::Key key) {
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target ? target : Window.get(), key);
+}
+
+bool WindowFixture::Make() {
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    return WaitForJob();
 }
 
 bool WindowFixture::WaitForJob(int timeoutMs) {

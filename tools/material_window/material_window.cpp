@@ -1,17 +1,21 @@
 // The window's layout, its job and its results. A result is made into a temporary folder of its
 // own and shown from there; saving copies it into the chosen folder through a temporary file
 // that is renamed when complete, or, for another format, runs the runner again into a hidden
-// temporary folder inside the chosen one, renamed into place. A cancelled or failed job removes
-// its folder, so it leaves no file anywhere.
+// temporary folder inside the chosen one, renamed into place. The runner's own temporary files
+// go into the job's folder too. A cancelled or failed job removes its folder, so it leaves no
+// file anywhere. A result whose settings are no longer those of its page is out of date: shown,
+// but neither saved nor copied, so that what is saved is always what the command shows.
 #include "material_window.h"
 
 #include "animation_page.h"
 #include "beam_page.h"
 #include "curve_page.h"
+#include "failure.h"
 #include "gaps_page.h"
 #include "map_page.h"
 #include "preview.h"
 #include "shell_command.h"
+#include "termination.h"
 #include "worksheet_page.h"
 
 #include <QAction>
@@ -40,7 +44,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace velantor::material_window {
 
@@ -71,6 +75,21 @@ QString TimeText(qint64 seconds) {
 QString FilterSuffix(const QString& filter) {
     const qsizetype at = filter.lastIndexOf("*.");
     return at < 0 ? QString() : filter.mid(at + 2).chopped(1);
+}
+
+// The source copied to target through a temporary file beside it; the reason when it failed.
+std::optional<TFailure> CopyAtomically(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return FailureOfErrno(errno);
+    const QByteArray data = in.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return FailureOfErrno(errno);
+    if (out.write(data) != data.size() || !out.commit())
+        return FailureOfErrno(errno); // the failed flush's; commit removes the temporary file
+
+    return std::nullopt;
 }
 
 QPushButton* NewButton(const QString& text, const char* name, const QString& description) {
@@ -181,6 +200,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     connect(CopyButton, &QPushButton::clicked, this, &TMaterialWindow::CopyToClipboard);
     connect(&Job, &TRunnerJob::Progress, this, &TMaterialWindow::JobProgress);
     connect(&Job, &TRunnerJob::Finished, this, &TMaterialWindow::JobFinished);
+    new TTerminationWatch(this);
 
     auto* quit = new QAction(tr("Beenden"), this);
     quit->setShortcut(QKeySequence::Quit);
@@ -228,6 +248,12 @@ void TMaterialWindow::UpdateCommand() {
         ShellCommand(QStringList{"velantor-cli"} +
                      page->Arguments(QDir(LastFolder()).filePath(page->DefaultFileName()))));
     CommandField->setCursorPosition(0);
+    UpdateResultState();
+}
+
+bool TMaterialWindow::ResultIsCurrent() const {
+    const TResult& result = Results[static_cast<size_t>(Pages->currentIndex())];
+    return !result.File.isEmpty() && CurrentPage()->Arguments(result.File) == result.Arguments;
 }
 
 void TMaterialWindow::ShowResult() {
@@ -238,7 +264,17 @@ void TMaterialWindow::ShowResult() {
     } else {
         Preview->setAccessibleDescription(result.Description);
     }
-    SaveButton->setEnabled(!Job.Running() && !result.File.isEmpty());
+    UpdateResultState();
+}
+
+void TMaterialWindow::UpdateResultState() {
+    const bool current = ResultIsCurrent();
+    Preview->SetNotice(Busy && SaveTarget.isEmpty() ? tr("Ein neues Ergebnis wird erstellt …")
+                       : Busy                       ? tr("Das Ergebnis wird gespeichert …")
+                       : !current && !Preview->CurrentImage().isNull()
+                           ? tr("Vorschau passt nicht mehr zu den Einstellungen")
+                           : QString());
+    SaveButton->setEnabled(!Busy && current);
     CopyButton->setEnabled(SaveButton->isEnabled());
 }
 
@@ -252,6 +288,7 @@ void TMaterialWindow::ShowMessage(const QString& text, bool error) {
 }
 
 void TMaterialWindow::SetRunning(bool running) {
+    Busy = running;
     MakeButton->setEnabled(!running);
     CancelButton->setEnabled(running);
     PageList->setEnabled(!running);
@@ -264,7 +301,7 @@ void TMaterialWindow::SetRunning(bool running) {
         ProgressBar->setRange(0, 1);
         ProgressBar->reset();
     }
-    ShowResult();
+    UpdateResultState();
 }
 
 void TMaterialWindow::StartJob(const QStringList& arguments) {
@@ -274,7 +311,7 @@ void TMaterialWindow::StartJob(const QStringList& arguments) {
     JobClock.start();
     QStringList withProgress = arguments; // the window's own plumbing, not in the shown command
     withProgress.insert(1, "--progress=lines");
-    Job.Start(Runner, withProgress);
+    Job.Start(Runner, withProgress, JobFolder->path());
 }
 
 void TMaterialWindow::Make() {
@@ -285,8 +322,8 @@ void TMaterialWindow::Make() {
     SaveTarget.clear();
     JobFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/velantor-material-XXXXXX");
     if (!JobFolder->isValid()) {
-        ShowMessage(tr("Kein Platz für das Ergebnis im temporären Ordner: %1")
-                        .arg(JobFolder->errorString()),
+        ShowMessage(tr("Das Material konnte im temporären Ordner nicht erstellt werden: %1")
+                        .arg(FailureText(FailureOfErrno(errno))),
                     true);
         JobFolder.reset();
         return;
@@ -312,7 +349,7 @@ void TMaterialWindow::JobProgress(qint64 done, qint64 total, const QString& unit
     TimeLeft->setText(text);
 }
 
-void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
+void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) {
     std::unique_ptr<QTemporaryDir> folder = std::move(JobFolder); // removed unless kept
     const QString target = SaveTarget;
     SaveTarget.clear();
@@ -323,9 +360,9 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
         return;
     }
     if (outcome == TJobOutcome::Failed) {
-        ShowMessage((target.isEmpty() ? tr("Das Material konnte nicht erstellt werden:\n%1")
-                                      : tr("%1 konnte nicht gespeichert werden:\n%2").arg(target))
-                        .arg(message),
+        ShowMessage((target.isEmpty() ? tr("Das Material konnte nicht erstellt werden: %1")
+                                      : tr("%1 konnte nicht gespeichert werden: %2").arg(target))
+                        .arg(FailureText(failure)),
                     true);
         MakeButton->setFocus();
         return;
@@ -334,7 +371,7 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
         if (std::rename(QFile::encodeName(JobFile).constData(),
                         QFile::encodeName(target).constData()) != 0) {
             ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
-                            .arg(target, QString::fromLocal8Bit(std::strerror(errno))),
+                            .arg(target, FailureText(FailureOfErrno(errno))),
                         true);
             return;
         }
@@ -358,7 +395,7 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
 
 void TMaterialWindow::SaveAs() {
     const TResult& result = Results[static_cast<size_t>(Pages->currentIndex())];
-    if (result.File.isEmpty() || Job.Running())
+    if (Busy || !ResultIsCurrent())
         return;
     QFileDialog dialog(this, tr("Speichern unter"));
     dialog.setObjectName("saveDialog");
@@ -387,12 +424,10 @@ void TMaterialWindow::SaveTo(const QString& target) {
         return;
     }
     if (suffix == QFileInfo(result.File).suffix().toLower()) {
-        QFile source(result.File);
-        QSaveFile file(target);
-        if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) ||
-            file.write(source.readAll()) != source.size() || !file.commit()) {
+        if (const std::optional<TFailure> failure = CopyAtomically(result.File, target)) {
             ShowMessage(
-                tr("%1 konnte nicht gespeichert werden: %2").arg(target, file.errorString()), true);
+                tr("%1 konnte nicht gespeichert werden: %2").arg(target, FailureText(*failure)),
+                true);
             return;
         }
         QSettings().setValue(kFolderKey, info.absolutePath());
@@ -403,9 +438,9 @@ void TMaterialWindow::SaveTo(const QString& target) {
     // Another format: the runner draws it anew from the same settings.
     JobFolder = std::make_unique<QTemporaryDir>(info.absolutePath() + "/.velantor-material-XXXXXX");
     if (!JobFolder->isValid()) {
-        ShowMessage(
-            tr("%1 konnte nicht gespeichert werden: %2").arg(target, JobFolder->errorString()),
-            true);
+        ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
+                        .arg(target, FailureText(FailureOfErrno(errno))),
+                    true);
         JobFolder.reset();
         return;
     }
@@ -419,7 +454,7 @@ void TMaterialWindow::SaveTo(const QString& target) {
 
 void TMaterialWindow::CopyToClipboard() {
     const QImage image = Preview->CurrentImage();
-    if (image.isNull())
+    if (image.isNull() || Busy || !ResultIsCurrent())
         return;
     QApplication::clipboard()->setImage(image);
     ShowMessage(Preview->Playing()

@@ -52,10 +52,14 @@ private:
     void CopyToClipboard();
     void StartJob(const QStringList& arguments);
     void JobProgress(qint64 done, qint64 total, const QString& unit);
-    void JobFinished(TJobOutcome outcome, const QString& message);
+    void JobFinished(TJobOutcome outcome, const TFailure& failure);
     void SetRunning(bool running);
     void ShowMessage(const QString& text, bool error);
     void ShowResult();
+    /// Whether the page's result was made with the page's settings as they are now.
+    bool ResultIsCurrent() const;
+    /// The preview's notice and whether the result can be saved or copied.
+    void UpdateResultState();
     QString LastFolder() const;
 
     QString Runner;
@@ -76,6 +80,7 @@ private:
 
     // The job in progress: a result to make for a page, or a saved file in another format.
     TRunnerJob Job;
+    bool Busy = false;
     int JobPage = -1;
     QString SaveTarget; ///< empty while a result is made
     std::unique_ptr<QTemporaryDir> JobFolder;

@@ -95,14 +95,27 @@ bool TPreview::Playing() const {
     return Movie && Movie->state() == QMovie::Running;
 }
 
+void TPreview::SetNotice(const QString& text) {
+    if (text == NoticeText)
+        return;
+    NoticeText = text;
+    update();
+}
+
+QString TPreview::Notice() const {
+    return NoticeText;
+}
+
 void TPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = rect().adjusted(6, 6, -6, -6);
     if (Picture.isNull()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("Hier erscheint das Ergebnis.\nEinstellungen wählen und "
-                            "„Erstellen“ drücken."));
+                         !NoticeText.isEmpty()
+                             ? NoticeText
+                             : tr("Hier erscheint das Ergebnis.\nEinstellungen wählen und "
+                                  "„Erstellen“ drücken."));
         return;
     }
     QSize size = Picture.size();
@@ -112,6 +125,14 @@ void TPreview::paintEvent(QPaintEvent*) {
     target.moveCenter(area.center());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, Picture);
+    if (!NoticeText.isEmpty()) {
+        painter.fillRect(target, QColor(255, 255, 255, 150)); // dimmed: not the result to save
+        QRect band = area;
+        band.setHeight(painter.fontMetrics().height() * 2);
+        painter.fillRect(band, palette().color(QPalette::ToolTipBase));
+        painter.setPen(palette().color(QPalette::ToolTipText));
+        painter.drawText(band, Qt::AlignCenter, NoticeText);
+    }
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));

@@ -24,6 +24,9 @@ public:
     /// The picture, or the animation's frame now shown; null when nothing is shown.
     QImage CurrentImage() const;
     bool Playing() const;
+    /// A line over the picture, which is then dimmed: why it is not the result to save.
+    void SetNotice(const QString& text);
+    QString Notice() const;
 
     QSize sizeHint() const override;
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     QImage Picture;
+    QString NoticeText;
     std::unique_ptr<QMovie> Movie;
 };
 
