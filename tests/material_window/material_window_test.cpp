@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, CommandLines,
                                               w.Type("animationSpeed", "200");
                                           },
                                           {"bunch", "--steps", "5000", "--every", "50",
-                                           "--species", "proton", "--voltage", "100", "--frequency",
-                                           "2000", "--speed", "200", "--gif", "OUT", "--delay",
-                                           "4"},
+                                           "--seed", "1", "--species", "proton", "--voltage",
+                                           "100", "--frequency", "2000", "--speed",
+                                           "200", "--gif", "OUT", "--delay", "4"},
                                           "animation-teilchenpakete-protonen.gif"},
                              TCommandCase{"BeamTransmissionOverFrequency",
                                           "Teilchenpakete",
@@ -397,10 +397,6 @@ TEST_F(MaterialWindow, AResultWhoseSettingsChangedIsNeitherSavedNorCopiedEvenAft
     EXPECT_FALSE(copy->isEnabled());
     EXPECT_EQ(preview->Notice(), "Vorschau passt nicht mehr zu den Einstellungen");
     // A job of the new settings that is cancelled leaves the old result out of date.
-    ChoosePage("Karte");
-    Type("mapFrequencyStep", Mhz(0.01)); // long enough to be cancelled
-    ASSERT_TRUE(Make());
-    ChoosePage("Energiegewinn in den Spalten");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     Find<QPushButton>("cancelButton")->click();
     ASSERT_TRUE(WaitForJob());
@@ -686,7 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"curveStep", "Bereich, Schrittweite"},
         TAccessibleCase{"curveSpecies", "Teilchenart"}, TAccessibleCase{"curveVoltage", "Spannung"},
         TAccessibleCase{"curveFrequency", "Frequenz"},
-        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100kV"},
+        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100 kV"},
         TAccessibleCase{"curveSpeed", "Simulationsgeschwindigkeit"},
         TAccessibleCase{"mapFrequencyFrom", "Frequenz von"},
         TAccessibleCase{"mapVoltageStep", "Spannung, Schrittweite"},

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -193,6 +194,23 @@ void WindowFixture::AnswerSaveDialog(const QString& path) {
             ADD_FAILURE() << "the save dialog did not take " << path.toStdString();
             dialog->reject();
         }
+    });
+    timer->start();
+}
+
+void WindowFixture::AnswerNotice(bool make, QString* text) {
+    auto* timer = new QTimer(Window.get());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, make, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == (make ? "&Erstellen" : "Abbre&chen"))
+                QTest::mouseClick(button, Qt::LeftButton);
     });
     timer->start();
 }

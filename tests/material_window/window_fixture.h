@@ -45,6 +45,9 @@ public: // for the rows of case tables too
     bool WaitForJob(int timeoutMs = 60000);
     /// Answers the next save dialog with path, typed into its name field.
     void AnswerSaveDialog(const QString& path);
+    /// Answers the next notice before a job with "Erstellen" or "Abbrechen"; its text lands in
+    /// text.
+    void AnswerNotice(bool make, QString* text);
     QString MessageText() const;
 
     QTemporaryDir Folder; ///< the user's folder

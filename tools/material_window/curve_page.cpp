@@ -2,10 +2,10 @@
 // range fields and disables its own field.
 #include "curve_page.h"
 
+#include "number_field.h"
+
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QSpinBox>
 
 namespace velantor::material_window {
 
@@ -40,7 +40,8 @@ TCurvePage::TCurvePage(QWidget* parent) : TMaterialPage(parent) {
     OverBox->setAccessibleDescription(
         tr("die Einstellung, über der die Endgeschwindigkeit aufgetragen wird"));
     form->addRow(tr("Verlauf &über:"), OverBox);
-    Range = AddRangeFields(this, form, "curve", tr("Bereich"));
+    Range = AddRangeFields(this, form, "curve", tr("Bereich"),
+                           {tr("Bereich &von:"), tr("&bis:"), tr("Schritt&weite:")});
     Fields = AddSettingFields(this, form, "curve", TFieldSet::All);
     connect(OverBox, &QComboBox::currentIndexChanged, this, &TCurvePage::OverChanged);
     OverChanged();
@@ -86,6 +87,17 @@ QString TCurvePage::DefaultFileName() const {
 
 QStringList TCurvePage::SaveFilters() const {
     return PlotFilters();
+}
+
+double TCurvePage::Seconds() const {
+    const double speed = Fields.Varied == Fields.SpeedBox
+                             ? (Range.FromBox->value() + Range.ToBox->value()) / 2
+                             : Fields.SpeedBox->value();
+    return ScanSeconds(RangeCount(Range), speed);
+}
+
+QString TCurvePage::Notice() const {
+    return StepNotice(Range);
 }
 
 QString TCurvePage::ResultDescription() const {

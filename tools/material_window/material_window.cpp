@@ -13,9 +13,11 @@
 #include "failure.h"
 #include "gaps_page.h"
 #include "map_page.h"
+#include "number_field.h"
 #include "preview.h"
 #include "shell_command.h"
 #include "termination.h"
+#include "time_left.h"
 #include "worksheet_page.h"
 
 #include <QAction>
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -63,12 +66,6 @@ QString UnitWord(const QString& unit) {
     if (unit == "pages")
         return QObject::tr("Seiten");
     return unit;
-}
-
-QString TimeText(qint64 seconds) {
-    if (seconds < 60)
-        return QObject::tr("%1 s").arg(seconds);
-    return QObject::tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
 }
 
 // "PNG-Bild (*.png)" -> "png"
@@ -181,7 +178,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     resultButtons->addStretch(1);
     right->addLayout(resultButtons);
     auto* commandRow = new QHBoxLayout;
-    auto* commandLabel = new QLabel(tr("Be&fehl:"));
+    auto* commandLabel = new QLabel(tr("Befeh&l:"));
     CommandField = new QLineEdit;
     CommandField->setObjectName("commandField");
     CommandField->setReadOnly(true);
@@ -248,7 +245,30 @@ void TMaterialWindow::UpdateCommand() {
         ShellCommand(QStringList{"velantor-cli"} +
                      page->Arguments(QDir(LastFolder()).filePath(page->DefaultFileName()))));
     CommandField->setCursorPosition(0);
+    // A value out of range is said at once, and said no more once it is right.
+    const QString wrong = WrongValue();
+    if (!wrong.isEmpty() || ShowingWrongValue)
+        ShowMessage(wrong, true);
+    ShowingWrongValue = !wrong.isEmpty();
     UpdateResultState();
+}
+
+QString TMaterialWindow::WrongValue() const {
+    for (const TNumberField* field : CurrentPage()->findChildren<TNumberField*>())
+        if (field->isEnabled() && !field->InRange())
+            return tr("%1: bitte einen Wert von %2 eingeben.")
+                .arg(field->accessibleName(), field->RangeText());
+    return {};
+}
+
+bool TMaterialWindow::Confirmed(const QString& notice) {
+    QMessageBox box(QMessageBox::Question, tr("Erstellen"), notice, QMessageBox::NoButton, this);
+    box.setObjectName("noticeBox");
+    QPushButton* make = box.addButton(tr("&Erstellen"), QMessageBox::AcceptRole);
+    box.addButton(tr("Abbre&chen"), QMessageBox::RejectRole);
+    box.setDefaultButton(make);
+    box.exec();
+    return box.clickedButton() == make;
 }
 
 bool TMaterialWindow::ResultIsCurrent() const {
@@ -274,6 +294,7 @@ void TMaterialWindow::UpdateResultState() {
                        : !current && !Preview->CurrentImage().isNull()
                            ? tr("Vorschau passt nicht mehr zu den Einstellungen")
                            : QString());
+    MakeButton->setEnabled(!Busy && WrongValue().isEmpty());
     SaveButton->setEnabled(!Busy && current);
     CopyButton->setEnabled(SaveButton->isEnabled());
 }
@@ -289,7 +310,6 @@ void TMaterialWindow::ShowMessage(const QString& text, bool error) {
 
 void TMaterialWindow::SetRunning(bool running) {
     Busy = running;
-    MakeButton->setEnabled(!running);
     CancelButton->setEnabled(running);
     PageList->setEnabled(!running);
     Pages->setEnabled(!running);
@@ -309,15 +329,27 @@ void TMaterialWindow::StartJob(const QStringList& arguments) {
     ShowMessage(QString(), false);
     SetRunning(true);
     JobClock.start();
+    Left.Start();
     QStringList withProgress = arguments; // the window's own plumbing, not in the shown command
     withProgress.insert(1, "--progress=lines");
     Job.Start(Runner, withProgress, JobFolder->path());
 }
 
 void TMaterialWindow::Make() {
-    if (Job.Running())
+    if (Busy)
         return;
     TMaterialPage* page = CurrentPage();
+    if (const QString wrong = WrongValue(); !wrong.isEmpty()) {
+        ShowMessage(wrong, true);
+        return;
+    }
+    if (const QString notice = page->Notice();
+        !notice.isEmpty() && !Confirmed(notice + tr("\n\nTrotzdem erstellen?")))
+        return;
+    if (const double seconds = page->Seconds();
+        seconds > 60 &&
+        !Confirmed(tr("Das dauert etwa %1. Trotzdem erstellen?").arg(DurationText(seconds))))
+        return;
     JobPage = Pages->currentIndex();
     SaveTarget.clear();
     JobFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/velantor-material-XXXXXX");
@@ -340,12 +372,9 @@ void TMaterialWindow::JobProgress(qint64 done, qint64 total, const QString& unit
     ProgressBar->setRange(0, static_cast<int>(static_cast<double>(total) * scale));
     ProgressBar->setValue(static_cast<int>(static_cast<double>(done) * scale));
     QString text = tr("%1 von %2 %3").arg(done).arg(total).arg(UnitWord(unit));
-    if (done > 0 && done < total) {
-        const double elapsed = static_cast<double>(JobClock.elapsed()) / 1000.0;
-        const auto left = static_cast<qint64>(
-            elapsed * static_cast<double>(total - done) / static_cast<double>(done) + 0.5);
-        text += tr(", noch etwa %1").arg(TimeText(left));
-    }
+    if (const std::optional<double> left =
+            Left.Update(done, total, static_cast<double>(JobClock.elapsed()) / 1000.0))
+        text += ", " + TimeLeftText(*left);
     TimeLeft->setText(text);
 }
 
@@ -389,7 +418,9 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
     result = {std::shared_ptr<QTemporaryDir>(std::move(folder)), JobFile, JobArguments,
               PageWidgets[static_cast<size_t>(JobPage)]->ResultDescription()};
     ShowResult();
-    ShowMessage(tr("Fertig nach %1.").arg(TimeText((JobClock.elapsed() + 500) / 1000)), false);
+    ShowMessage(
+        tr("Fertig nach %1.").arg(DurationText(static_cast<double>(JobClock.elapsed()) / 1000)),
+        false);
     SaveButton->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runner_job.h"
+#include "time_left.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -55,6 +56,11 @@ private:
     void JobFinished(TJobOutcome outcome, const TFailure& failure);
     void SetRunning(bool running);
     void ShowMessage(const QString& text, bool error);
+    /// The first field of the page whose value is out of its range, with the range; empty if
+    /// none.
+    QString WrongValue() const;
+    /// Asks before a job that the notice is about; true to make it.
+    bool Confirmed(const QString& notice);
     void ShowResult();
     /// Whether the page's result was made with the page's settings as they are now.
     bool ResultIsCurrent() const;
@@ -87,6 +93,8 @@ private:
     QString JobFile;
     QStringList JobArguments;
     QElapsedTimer JobClock;
+    TTimeLeft Left;
+    bool ShowingWrongValue = false; ///< the message is WrongValue()
 };
 
 } // namespace velantor::material_window
