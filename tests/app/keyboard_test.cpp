@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -183,10 +184,13 @@ TEST_P(FocusHandOver, GoesStraightToTheSuccessor) {
     const auto& [c, duringRun] = GetParam();
     std::vector<QWidget*> focused;
     bool recording = false;
-    QObject::connect(qApp, &QApplication::focusChanged, form.get(), [&](QWidget*, QWidget* now) {
-        if (recording && now)
-            focused.push_back(now);
-    });
+    // The form outlives the body (the fixture destroys it), so the connection must not.
+    const QMetaObject::Connection recorder = QObject::connect(
+        qApp, &QApplication::focusChanged, form.get(), [&](QWidget*, QWidget* now) {
+            if (recording && now)
+                focused.push_back(now);
+        });
+    const auto disconnect = qScopeGuard([&recorder] { QObject::disconnect(recorder); });
     const auto prepare = [&] {
         for (TControl click : c.Clicks)
             Click(click(*form));

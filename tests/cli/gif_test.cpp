@@ -244,6 +244,7 @@ struct TFailCase {
     const char* Name;
     const char* Target;    // "%": the test's empty folder
     const char* Made = ""; // a folder the test makes in it first
+    int Status = 1;        // 2: refused before the run, as no target it can replace
 };
 
 void PrintTo(const TFailCase& c, std::ostream* os) {
@@ -252,7 +253,7 @@ void PrintTo(const TFailCase& c, std::ostream* os) {
 
 class GifWriteFails : public testing::TestWithParam<TFailCase> {};
 
-TEST_P(GifWriteFails, ExitsWithStatus1AndLeavesNoFile) {
+TEST_P(GifWriteFails, ExitsWithAFailureAndLeavesNoFile) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string target = QString(GetParam().Target).replace("%", folder.path()).toStdString();
@@ -260,7 +261,7 @@ TEST_P(GifWriteFails, ExitsWithStatus1AndLeavesNoFile) {
     for (const QString& name : made)
         ASSERT_TRUE(QDir(folder.path()).mkdir(name));
     const TCliRun run = RunCli({"single", "--gif", target});
-    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Status, GetParam().Status);
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("cannot write " + target), std::string::npos) << run.Err;
     EXPECT_EQ(run.Err.back(), '\n');
@@ -273,7 +274,7 @@ TEST_P(GifWriteFails, ExitsWithStatus1AndLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Targets, GifWriteFails,
                          testing::Values(TFailCase{"FolderMissing", "%/missing/run.gif"},
                                          TFailCase{"FolderNotWritable", "/proc/run.gif"},
-                                         TFailCase{"TargetIsAFolder", "%/run.gif", "run.gif"}),
+                                         TFailCase{"TargetIsAFolder", "%/run.gif", "run.gif", 2}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 class GifBadArguments : public testing::TestWithParam<std::vector<std::string>> {};

@@ -149,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "C",
                      "--to: 21 is not a frequency position (500 to 4000); for 21.00 MHz write 2100 "
                      "or 21MHz"},
+        // The two options that conflict, not the value read for the wrong one.
+        TRefusedCase{{"scan", "--map", "--from", "1900", "--to", "2100", "--over", "voltage"},
+                     "C",
+                     "scan --map varies voltage and frequency; it takes no --over voltage"},
         TRefusedCase{{"single", "--frequency", "100"},
                      "C",
                      "--frequency: 100 is not a frequency position (500 to 4000) nor a frequency "

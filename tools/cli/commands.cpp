@@ -71,7 +71,7 @@ int RunSingle(const TOptions& options) {
             Print("gap " + Whole(c.Gap) + "  time_us " + std::string(FlightTimeText(c.RunTime)) +
                   "  phase_deg " + phase + "  gain_kev " + gain + "\n");
     }
-    std::fflush(stdout);
+    FlushOutput();
     if (!options.PlotFile.empty() && !material::WriteGapsPlot(options.PlotFile, r.Crossings, s))
         status = 1;
     return status;
@@ -99,7 +99,7 @@ int RunCurve(const TOptions& options) {
             Print(CsvRow(row));
         },
         curve);
-    std::fflush(stdout);
+    FlushOutput();
     if (!done)
         return 1;
     if (options.PlotFile.empty())
@@ -122,7 +122,7 @@ int RunMap(const TOptions& options) {
             Print(CsvRow(row));
         },
         map);
-    std::fflush(stdout);
+    FlushOutput();
     if (!done)
         return 1;
     if (options.PlotFile.empty())
@@ -209,12 +209,12 @@ int RunBunch(const TOptions& options) {
             Print("\n");
             PrintSpectrum(spectrum);
         }
-        std::fflush(stdout);
+        FlushOutput();
         const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps, spectrum, stats,
                                            SingleRunKeV(options.Run)};
         written = material::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
     }
-    std::fflush(stdout);
+    FlushOutput();
     if (animated)
         written = material::WritePhaseSpaceAnimation(options.PhaseSpaceFile, options.Run,
                                                      phaseFrames, options.Frames.DelayCs) &&
@@ -254,7 +254,7 @@ int RunBeamScan(const TOptions& options) {
             Print(CsvRow(row));
             curve.Rows.push_back(r);
         });
-    std::fflush(stdout);
+    FlushOutput();
     if (!done)
         return 1;
     if (options.PlotFile.empty())
@@ -269,10 +269,11 @@ int RunCommand(const TOptions& options) {
     // A picture that cannot be written fails before the runs, not after them.
     for (const std::string* file :
          {&options.PlotFile, &options.SpectrumFile, &options.PhaseSpaceFile})
-        if (std::string message; !file->empty() && !material::CanWriteFile(*file, message)) {
-            std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
-            return 1;
-        }
+        if (!file->empty())
+            if (const auto error = material::CheckWritable(*file)) {
+                material::ReportFailure(error->Failure, "", error->Message());
+                return 1;
+            }
     int status = 0;
     switch (options.Command) {
     case TCommand::Single:
@@ -291,7 +292,6 @@ int RunCommand(const TOptions& options) {
             material::WriteWorksheet(options.WorksheetFile, options.Run, options.Groups) ? 0 : 1;
         break;
     }
-    std::fflush(stdout);
     return status;
 }
 

@@ -1,6 +1,7 @@
 // Output text of the runner.
 #include "csv.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 
@@ -9,6 +10,13 @@ namespace velantor::cli {
 char CsvSeparator = ',';
 
 namespace {
+
+int FirstOutputError = 0; // a later write may fail for another reason, or clear errno
+
+void Failed(bool failed) {
+    if (failed && FirstOutputError == 0)
+        FirstOutputError = errno != 0 ? errno : EIO;
+}
 
 std::string CsvField(const std::string& field) {
     if (field.find(CsvSeparator) == std::string::npos &&
@@ -23,7 +31,17 @@ std::string CsvField(const std::string& field) {
 } // namespace
 
 void Print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    Failed(std::fwrite(text.data(), 1, text.size(), stdout) != text.size());
+}
+
+void FlushOutput() {
+    Failed(std::fflush(stdout) != 0);
+}
+
+int OutputError() {
+    FlushOutput();
+    Failed(std::ferror(stdout) != 0);
+    return FirstOutputError;
 }
 
 std::string Whole(int64_t value) {

@@ -14,6 +14,12 @@ extern char CsvSeparator;
 /// Writes the text to stdout as it is.
 void Print(const std::string& text);
 
+/// Flushes stdout, so that what is written stands before what follows on stderr.
+void FlushOutput();
+
+/// Flushes stdout; the system's error number of the first write to it that failed, or 0.
+int OutputError();
+
 /// A whole number in decimal, without any locale.
 std::string Whole(int64_t value);
 

@@ -16,14 +16,13 @@
 #include "model/texts.h"
 
 #include <CLI/CLI.hpp>
-#include <QDir>
 #include <QFileInfo>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #ifndef VELANTOR_VERSION
@@ -53,8 +52,10 @@ separator, a quote or a line break is quoted. run_time and vx are model values w
 
 Progress: --progress auto (default) redraws a line on a terminal's stderr; lines writes
 "progress DONE TOTAL UNIT" lines to stderr for a program that reads them; none writes nothing.
-Exit status: 0 done; 1 a frame, the animation or the plot could not be written (no partial file
-is left); 2 a bad command line (one line on stderr, nothing on stdout).
+Exit status: 0 done; 1 a file or standard output could not be written, or a scan's worker was
+lost (no partial or temporary file is left); 2 a bad command line or a target that cannot be
+written, such as a name too long or a device (one line on stderr, nothing run). With
+--progress lines each failure's message follows a line "error CODE [DETAIL]".
 
 velantor-cli help COMMAND shows the options of single, scan, bunch or worksheet.)";
 
@@ -90,9 +91,13 @@ public:
     }
 };
 
-// A refusal found after CLI11's parse, reported like CLI11's own.
+// A refusal found after CLI11's parse, reported like CLI11's own; one of a file option's target
+// also with the reason code of the error line.
 struct TRefusal {
+    explicit TRefusal(std::string message, std::optional<material::TFailure> failure = {})
+        : Message(std::move(message)), Failure(failure) {}
     std::string Message;
+    std::optional<material::TFailure> Failure;
 };
 
 class TCommandLine {
@@ -121,6 +126,7 @@ private:
     void CheckScan();
     void CheckBunch();
     void CheckWorksheet();
+    void CheckTargets() const;
     std::string UnknownWord(const std::string& word, const CLI::App* command) const;
     std::string HelpText(const std::string& topic) const;
     std::string Refusal(const CLI::ParseError& error) const;
@@ -151,33 +157,15 @@ bool EndsWith(const std::string& path, const char* tail) {
            name.size() > QLatin1String(tail).size();
 }
 
-// An existing folder that a file can be created in, tried with a temporary file.
-std::string CheckFolder(const std::string& text) {
-    const QFileInfo folder(QString::fromStdString(text));
-    if (text.empty() || !folder.exists())
-        return "there is no folder '" + text + "'; it takes an existing folder to write to";
-    if (!folder.isDir())
-        return "'" + text + "' is a file; it takes an existing folder to write to";
-    QTemporaryFile probe(QDir(folder.filePath()).filePath(QStringLiteral(".velantor-XXXXXX")));
-    if (!probe.open())
-        return "the folder '" + text + "' exists but cannot be written to";
-    return "";
-}
-
 std::string CheckGifName(const std::string& text) {
     if (EndsWith(text, ".gif"))
         return "";
     return "the animation needs a file name ending in .gif, not '" + text + "'";
 }
 
-// The format by the ending, and a folder that the file can be written in: the scans take a
-// while, so a file that cannot be written is refused before them.
 std::string CheckWorksheetName(const std::string& text) {
     if (!material::IsWorksheetFile(text))
         return "writes a worksheet: a file name ending in .pdf or .odt, not '" + text + "'";
-    std::string message;
-    if (!material::CanWriteFile(text, message))
-        return message;
     return "";
 }
 
@@ -258,9 +246,10 @@ CLI::Option* TCommandLine::AddFile(CLI::App& command, const std::string& name, c
                                    std::string& target, std::string (*check)(const std::string&),
                                    const std::string& accepted, const std::string& help) {
     Accepted[name] = accepted;
-    return command.add_option(name, target, help)
-        ->check(CLI::Validator([check](std::string& text) { return check(text); }, ""))
-        ->type_name(meta);
+    CLI::Option* option = command.add_option(name, target, help)->type_name(meta);
+    if (check)
+        option->check(CLI::Validator([check](std::string& text) { return check(text); }, ""));
+    return option;
 }
 
 void TCommandLine::AddProgress(CLI::App& command) {
@@ -299,7 +288,8 @@ void TCommandLine::AddSettings(CLI::App& command, bool withMaxSteps) {
 }
 
 void TCommandLine::AddFrames(CLI::App& command) {
-    AddFile(command, "--frames", "DIR", Options.Frames.Folder, CheckFolder,
+    // What the folder's name names is checked after the parse, with the error line's code.
+    AddFile(command, "--frames", "DIR", Options.Frames.Folder, nullptr,
             "an existing folder to write to",
             "After every --every steps and after the last step, write the view and the voltage "
             "trace as the window shows them to DIR/view-000123.png and DIR/trace-000123.png (the "
@@ -524,6 +514,9 @@ void TCommandLine::CheckScan() {
     } else if (Given(*Scan, "--steps") || Given(*Scan, "--seed")) {
         throw TRefusal{"scan takes --steps and --seed only with --bunch"};
     }
+    if (Options.Scan.Map && over != TSetting::Frequency)
+        throw TRefusal{"scan --map varies voltage and frequency; it takes no --over " +
+                       std::string(SettingName(over))};
     const std::string range = SettingRange(over);
     if (!Given(*Scan, "--from") || !Given(*Scan, "--to"))
         throw TRefusal{"scan needs --from and --to, " + range};
@@ -540,9 +533,6 @@ void TCommandLine::CheckScan() {
     }
     if (Options.Scan.From > Options.Scan.To)
         throw TRefusal{"scan needs --from at most --to, " + range};
-    if (Options.Scan.Map && over != TSetting::Frequency)
-        throw TRefusal{"scan --map varies voltage and frequency; it takes no --over " +
-                       std::string(SettingName(over))};
     std::string fixed;
     if (Options.Scan.Map)
         fixed = Given(*Scan, "--voltage")     ? "--voltage"
@@ -582,6 +572,47 @@ void TCommandLine::CheckWorksheet() {
     if (Options.Groups > 0 && (Given(*Worksheet, "--voltage") || Given(*Worksheet, "--frequency")))
         throw TRefusal{"worksheet --groups chooses each group's voltage and frequency; it takes "
                        "no --voltage or --frequency"};
+}
+
+TRefusal TargetRefusal(const char* option, const material::TWriteError& error) {
+    return TRefusal(std::string(option) + ": " + error.Message(), error.Failure);
+}
+
+// An existing folder that a file can be created in, tried with a temporary file.
+void CheckFolder(const std::string& text) {
+    if (const auto error = material::CheckTargetName(text);
+        error && error->Failure == material::TFailure::NameTooLong)
+        throw TargetRefusal("--frames", *error);
+    const QFileInfo folder(QString::fromStdString(text));
+    if (text.empty() || !folder.exists())
+        throw TRefusal{"--frames: there is no folder '" + text +
+                           "'; it takes an existing folder to write to",
+                       material::TFailure::NoFolder};
+    if (!folder.isDir())
+        throw TRefusal{"--frames: '" + text +
+                           "' is a file; it takes an existing folder to write to",
+                       material::TFailure::NotAFile};
+    if (const auto error = material::CheckWritable(text + "/view-000000.png"))
+        throw TRefusal{"--frames: the folder '" + text + "' exists but cannot be written to",
+                       error->Failure};
+}
+
+// The targets of the command, before anything runs: every name must fit the file system and
+// name no folder, device, FIFO or socket; the worksheet's folder must take it, since its scans
+// take a while. (A plot's folder is tried by the command, exit status 1.)
+void TCommandLine::CheckTargets() const {
+    for (const auto& [option, file] :
+         {std::pair{"--plot", &Options.PlotFile}, std::pair{"--spectrum", &Options.SpectrumFile},
+          std::pair{"--phase-space", &Options.PhaseSpaceFile},
+          std::pair{"--gif", &Options.Frames.GifFile}})
+        if (!file->empty())
+            if (const auto error = material::CheckTargetName(*file))
+                throw TargetRefusal(option, *error);
+    if (!Options.WorksheetFile.empty())
+        if (const auto error = material::CheckWritable(Options.WorksheetFile))
+            throw TargetRefusal("--out", *error);
+    if (!Options.Frames.Folder.empty())
+        CheckFolder(Options.Frames.Folder);
 }
 
 std::string OptionList(const CLI::App& command) {
@@ -666,6 +697,7 @@ TParseResult TCommandLine::Parse(const std::vector<std::string>& args) {
             throw TRefusal{command.get_name() +
                            " takes --delay only with --gif or --phase-space FILE.gif, the "
                            "animation to write"};
+        CheckTargets();
     } catch (const CLI::CallForHelp&) {
         result.Output = App.help(); // of the command it was given to
         return result;
@@ -676,10 +708,12 @@ TParseResult TCommandLine::Parse(const std::vector<std::string>& args) {
         result.Output = std::string(version.what()) + "\n";
         return result;
     } catch (const CLI::ParseError& error) {
-        result.Error = "velantor-cli: " + Refusal(error);
+        result.Error = Refusal(error);
         return result;
     } catch (const TRefusal& refusal) {
-        result.Error = "velantor-cli: " + refusal.Message;
+        result.Error = refusal.Message;
+        result.Failure = refusal.Failure;
+        result.Options = Options;
         return result;
     }
     result.Options = Options;

@@ -2,10 +2,12 @@
 // runner's own (units, positions, names, the checks across options) lives in values.h and here.
 #pragma once
 
+#include "tools/material/failure.h"
 #include "tools/material/runs.h"
 #include "tools/material/scan.h"
 #include "tools/material/settings.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,12 @@ struct TOptions {
 };
 
 /// The parsed options; or the text to print for help and --version (exit 0); or the one-line
-/// message that explains what was wrong (exit 2).
+/// message that explains what was wrong (exit 2), without the program's name.
 struct TParseResult {
-    TOptions Options;
+    TOptions Options; ///< with an error, what was read up to it
     std::string Output;
     std::string Error;
+    std::optional<material::TFailure> Failure; ///< a file option's target refused: why
 };
 
 /// Parses the arguments after the program name. Numbers are read without the locale; the

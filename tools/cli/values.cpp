@@ -244,9 +244,4 @@ const char* SpeciesName(Species species) {
     return names[static_cast<int>(species)];
 }
 
-const char* SettingName(material::TSetting setting) {
-    static const char* const names[] = {"frequency", "voltage", "speed"};
-    return names[static_cast<int>(setting)];
-}
-
 } // namespace velantor::cli

@@ -44,7 +44,7 @@ inline TRead Read(const TValueKind& kind, std::string_view text) {
     return kind.Read(kind, text);
 }
 
-const char* SpeciesName(Species species);            ///< "proton"
-const char* SettingName(material::TSetting setting); ///< "frequency"
+const char* SpeciesName(Species species); ///< "proton"
+using material::SettingName;
 
 } // namespace velantor::cli

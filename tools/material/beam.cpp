@@ -174,10 +174,14 @@ bool RunBeamScan(const TRunSettings& settings, const TScan& scan, int64_t steps,
         RunBeam(at, bunch, TFrames{}, beam, nullptr);
         return Encode(BeamStats(beam));
     };
-    return RunInOrder(positions.size(), scan.Jobs, settings.Progress, run,
-                      [&](size_t i, const std::string& line) {
-                          row(TBeamScanRow{positions[i], Decode(line)});
-                      });
+    return RunInOrder(
+        positions.size(), scan.Jobs, settings.Progress, run,
+        [&](size_t i, const std::string& line) {
+            row(TBeamScanRow{positions[i], Decode(line)});
+        },
+        [&](size_t i) {
+            return std::string(SettingName(scan.Over)) + "=" + std::to_string(positions[i]);
+        });
 }
 
 } // namespace velantor::material

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 namespace velantor::material {
@@ -380,11 +379,10 @@ bool WritePhaseSpaceAnimation(const std::string& file, const TRunSettings& setti
     for (const TPhaseSpaceFrame& frame : frames)
         animation.AddFrame(
             RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, settings, frame, scale); }));
-    std::string message;
-    if (WriteFileAtomically(file, animation.Encode(delayCs), message))
-        return true;
-    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
-    return false;
+    const std::optional<TWriteError> error = WriteFileAtomically(file, animation.Encode(delayCs));
+    if (error)
+        ReportFailure(error->Failure, "", error->Message());
+    return !error;
 }
 
 } // namespace velantor::material

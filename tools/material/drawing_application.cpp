@@ -1,6 +1,9 @@
 // Without XDG_RUNTIME_DIR Qt falls back to a shared folder under /tmp and warns; a folder of the
-// process's own is the safe form of the same.
+// process's own is the safe form of the same. It goes at exit with the static object, and on a
+// signal with the runner's handlers.
 #include "drawing_application.h"
+
+#include "interruption.h"
 
 #include "view/offscreen_platform.h"
 
@@ -14,7 +17,10 @@ std::unique_ptr<QGuiApplication> MakeDrawingApplication() {
         return nullptr;
     ChooseOffscreenWithoutDisplay();
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const TSignalsHeld held;      // made and registered as one
         static QTemporaryDir runtime; // QTemporaryDir makes it readable by its owner only
+        static const TRemovedOnSignal removed(QFile::encodeName(runtime.path()).toStdString(),
+                                              true);
         if (runtime.isValid())
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }

@@ -1,46 +1,150 @@
-// A temporary file beside the target, renamed over it once every byte is written.
+// A temporary file in the target's folder, renamed over the target once every byte is on the
+// disk. Plain system calls, so that each error is seen with its errno: a buffered writer can
+// report a full disk on a small file only at a close it does not check.
 #include "file_output.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QString>
+#include "interruption.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace velantor::material {
 
 namespace {
 
-// Opens the temporary file beside the target; a folder as the target is refused at once, since
-// only the final rename would find it.
-bool OpenBeside(QSaveFile& file, std::string& message) {
-    const std::string path = file.fileName().toStdString();
-    if (QFileInfo(file.fileName()).isDir()) {
-        message = "cannot write " + path + ": it is a folder";
-        return false;
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+TWriteError SystemError(const std::string& path, int error) {
+    return {FailureOfErrno(error), path, std::strerror(error)};
+}
+
+// A new, empty file in the folder, removed again by a signal until it is renamed or dropped.
+struct TTemporary {
+    std::string Path;
+    int Fd = -1;
+    std::unique_ptr<TRemovedOnSignal> Removed;
+
+    int Open(const std::string& folder) {
+        Path = folder + "/.velantor-XXXXXX";
+        const TSignalsHeld held;
+        Fd = mkostemp(Path.data(), O_CLOEXEC);
+        if (Fd < 0)
+            return errno;
+        Removed = std::make_unique<TRemovedOnSignal>(Path, false);
+        return 0;
     }
-    if (file.open(QIODevice::WriteOnly))
-        return true;
-    message = "cannot write " + path + ": " + file.errorString().toStdString();
-    return false;
+};
+
+int WriteAll(int fd, const QByteArray& data) {
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n =
+            write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+// A new file gets the mode any new file gets, an existing one keeps its own.
+mode_t ModeFor(const std::string& target) {
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// The rename made lasting; a folder that cannot be synced loses nothing that was checked.
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
 }
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const QByteArray& data, std::string& message) {
-    QSaveFile file(QString::fromStdString(path));
-    if (OpenBeside(file, message)) {
-        if (file.write(data) == data.size() && file.commit())
-            return true;
-        message = "cannot write " + path + ": " + file.errorString().toStdString();
-    }
-    file.cancelWriting();
-    return false;
+std::optional<TWriteError> CheckTargetName(const std::string& path) {
+    long longest = pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
+    if (longest <= 0)
+        longest = NAME_MAX;
+    if (NameOf(path).size() > static_cast<size_t>(longest) || path.size() >= PATH_MAX)
+        return SystemError(path, ENAMETOOLONG);
+    struct stat target;
+    if (stat(path.c_str(), &target) != 0)
+        return errno == ENAMETOOLONG ? std::optional(SystemError(path, errno)) : std::nullopt;
+    if (S_ISDIR(target.st_mode))
+        return TWriteError{TFailure::NotAFile, path, "it is a folder"};
+    if (!S_ISREG(target.st_mode))
+        return TWriteError{TFailure::NotAFile, path, "it is not a regular file"};
+    return std::nullopt;
 }
 
-bool CanWriteFile(const std::string& path, std::string& message) {
-    QSaveFile file(QString::fromStdString(path));
-    const bool opened = OpenBeside(file, message);
-    file.cancelWriting(); // the temporary file goes with the object
-    return opened;
+std::optional<TWriteError> CheckWritable(const std::string& path) {
+    if (auto error = CheckTargetName(path))
+        return error;
+    TTemporary probe;
+    if (const int error = probe.Open(FolderOf(path)))
+        return SystemError(path, error);
+    close(probe.Fd);
+    unlink(probe.Path.c_str());
+    return std::nullopt;
+}
+
+std::optional<TWriteError> WriteFileAtomically(const std::string& path, const QByteArray& data) {
+    if (auto error = CheckTargetName(path))
+        return error;
+    // Through a link to a file the file is replaced and the link kept.
+    std::string target = path;
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(path.c_str(), resolved))
+            target = resolved;
+    }
+    const std::string folder = FolderOf(target);
+    TTemporary temporary;
+    int error = temporary.Open(folder);
+    if (error != 0)
+        return SystemError(path, error);
+    fchmod(temporary.Fd, ModeFor(target)); // a file system without modes keeps its own
+    error = WriteAll(temporary.Fd, data);
+    if (error == 0 && fsync(temporary.Fd) != 0 && errno != EINVAL) // EINVAL: nothing to sync
+        error = errno;
+    if (close(temporary.Fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error == 0 && rename(temporary.Path.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        unlink(temporary.Path.c_str());
+        return SystemError(path, error);
+    }
+    SyncFolder(folder);
+    return std::nullopt;
 }
 
 } // namespace velantor::material

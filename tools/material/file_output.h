@@ -1,18 +1,38 @@
-// Files the runner writes whole or not at all: the animation and the plots.
+// Files written whole or not at all: the frames, the animations, the plots and the worksheets of
+// the runner, and what the material window saves.
 #pragma once
+
+#include "failure.h"
 
 #include <QByteArray>
 
+#include <optional>
 #include <string>
 
 namespace velantor::material {
 
-/// Writes data to path atomically: into a temporary file beside it, renamed when complete. On
-/// failure no file is left and message says why.
-bool WriteFileAtomically(const std::string& path, const QByteArray& data, std::string& message);
+/// Why a file was not written: the reason code and the system's words for it.
+struct TWriteError {
+    TFailure Failure = TFailure::Io;
+    std::string Path;   ///< the target as given
+    std::string Reason; ///< "No space left on device", "it is not a regular file"
+    /// "cannot write PATH: REASON"
+    std::string Message() const { return "cannot write " + Path + ": " + Reason; }
+};
 
-/// Whether path could be written by WriteFileAtomically, tried with a temporary file that is
-/// removed again; message says why not.
-bool CanWriteFile(const std::string& path, std::string& message);
+/// Writes data to path (bytes as the system takes them; a link to a file is followed): into a
+/// temporary file in the target's folder, each write, the flush to the disk and the close
+/// checked, then renamed over the target. On failure the temporary file is removed, the target
+/// is as it was, and the error says why. A target that exists and is not a regular file (a
+/// folder, a device, a FIFO, or a link to one) is left alone.
+std::optional<TWriteError> WriteFileAtomically(const std::string& path, const QByteArray& data);
+
+/// Whether path could be written, found without writing it: its name fits the file system, it
+/// is no other kind of file, and its folder takes a new file (tried and removed again).
+std::optional<TWriteError> CheckWritable(const std::string& path);
+
+/// The checks of CheckWritable that need no folder: the name's length and what the target is.
+/// These are the command line's, refused before anything runs.
+std::optional<TWriteError> CheckTargetName(const std::string& path);
 
 } // namespace velantor::material

@@ -4,19 +4,20 @@
 #include "file_output.h"
 #include "gif_writer.h"
 
+#include <QBuffer>
 #include <QPainter>
-#include <QString>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace velantor::material {
 
 namespace {
 
-void PrintError(const std::string& message) {
-    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+bool Written(const std::optional<TWriteError>& error) {
+    if (error)
+        ReportFailure(error->Failure, "", error->Message());
+    return !error;
 }
 
 class TPngFolderSink : public TFrameSink {
@@ -32,11 +33,11 @@ private:
     bool Save(const QImage& image, const char* name, int64_t step) const {
         std::string number = std::to_string(step);
         number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
-        const std::string path = Folder + "/" + name + "-" + number + ".png";
-        if (image.save(QString::fromStdString(path), "PNG"))
-            return true;
-        PrintError("cannot write " + path);
-        return false;
+        QByteArray data;
+        QBuffer out(&data);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "PNG");
+        return Written(WriteFileAtomically(Folder + "/" + name + "-" + number + ".png", data));
     }
 
     std::string Folder;
@@ -64,13 +65,7 @@ public:
         return true;
     }
 
-    bool Finish() override {
-        std::string message;
-        if (WriteFileAtomically(Path, Animation.Encode(DelayCs), message))
-            return true;
-        PrintError(message);
-        return false;
-    }
+    bool Finish() override { return Written(WriteFileAtomically(Path, Animation.Encode(DelayCs))); }
 
 private:
     std::string Path;
@@ -85,10 +80,8 @@ std::unique_ptr<TFrameSink> PngFolderSink(const std::string& folder) {
 }
 
 std::unique_ptr<TFrameSink> GifSink(const std::string& path, int delayCs) {
-    std::string message;
-    if (CanWriteFile(path, message))
+    if (Written(CheckWritable(path)))
         return std::make_unique<TGifSink>(path, delayCs);
-    PrintError(message);
     return nullptr;
 }
 

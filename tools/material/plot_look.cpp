@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace velantor::material {
@@ -204,11 +203,10 @@ bool SavePlot(const std::string& file, const std::function<void(QPainter&)>& dra
         painter.end();
         image.save(&out, "PNG");
     }
-    std::string message;
-    if (WriteFileAtomically(file, data, message))
-        return true;
-    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
-    return false;
+    const std::optional<TWriteError> error = WriteFileAtomically(file, data);
+    if (error)
+        ReportFailure(error->Failure, "", error->Message());
+    return !error;
 }
 
 QImage RenderPlot(const std::function<void(QPainter&)>& draw) {

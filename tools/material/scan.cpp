@@ -4,6 +4,8 @@
 // per finished run through its pipe; the parent puts the rows back in order.
 #include "scan.h"
 
+#include "failure.h"
+#include "interruption.h"
 #include "progress.h"
 #include "runs.h"
 
@@ -17,7 +19,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -120,28 +124,60 @@ struct TWorker {
     size_t NextIndex;    ///< the position whose row this worker sends next
 };
 
-bool Fail(const std::string& message) {
-    std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
+bool Fail(TFailure failure, const std::string& detail, const std::string& message) {
+    ReportFailure(failure, detail, message);
     return false;
 }
 
-bool RunInWorkers(const TRunLine& run, size_t count, size_t jobs, TInOrder& results,
-                  TProgress& progress) {
-    std::fflush(stdout);
+// Kills the workers still running and reaps them all; none outlives a failed scan.
+void EndWorkers(std::vector<TWorker>& workers) {
+    for (TWorker& worker : workers) {
+        if (worker.Pid <= 0)
+            continue;
+        kill(worker.Pid, SIGKILL);
+        while (waitpid(worker.Pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ForgetOnSignal(worker.Pid);
+        worker.Pid = -1;
+        if (worker.Fd >= 0)
+            close(worker.Fd);
+        worker.Fd = -1;
+    }
+}
+
+// How a worker ended, for the message: "Killed", "exit status 1".
+std::string HowItEnded(int status) {
+    if (WIFSIGNALED(status))
+        return strsignal(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+bool RunInWorkers(const TRunLine& run, const TRunPlace& place, size_t count, size_t jobs,
+                  TInOrder& results, TProgress& progress) {
     std::vector<TWorker> workers(jobs);
+    const pid_t parent = getpid();
     for (size_t w = 0; w < jobs; ++w) {
         int fds[2];
-        if (pipe(fds) != 0)
-            return Fail("cannot start the scan's workers");
+        if (pipe(fds) != 0) {
+            EndWorkers(workers);
+            return Fail(FailureOfErrno(errno), "", "cannot start the scan's workers");
+        }
+        const TSignalsHeld held; // forked and registered as one
         const pid_t pid = fork();
-        if (pid < 0)
-            return Fail("cannot start the scan's workers");
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            EndWorkers(workers);
+            return Fail(TFailure::Io, "", "cannot start the scan's workers");
+        }
         if (pid == 0) {
+            BecomeWorker(parent);
             close(fds[0]);
             for (size_t k = 0; k < w; ++k)
                 close(workers[k].Fd);
             RunWorker(run, count, w, jobs, fds[1]);
         }
+        KillOnSignal(pid);
         close(fds[1]);
         workers[w].Pid = pid;
         workers[w].Fd = fds[0];
@@ -160,7 +196,8 @@ bool RunInWorkers(const TRunLine& run, size_t count, size_t jobs, TInOrder& resu
         if (poll(polled.data(), polled.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
-            return Fail("lost the scan's workers");
+            EndWorkers(workers);
+            return Fail(TFailure::Io, "", "lost the scan's workers");
         }
         for (size_t k = 0; k < polled.size(); ++k) {
             if (polled[k].revents == 0)
@@ -174,6 +211,19 @@ bool RunInWorkers(const TRunLine& run, size_t count, size_t jobs, TInOrder& resu
                 close(worker.Fd);
                 worker.Fd = -1;
                 --open;
+                int status = 0;
+                while (waitpid(worker.Pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                ForgetOnSignal(worker.Pid);
+                worker.Pid = -1;
+                if (worker.NextIndex < count || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                    // A worker killed or crashed: the others stop too, the table cannot be whole.
+                    EndWorkers(workers);
+                    const std::string at = place(std::min(worker.NextIndex, count - 1));
+                    return Fail(TFailure::LostWorker, at,
+                                "the scan lost its worker at " + at + " (" + HowItEnded(status) +
+                                    "); the table is incomplete");
+                }
                 continue;
             }
             worker.Pending.append(buf, static_cast<size_t>(n));
@@ -185,16 +235,6 @@ bool RunInWorkers(const TRunLine& run, size_t count, size_t jobs, TInOrder& resu
             ReportProgress(progress, static_cast<int64_t>(results.Delivered()));
         }
     }
-
-    bool allDone = true;
-    for (const TWorker& worker : workers) {
-        int status = 0;
-        while (waitpid(worker.Pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        allDone = allDone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (!allDone || results.Delivered() != count)
-        return Fail("a worker of the scan failed; the table is incomplete");
     return true;
 }
 
@@ -210,7 +250,15 @@ bool RunPoints(const TRunSettings& options, const TScan& scan, const std::vector
     return RunInOrder(
         points.size(), scan.Jobs, options.Progress,
         [&](size_t i) { return Encode(RunPoint(options, points[i])); },
-        [&](size_t i, const std::string& line) { sink(i, Decode(line)); });
+        [&](size_t i, const std::string& line) { sink(i, Decode(line)); },
+        [&](size_t i) {
+            TPoint point = points[i];
+            if (scan.Map)
+                return "voltage=" + std::to_string(point.Voltage) +
+                       ",frequency=" + std::to_string(point.Frequency);
+            return std::string(SettingName(scan.Over)) + "=" +
+                   std::to_string(SettingOf(point, scan.Over));
+        });
 }
 
 // The final speed as a number, NaN where the field stays blank.
@@ -228,7 +276,8 @@ double ShownNumber(const std::string& text) {
 } // namespace
 
 bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
-                const std::function<void(size_t, const std::string&)>& sink) {
+                const std::function<void(size_t, const std::string&)>& sink,
+                const TRunPlace& place) {
     TInOrder results(count, sink);
     TProgress progress = BeginProgress(static_cast<int64_t>(count), "runs", mode);
     ReportProgress(progress, 0);
@@ -240,7 +289,7 @@ bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
             ReportProgress(progress, static_cast<int64_t>(i + 1));
         }
     } else {
-        done = RunInWorkers(run, count, workers, results, progress);
+        done = RunInWorkers(run, place, count, workers, results, progress);
     }
     EndProgress(progress);
     return done;

@@ -33,11 +33,17 @@ struct TScanResult {
 /// One piece of work of a scan, given its index: its result as one line without a line break.
 using TRunLine = std::function<std::string(size_t index)>;
 
+/// Where a piece of work lies, as the scan's CSV names it: "frequency=2040",
+/// "voltage=100,frequency=2040".
+using TRunPlace = std::function<std::string(size_t index)>;
+
 /// Runs the pieces 0..count-1 on `jobs` worker processes (0: one per core), each in a model of its
 /// own, with the progress line in runs; `sink` gets each result in the order of the indices, as
-/// soon as those before are done. False, with a line on stderr, when a worker failed.
+/// soon as those before are done. False, with a line on stderr, when a worker failed: a worker
+/// that dies ends the others at once, and the error names the place of the piece it was on.
 bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
-                const std::function<void(size_t index, const std::string& line)>& sink);
+                const std::function<void(size_t index, const std::string& line)>& sink,
+                const TRunPlace& place);
 
 /// The position of the setting that a plot marks: the optimal preset of the species for the
 /// frequency and the voltage, the window's start value for the speed.

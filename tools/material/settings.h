@@ -12,6 +12,12 @@ namespace velantor::material {
 /// The setting a scan varies.
 enum class TSetting { Frequency, Voltage, Speed };
 
+/// "frequency", "voltage" or "speed", as the CSV headers and the command line name it.
+inline const char* SettingName(TSetting setting) {
+    static const char* const names[] = {"frequency", "voltage", "speed"};
+    return names[static_cast<int>(setting)];
+}
+
 /// The position of `setting` in any record with the three positions (TRunSettings, a scan's
 /// point).
 template <class TPositions> int& SettingOf(TPositions& positions, TSetting setting) {

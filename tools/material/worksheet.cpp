@@ -22,7 +22,6 @@
 #include <QString>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace velantor::material {
@@ -51,8 +50,8 @@ TSheetPlot Plot(std::function<void(QPainter&, const QRectF&)> draw) {
     return plot;
 }
 
-bool Fail(const std::string& message) {
-    std::fprintf(stderr, "velantor-cli: %s\n", message.c_str());
+bool Fail(const TWriteError& error) {
+    ReportFailure(error.Failure, "", error.Message());
     return false;
 }
 
@@ -80,10 +79,9 @@ std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups) {
 
 bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int groups) {
     if (!IsWorksheetFile(file))
-        return Fail("a worksheet is written as .pdf or .odt, not as '" + file + "'");
-    std::string message;
-    if (!CanWriteFile(file, message)) // before the runs, which take a while
-        return Fail(message);
+        return Fail({TFailure::Io, file, "a worksheet is written as .pdf or .odt"});
+    if (const auto error = CheckWritable(file)) // before the runs, which take a while
+        return Fail(*error);
 
     // Qt's PDF and ODF writers keep fonts and styles in hash tables; with the per-process
     // random seed their order, and with it the bytes, would change from one run to the next.
@@ -118,8 +116,8 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
         QString::fromStdString(file).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
             ? PdfDocument(pages, WorksheetTitle)
             : OdtDocument(pages);
-    if (!WriteFileAtomically(file, data, message))
-        return Fail(message);
+    if (const auto error = WriteFileAtomically(file, data))
+        return Fail(*error);
     return true;
 }
 
