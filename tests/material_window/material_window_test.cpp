@@ -334,7 +334,8 @@ TEST_F(MaterialWindow, ANameWithAnEndingNotOfferedIsRefusedAndNothingIsWritten) 
 
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
     const QStringList before = ResultFolders();
-    ChoosePage("Resonanzkurve"); // the whole range: about twenty seconds
+    ChoosePage("Resonanzkurve");
+    Type("curveSpeed", "10"); // the whole range at small steps: several seconds
     Find<QPushButton>("makeButton")->setFocus();
     Press(Qt::Key_Return);
     std::vector<pid_t> runner;
@@ -485,9 +486,9 @@ TEST_F(MaterialWindow, AWorkerKilledMidScanEndsTheJobAndTheWindowSaysWhere) {
             break;
         }
     ASSERT_TRUE(WaitForJob(10000));
-    EXPECT_TRUE(MessageText().startsWith("Das Material konnte nicht erstellt werden: Ein "
-                                         "Rechenprozess wurde unerwartet beendet (beim Lauf an "
-                                         "der Stelle "))
+    EXPECT_TRUE(MessageText().contains(QRegularExpression(
+        "^Das Material konnte nicht erstellt werden: Ein Rechenprozess wurde beim Lauf mit "
+        "Frequenz \\d+.\\d\\d MHz unerwartet beendet; die übrigen Läufe wurden angehalten.$")))
         << MessageText().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
     EXPECT_TRUE(ResultFolders().isEmpty());

@@ -1,5 +1,6 @@
 // What the settings take: typed values with either separator and out of range, the notices
 // before a job, mnemonics unique on every page, and the time texts of long work.
+#include "failure_text.h"
 #include "time_left.h"
 #include "window_fixture.h"
 
@@ -209,6 +210,35 @@ INSTANTIATE_TEST_SUITE_P(Pages, Mnemonics,
 
 TEST_F(MaterialWindow, ThePresetHasTheSpaceBeforeItsUnit) {
     EXPECT_EQ(Find<QPushButton>("curvePreset")->text(), "&optimale Frequenz bei 100 kV");
+}
+
+// --- The runner's reasons in German ------------------------------------------------------------
+
+TEST(FailureTexts, EachReasonOfTheRunnersErrorLineIsWordedWithoutPathOrEnglish) {
+    const struct {
+        const char* Line;
+        const char* Text;
+    } cases[] = {
+        {"error no-space", "Kein Platz mehr auf dem Datenträger."},
+        {"error no-permission", "Keine Schreibrechte für diesen Ordner."},
+        {"error no-folder", "Den Ordner gibt es nicht mehr."},
+        {"error read-only", "Der Datenträger ist schreibgeschützt."},
+        {"error name-too-long", "Der Dateiname ist zu lang für diesen Datenträger."},
+        {"error lost-worker frequency=2040",
+         "Ein Rechenprozess wurde beim Lauf mit Frequenz 20,40 MHz unerwartet beendet; die "
+         "übrigen Läufe wurden angehalten."},
+        {"error lost-worker voltage=100,frequency=2040\n",
+         "Ein Rechenprozess wurde beim Lauf mit Spannung 100 kV und Frequenz 20,40 MHz unerwartet "
+         "beendet; die übrigen Läufe wurden angehalten."},
+        {"error io", "Der Datenträger meldet einen Lese- oder Schreibfehler."},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TFailure> failure = ParseErrorLine(c.Line);
+        ASSERT_TRUE(failure) << c.Line;
+        EXPECT_EQ(FailureText(*failure).toStdString(), Localised(c.Text).toStdString());
+    }
+    EXPECT_FALSE(ParseErrorLine("progress 1 2 runs"));
+    EXPECT_FALSE(ParseErrorLine("velantor-cli: cannot write /x/y.png: No space left on device"));
 }
 
 // --- Long work ---------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "animation_page.h"
 #include "beam_page.h"
 #include "curve_page.h"
-#include "failure.h"
+#include "failure_text.h"
 #include "gaps_page.h"
 #include "map_page.h"
 #include "number_field.h"
@@ -18,6 +18,7 @@
 #include "shell_command.h"
 #include "termination.h"
 #include "time_left.h"
+#include "tools/material/file_output.h"
 #include "worksheet_page.h"
 
 #include <QAction>
@@ -37,7 +38,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -74,18 +74,14 @@ QString FilterSuffix(const QString& filter) {
     return at < 0 ? QString() : filter.mid(at + 2).chopped(1);
 }
 
-// The source copied to target through a temporary file beside it; the reason when it failed.
+// The source copied to target by the runner's own writer; the reason when it failed.
 std::optional<TFailure> CopyAtomically(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return FailureOfErrno(errno);
-    const QByteArray data = in.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return FailureOfErrno(errno);
-    if (out.write(data) != data.size() || !out.commit())
-        return FailureOfErrno(errno); // the failed flush's; commit removes the temporary file
-
+    if (const std::optional<material::TWriteError> error =
+            material::WriteFileAtomically(QFile::encodeName(target).toStdString(), in.readAll()))
+        return FailureOf(error->Failure);
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 // read as they come.
 #pragma once
 
-#include "failure.h"
+#include "failure_text.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,9 +1,11 @@
 // The runner's reasons worded once, for its jobs and for the window's own saving alike.
-#include "failure.h"
+#include "failure_text.h"
 
+#include "tools/material/failure.h"
+
+#include <QLocale>
 #include <QObject>
-
-#include <cerrno>
+#include <QStringList>
 
 namespace velantor::material_window {
 
@@ -19,27 +21,39 @@ std::optional<TFailure> ParseErrorLine(const QByteArray& line) {
                     blank < 0 ? QString() : QString::fromUtf8(rest.mid(blank + 1).trimmed())};
 }
 
-TFailure FailureOfErrno(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-        return {"no-space", {}};
-    case EACCES:
-    case EPERM:
-        return {"no-permission", {}};
-    case ENOENT:
-    case ENOTDIR:
-        return {"no-folder", {}};
-    case EROFS:
-        return {"read-only", {}};
-    case ENAMETOOLONG:
-        return {"name-too-long", {}};
-    case EISDIR:
-        return {"not-a-file", {}};
-    default:
-        return {"io", {}};
-    }
+TFailure FailureOf(material::TFailure failure) {
+    return {QString::fromUtf8(material::FailureCode(failure)), {}};
 }
+
+TFailure FailureOfErrno(int error) {
+    return FailureOf(material::FailureOfErrno(error));
+}
+
+namespace {
+
+// "voltage=100,frequency=2040" -> "Spannung 100 kV und Frequenz 20,40 MHz"
+QString PositionText(const QString& position) {
+    QStringList parts;
+    for (const QString& part : position.split(',', Qt::SkipEmptyParts)) {
+        const QString name = part.section('=', 0, 0), value = part.section('=', 1);
+        bool whole = false;
+        const qint64 number = value.toLongLong(&whole);
+        if (!whole)
+            parts << part;
+        else if (name == "frequency")
+            parts << QObject::tr("Frequenz %1 MHz")
+                         .arg(QLocale().toString(static_cast<double>(number) / 100, 'f', 2));
+        else if (name == "voltage")
+            parts << QObject::tr("Spannung %1 kV").arg(number);
+        else if (name == "speed")
+            parts << QObject::tr("Simulationsgeschwindigkeit %1").arg(number);
+        else
+            parts << part;
+    }
+    return parts.join(QObject::tr(" und "));
+}
+
+} // namespace
 
 QString FailureText(const TFailure& failure) {
     const QString& code = failure.Code;
@@ -57,9 +71,9 @@ QString FailureText(const TFailure& failure) {
         return QObject::tr(
             "Unter diesem Namen liegt schon etwas, das keine gewöhnliche Datei ist.");
     if (code == "lost-worker")
-        return QObject::tr("Ein Rechenprozess wurde unerwartet beendet (beim Lauf an der Stelle "
-                           "%1); die übrigen wurden angehalten.")
-            .arg(failure.Detail);
+        return QObject::tr("Ein Rechenprozess wurde beim Lauf mit %1 unerwartet beendet; die "
+                           "übrigen Läufe wurden angehalten.")
+            .arg(PositionText(failure.Detail));
     if (code == "io")
         return QObject::tr("Der Datenträger meldet einen Lese- oder Schreibfehler.");
     if (code == "crashed")

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace velantor::material {
+enum class TFailure;
+}
+
 namespace velantor::material_window {
 
 struct TFailure {
@@ -14,13 +18,15 @@ struct TFailure {
     /// "name-too-long", "not-a-file", "lost-worker", "io") and the window's own: "crashed",
     /// "not-started", "status" (an exit status without a reason; Detail holds it).
     QString Code;
-    QString Detail; ///< lost-worker: the position; status: the exit status
+    QString Detail; ///< lost-worker: the position, "frequency=2040"; status: the exit status
 };
 
 /// "error CODE [DETAIL]", the line the runner writes to stderr with --progress=lines before it
 /// exits with a failure; nothing for any other line.
 std::optional<TFailure> ParseErrorLine(const QByteArray& line);
 
+/// The reason of the shared writer, as its code.
+TFailure FailureOf(material::TFailure failure);
 /// The reason of a failed system call, as a code of the runner's.
 TFailure FailureOfErrno(int error);
 
