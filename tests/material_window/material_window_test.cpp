@@ -17,9 +17,12 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <csignal>
 #include <functional>
@@ -539,6 +542,29 @@ TEST_F(MaterialWindow, AnAnimationPlaysInThePreview) {
     auto* preview = Find<TPreview>("preview");
     EXPECT_TRUE(preview->Playing());
     EXPECT_EQ(preview->CurrentImage().size(), QSize(1017, 415));
+    // Paused, it steps a frame at a time, both ways and round the ends.
+    auto* play = Find<QPushButton>("playButton");
+    EXPECT_EQ(play->text(), "&Pause");
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_FALSE(preview->Playing());
+    EXPECT_EQ(play->text(), "Abs&pielen");
+    const int frames = preview->FrameCount();
+    EXPECT_EQ(frames, 20); // one every 100 steps
+    const int paused = preview->Frame();
+    QTest::qWait(200);
+    EXPECT_EQ(preview->Frame(), paused);
+    QTest::mouseClick(Find<QPushButton>("nextFrame"), Qt::LeftButton);
+    EXPECT_EQ(preview->Frame(), (paused + 1) % frames);
+    for (int k = 0; k <= paused + 1; ++k)
+        QTest::mouseClick(Find<QPushButton>("previousFrame"), Qt::LeftButton);
+    EXPECT_EQ(preview->Frame(), frames - 1);
+    EXPECT_EQ(Find<QLabel>("frameLabel")->text(), QString("Bild %1 von %1").arg(frames));
+    const QImage last = preview->CurrentImage();
+    QTest::mouseClick(Find<QPushButton>("copyButton"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              last.convertToFormat(QImage::Format_RGB32));
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(preview->Playing());
     // Each page keeps its own result.
     ChoosePage("Karte");
     EXPECT_TRUE(preview->CurrentImage().isNull());
@@ -564,9 +590,40 @@ TEST_F(MaterialWindow, AWorksheetShowsItsPagesAndSavesAsOdtIntoTheChosenFolder) 
     ChoosePage("Arbeitsblatt");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob());
-    const QImage pages = Find<TPreview>("preview")->CurrentImage();
-    ASSERT_FALSE(pages.isNull()) << MessageText().toStdString();
-    EXPECT_GT(pages.width(), pages.height()); // two pages side by side: tasks and answers
+    auto* preview = Find<TPreview>("preview");
+    const QImage first = preview->CurrentImage();
+    ASSERT_FALSE(first.isNull()) << MessageText().toStdString();
+    // One page at the preview's width, readable, and the others a click away.
+    ASSERT_GE(preview->PageCount(), 2); // tasks and answers
+    EXPECT_GT(first.height(), first.width());
+    EXPECT_GE(first.width(), Find<QScrollArea>("previewScroller")->viewport()->width() - 40);
+    EXPECT_EQ(Find<QLabel>("zoomLabel")->text(), "Seitenbreite");
+    auto* previous = Find<QPushButton>("previousPage");
+    auto* next = Find<QPushButton>("nextPage");
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(Find<QLabel>("pageLabel")->text(),
+              QString("Seite 1 von %1").arg(preview->PageCount()));
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview->Page(), 1);
+    EXPECT_NE(preview->CurrentImage(), first);
+    EXPECT_TRUE(previous->isEnabled());
+    while (next->isEnabled())
+        QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(preview->Page(), preview->PageCount() - 1);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    // Zoomed in, the page is larger and scrolls; zoomed out, it is whole.
+    QTest::mouseClick(Find<QToolButton>("zoomIn"), Qt::LeftButton);
+    EXPECT_EQ(Find<QLabel>("zoomLabel")->text(), "150 %");
+    EXPECT_NEAR(preview->CurrentImage().width(), 1.5 * first.width(), 2);
+    EXPECT_GT(Find<QScrollArea>("previewScroller")->horizontalScrollBar()->maximum(), 0);
+    QTest::mouseClick(Find<QToolButton>("zoomOut"), Qt::LeftButton);
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(Find<QLabel>("zoomLabel")->text(), "ganze Seite");
+    EXPECT_FALSE(Find<QToolButton>("zoomOut")->isEnabled());
+    EXPECT_LE(preview->CurrentImage().height(),
+              Find<QScrollArea>("previewScroller")->viewport()->height());
     AnswerSaveDialog(QDir(Folder.path()).filePath("blatt.odt"));
     QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob());

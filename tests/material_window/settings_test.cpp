@@ -179,6 +179,7 @@ class Mnemonics : public MaterialWindow, public ::testing::WithParamInterface<co
 
 TEST_P(Mnemonics, NoTwoControlsOfAPageShareTheirAltKey) {
     ChoosePage(QString::fromUtf8(GetParam()));
+    ASSERT_TRUE(Make()); // with the preview's buttons of its result
     QWidget* page = Find<QStackedWidget>("pages")->currentWidget();
     std::map<QChar, QStringList> byKey;
     const auto add = [&](const QString& text) {

@@ -15,6 +15,7 @@
 #include "map_page.h"
 #include "number_field.h"
 #include "preview.h"
+#include "preview_controls.h"
 #include "shell_command.h"
 #include "termination.h"
 #include "time_left.h"
@@ -39,6 +40,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -163,7 +165,14 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     Preview = new TPreview;
     Preview->setObjectName("preview");
     Preview->setAccessibleName(tr("Vorschau"));
-    right->addWidget(Preview, 1);
+    auto* scroller = new QScrollArea; // a zoomed page grows larger than the room
+    scroller->setObjectName("previewScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(Preview);
+    right->addWidget(scroller, 1);
+    right->addWidget(new TPreviewControls(Preview));
     auto* resultButtons = new QHBoxLayout;
     SaveButton = NewButton(tr("Speichern &unter …"), "saveButton",
                            tr("speichert das Ergebnis in eine Datei; das Format folgt der Endung"));

@@ -56,7 +56,7 @@ QStringList TWorksheetPage::SaveFilters() const {
 }
 
 QString TWorksheetPage::ResultDescription() const {
-    return tr("Arbeitsblatt mit Lösungen, die Seiten nebeneinander; %1")
+    return tr("Arbeitsblatt mit Lösungen, Seite für Seite; %1")
         .arg(SettingSummary(Fields));
 }
 
