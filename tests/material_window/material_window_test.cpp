@@ -336,7 +336,7 @@ TEST_F(MaterialWindow, ANameWithAnEndingNotOfferedIsRefusedAndNothingIsWritten) 
 }
 
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
-    const QStringList before = ResultFolders();
+    const QStringList before = ResultFolders(), temporary = Entries(QDir::tempPath());
     ChoosePage("Resonanzkurve");
     Type("curveSpeed", "10"); // the whole range at small steps: several seconds
     Find<QPushButton>("makeButton")->setFocus();
@@ -359,6 +359,7 @@ TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeav
     EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 5000));
     EXPECT_EQ(ResultFolders(), before);
+    EXPECT_EQ(Entries(QDir::tempPath()), temporary); // the runner's own folders too
     EXPECT_TRUE(QDir(Folder.path()).isEmpty());
     EXPECT_TRUE(MessageText().startsWith("Abgebrochen")) << MessageText().toStdString();
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
@@ -571,6 +572,35 @@ TEST_F(MaterialWindow, AnAnimationPlaysInThePreview) {
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
     ChoosePage("Animation");
     EXPECT_TRUE(preview->Playing());
+}
+
+TEST_F(MaterialWindow, TheShownCommandOfABunchAnimationRemakesItsBytes) {
+    ChoosePage("Animation");
+    Find<QComboBox>("animationRun")->setCurrentIndex(1);
+    Type("animationSteps", "1500");
+    Type("animationEvery", "100");
+    Type("animationSeed", "4000000000");
+    ASSERT_TRUE(Make());
+    const QString saved = QDir(Folder.path()).filePath("fenster.gif");
+    AnswerSaveDialog(saved);
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    QFile window(saved);
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly));
+    const QByteArray bytes = window.readAll();
+    const QString command = Find<QLineEdit>("commandField")->text();
+    ASSERT_TRUE(command.contains("--seed 4000000000")) << command.toStdString();
+    const QString made = QDir(Folder.path()).filePath("animation-teilchenpakete-protonen.gif");
+    for (int run = 0; run < 2; ++run) {
+        QFile::remove(made);
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.start("/bin/sh", {"-c", ShellQuoted(VELANTOR_CLI) + command.mid(12)});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        QFile file(made);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == bytes) << "run " << run;
+    }
 }
 
 TEST_F(MaterialWindow, ABeamPictureIsTheRunnersPictureOfTheSameSeed) {
