@@ -353,7 +353,7 @@ void TMaterialWindow::Make() {
         return;
     if (const double seconds = page->Seconds();
         seconds > 60 &&
-        !Confirmed(tr("Das dauert etwa %1. Trotzdem erstellen?").arg(DurationText(seconds))))
+        !Confirmed(tr("Das dauert etwa %1. Trotzdem erstellen?").arg(RoughDuration(seconds))))
         return;
     JobPage = Pages->currentIndex();
     SaveTarget.clear();

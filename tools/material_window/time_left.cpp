@@ -33,12 +33,14 @@ QString DurationText(double seconds) {
     return MinutesText(whole / 60);
 }
 
-QString TimeLeftText(double seconds) {
+QString RoughDuration(double seconds) {
     if (seconds < 55)
-        return QObject::tr("noch etwa %1 s")
-            .arg(std::max<qint64>(5, std::llround(seconds / 5) * 5));
-    return QObject::tr("noch etwa %1")
-        .arg(MinutesText(std::max<qint64>(1, std::llround(seconds / 60))));
+        return QObject::tr("%1 s").arg(std::max<qint64>(5, std::llround(seconds / 5) * 5));
+    return MinutesText(std::max<qint64>(1, std::llround(seconds / 60)));
+}
+
+QString TimeLeftText(double seconds) {
+    return QObject::tr("noch etwa %1").arg(RoughDuration(seconds));
 }
 
 void TTimeLeft::Start() {

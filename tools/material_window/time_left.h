@@ -11,7 +11,10 @@ namespace velantor::material_window {
 /// "0,4 s" below ten seconds, "38 s", "2 min 5 s", "1 h 12 min".
 QString DurationText(double seconds);
 
-/// "noch etwa 40 s", "noch etwa 38 min", "noch etwa 1 h 12 min": as precise as it is worth.
+/// "40 s", "38 min", "1 h 12 min": as precise as an estimate is worth.
+QString RoughDuration(double seconds);
+
+/// "noch etwa 40 s", "noch etwa 38 min"
 QString TimeLeftText(double seconds);
 
 /// The time left from the progress so far, smoothed: each new estimate pulls the last one,

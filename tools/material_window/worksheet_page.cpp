@@ -56,8 +56,7 @@ QStringList TWorksheetPage::SaveFilters() const {
 }
 
 QString TWorksheetPage::ResultDescription() const {
-    return tr("Arbeitsblatt mit Lösungen, Seite für Seite; %1")
-        .arg(SettingSummary(Fields));
+    return tr("Arbeitsblatt mit Lösungen, Seite für Seite; %1").arg(SettingSummary(Fields));
 }
 
 } // namespace velantor::material_window
