@@ -273,8 +273,9 @@ TEST(TimeTexts, TheTimeLeftOfAnUnevenScanIsSteady) {
         const double done = kRuns * t / kTotal * (1 + 0.2 * std::sin(t / 20));
         const std::optional<double> now =
             left.Update(static_cast<qint64>(done), static_cast<qint64>(kRuns), t);
-        if (last && now)
+        if (last && now) {
             EXPECT_LT(std::abs(*now - (*last - 0.5)), 0.01 * *last) << "at " << t << " s";
+        }
         if (now)
             last = now;
     }
