@@ -1,6 +1,8 @@
 // The codes of the error line, one table for both directions.
 #include "failure.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -66,10 +68,12 @@ void SetFailureLines(bool on) {
 }
 
 void ReportFailure(TFailure failure, const std::string& detail, const std::string& message) {
-    std::string text;
+    // On a terminal a progress line may stand where the message goes: it is cleared first. A
+    // program reading the lines gets no progress line, and no escape either.
+    std::string text = !FailureLines && isatty(STDERR_FILENO) == 1 ? "\r\033[K" : "";
     if (FailureLines)
-        text = std::string("error ") + FailureCode(failure) + (detail.empty() ? "" : " ") + detail +
-               "\n";
+        text += std::string("error ") + FailureCode(failure) + (detail.empty() ? "" : " ") +
+                detail + "\n";
     text += "velantor-cli: " + message + "\n";
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);

@@ -77,15 +77,6 @@ mode_t ModeFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
-// The rename made lasting; a folder that cannot be synced loses nothing that was checked.
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 } // namespace
 
 std::optional<TWriteError> CheckTargetName(const std::string& path) {
@@ -126,13 +117,14 @@ std::optional<TWriteError> WriteFileAtomically(const std::string& path, const QB
         if (realpath(path.c_str(), resolved))
             target = resolved;
     }
-    const std::string folder = FolderOf(target);
     TTemporary temporary;
-    int error = temporary.Open(folder);
+    int error = temporary.Open(FolderOf(target));
     if (error != 0)
         return SystemError(path, error);
     fchmod(temporary.Fd, ModeFor(target)); // a file system without modes keeps its own
     error = WriteAll(temporary.Fd, data);
+    // The sync brings out what a file system reports only late (a quota, a network share); the
+    // folder is not synced after the rename, which would double the time of a folder of frames.
     if (error == 0 && fsync(temporary.Fd) != 0 && errno != EINVAL) // EINVAL: nothing to sync
         error = errno;
     if (close(temporary.Fd) != 0 && error == 0 && errno != EINTR)
@@ -143,7 +135,6 @@ std::optional<TWriteError> WriteFileAtomically(const std::string& path, const QB
         unlink(temporary.Path.c_str());
         return SystemError(path, error);
     }
-    SyncFolder(folder);
     return std::nullopt;
 }
 

@@ -20,7 +20,6 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -124,10 +123,12 @@ struct TWorker {
     size_t NextIndex;    ///< the position whose row this worker sends next
 };
 
-bool Fail(TFailure failure, const std::string& detail, const std::string& message) {
-    ReportFailure(failure, detail, message);
-    return false;
-}
+// Why the workers could not finish, reported once the progress line is cleared.
+struct TScanFailure {
+    TFailure Failure;
+    std::string Detail;
+    std::string Message;
+};
 
 // Kills the workers still running and reaps them all; none outlives a failed scan.
 void EndWorkers(std::vector<TWorker>& workers) {
@@ -152,15 +153,15 @@ std::string HowItEnded(int status) {
     return "exit status " + std::to_string(WEXITSTATUS(status));
 }
 
-bool RunInWorkers(const TRunLine& run, const TRunPlace& place, size_t count, size_t jobs,
-                  TInOrder& results, TProgress& progress) {
+std::optional<TScanFailure> RunInWorkers(const TRunLine& run, const TRunPlace& place, size_t count,
+                                         size_t jobs, TInOrder& results, TProgress& progress) {
     std::vector<TWorker> workers(jobs);
     const pid_t parent = getpid();
     for (size_t w = 0; w < jobs; ++w) {
         int fds[2];
         if (pipe(fds) != 0) {
             EndWorkers(workers);
-            return Fail(FailureOfErrno(errno), "", "cannot start the scan's workers");
+            return TScanFailure{FailureOfErrno(errno), "", "cannot start the scan's workers"};
         }
         const TSignalsHeld held; // forked and registered as one
         const pid_t pid = fork();
@@ -168,7 +169,7 @@ bool RunInWorkers(const TRunLine& run, const TRunPlace& place, size_t count, siz
             close(fds[0]);
             close(fds[1]);
             EndWorkers(workers);
-            return Fail(TFailure::Io, "", "cannot start the scan's workers");
+            return TScanFailure{TFailure::Io, "", "cannot start the scan's workers"};
         }
         if (pid == 0) {
             BecomeWorker(parent);
@@ -197,7 +198,7 @@ bool RunInWorkers(const TRunLine& run, const TRunPlace& place, size_t count, siz
             if (errno == EINTR)
                 continue;
             EndWorkers(workers);
-            return Fail(TFailure::Io, "", "lost the scan's workers");
+            return TScanFailure{TFailure::Io, "", "lost the scan's workers"};
         }
         for (size_t k = 0; k < polled.size(); ++k) {
             if (polled[k].revents == 0)
@@ -220,9 +221,9 @@ bool RunInWorkers(const TRunLine& run, const TRunPlace& place, size_t count, siz
                     // A worker killed or crashed: the others stop too, the table cannot be whole.
                     EndWorkers(workers);
                     const std::string at = place(std::min(worker.NextIndex, count - 1));
-                    return Fail(TFailure::LostWorker, at,
-                                "the scan lost its worker at " + at + " (" + HowItEnded(status) +
-                                    "); the table is incomplete");
+                    return TScanFailure{TFailure::LostWorker, at,
+                                        "the scan lost its worker at " + at + " (" +
+                                            HowItEnded(status) + "); the table is incomplete"};
                 }
                 continue;
             }
@@ -235,7 +236,7 @@ bool RunInWorkers(const TRunLine& run, const TRunPlace& place, size_t count, siz
             ReportProgress(progress, static_cast<int64_t>(results.Delivered()));
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 size_t JobCount(int requested, size_t runs) {
@@ -282,17 +283,19 @@ bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
     TProgress progress = BeginProgress(static_cast<int64_t>(count), "runs", mode);
     ReportProgress(progress, 0);
     const size_t workers = JobCount(jobs, count);
-    bool done = true;
+    std::optional<TScanFailure> failure;
     if (workers == 1) {
         for (size_t i = 0; i < count; ++i) {
             results.Arrived(i, run(i));
             ReportProgress(progress, static_cast<int64_t>(i + 1));
         }
     } else {
-        done = RunInWorkers(run, place, count, workers, results, progress);
+        failure = RunInWorkers(run, place, count, workers, results, progress);
     }
     EndProgress(progress);
-    return done;
+    if (failure)
+        ReportFailure(failure->Failure, failure->Detail, failure->Message);
+    return !failure;
 }
 
 int PresetPosition(TSetting over, Species species) {
