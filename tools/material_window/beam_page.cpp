@@ -38,8 +38,7 @@ TBeamPage::TBeamPage(QWidget* parent) : TMaterialPage(parent) {
     PictureBox->setAccessibleDescription(
         tr("Durchlasskurve über der Frequenz, Energiespektrum am Ende oder Phasenraum der Pakete"));
     form->addRow(tr("B&ild:"), PictureBox);
-    Range = AddRangeFields(this, form, "beam", tr("Frequenz"),
-                           {tr("Frequenz &von:"), tr("&bis:"), tr("Schritt&weite:")});
+    Range = AddRangeFields(this, form, "beam", tr("Frequenz"));
     SetRange(Range, kMhz, 19.0, 21.0, 0.25);
     Fields = AddSettingFields(this, form, "beam", TFieldSet::All);
 

@@ -40,8 +40,7 @@ TCurvePage::TCurvePage(QWidget* parent) : TMaterialPage(parent) {
     OverBox->setAccessibleDescription(
         tr("die Einstellung, über der die Endgeschwindigkeit aufgetragen wird"));
     form->addRow(tr("Verlauf &über:"), OverBox);
-    Range = AddRangeFields(this, form, "curve", tr("Bereich"),
-                           {tr("Bereich &von:"), tr("&bis:"), tr("Schritt&weite:")});
+    Range = AddRangeFields(this, form, "curve", tr("Bereich"));
     Fields = AddSettingFields(this, form, "curve", TFieldSet::All);
     connect(OverBox, &QComboBox::currentIndexChanged, this, &TCurvePage::OverChanged);
     OverChanged();

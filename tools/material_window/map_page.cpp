@@ -18,8 +18,7 @@ const TRangeUnit kKv{10, 200, 0, QStringLiteral(" kV"), 1};
 
 TMapPage::TMapPage(QWidget* parent) : TMaterialPage(parent) {
     auto* form = new QFormLayout(this);
-    Frequencies = AddRangeFields(this, form, "mapFrequency", tr("Frequenz"),
-                                 {tr("Frequenz &von:"), tr("&bis:"), tr("Schritt&weite:")});
+    Frequencies = AddRangeFields(this, form, "mapFrequency", tr("Frequenz"));
     Voltages = AddRangeFields(this, form, "mapVoltage", tr("Spannung"),
                               {tr("Spannung v&on:"), tr("b&is:"), tr("Sc&hrittweite:")});
     Fields = AddSettingFields(this, form, "map", TFieldSet::SpeciesAndSpeed);

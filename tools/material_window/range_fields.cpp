@@ -12,7 +12,11 @@
 namespace velantor::material_window {
 
 TRangeFields AddRangeFields(TMaterialPage* page, QFormLayout* form, const QString& prefix,
-                            const QString& label, const TRangeLabels& labels) {
+                            const QString& label, const TRangeLabels& given) {
+    const TRangeLabels labels =
+        given.From.isEmpty() ? TRangeLabels{label + QObject::tr(" &von:"), QObject::tr("&bis:"),
+                                            QObject::tr("Schritt&weite:")}
+                             : given;
     TRangeFields fields{new TNumberField(prefix + "From", 0, 0, 0),
                         new TNumberField(prefix + "To", 0, 0, 0),
                         new TNumberField(prefix + "Step", 0, 0, 0)};

@@ -25,16 +25,17 @@ struct TRangeFields {
     TNumberField* StepBox = nullptr;
 };
 
-/// The form's labels of the three rows, each with its mnemonic: "Bereich &von:", "&bis:",
-/// "Schritt&weite:".
+/// The form's labels of the three rows, each with its mnemonic; a second range on a page needs
+/// letters of its own.
 struct TRangeLabels {
     QString From, To, Step;
 };
 
-/// Adds the rows named prefix + "From", "To", "Step"; label names the setting for a screen
-/// reader. "bis" below "von" is marked as wrong.
+/// Adds the rows named prefix + "From", "To", "Step", labelled "label &von:", "&bis:" and
+/// "Schritt&weite:" unless rows says otherwise; label names the setting for a screen reader.
+/// "bis" below "von" is marked as wrong.
 TRangeFields AddRangeFields(TMaterialPage* page, QFormLayout* form, const QString& prefix,
-                            const QString& label, const TRangeLabels& rows);
+                            const QString& label, const TRangeLabels& rows = {});
 
 /// Gives the fields the unit's range and decimals and the values from, to and step.
 void SetRange(const TRangeFields& fields, const TRangeUnit& unit, double from, double to,
