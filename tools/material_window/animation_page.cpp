@@ -2,8 +2,6 @@
 // the bunch stream never ends by itself, so it takes a number of steps and a frame spacing.
 #include "animation_page.h"
 
-#include "number_field.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 

@@ -3,8 +3,6 @@
 #include "beam_page.h"
 
 #include "curve_page.h"
-#include "number_field.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 

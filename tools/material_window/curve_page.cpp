@@ -2,8 +2,6 @@
 // range fields and disables its own field.
 #include "curve_page.h"
 
-#include "number_field.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 

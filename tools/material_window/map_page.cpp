@@ -3,8 +3,6 @@
 
 #include "curve_page.h"
 
-#include "number_field.h"
-
 #include <QFormLayout>
 
 namespace velantor::material_window {

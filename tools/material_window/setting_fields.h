@@ -2,6 +2,8 @@
 // kV, frequency in MHz, simulation speed, and the preset of the frequency for the species.
 #pragma once
 
+#include "number_field.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,6 @@ class QWidget;
 namespace velantor::material_window {
 
 class TMaterialPage;
-class TNumberField;
 
 struct TSettingFields {
     QComboBox* SpeciesBox = nullptr;

@@ -2,7 +2,6 @@
 // the two fields are off then.
 #include "worksheet_page.h"
 
-#include "number_field.h"
 #include "tools/material/worksheet.h"
 
 #include <QFormLayout>
