@@ -335,6 +335,24 @@ TEST_F(MaterialWindow, ANameWithAnEndingNotOfferedIsRefusedAndNothingIsWritten) 
     EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
 }
 
+TEST_F(MaterialWindow, ALinkToADeviceAsTheTargetIsLeftAsItIsInEitherFormat) {
+    ChoosePage("Energiegewinn in den Spalten");
+    ASSERT_TRUE(Make());
+    for (const char* name : {"spalten.png", "spalten.svg"}) {
+        const QString link = QDir(Folder.path()).filePath(name);
+        ASSERT_TRUE(QFile::link("/dev/null", link));
+        AnswerSaveDialog(link);
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForJob());
+        EXPECT_EQ(MessageText().toStdString(),
+                  (link + " konnte nicht gespeichert werden: Unter diesem Namen liegt schon etwas, "
+                          "das keine gewöhnliche Datei ist.")
+                      .toStdString());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), "/dev/null");
+    }
+    EXPECT_EQ(Entries(Folder.path()), QStringList({"spalten.png", "spalten.svg"}));
+}
+
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
     const QStringList before = ResultFolders(), temporary = Entries(QDir::tempPath());
     ChoosePage("Resonanzkurve");

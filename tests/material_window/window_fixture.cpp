@@ -189,6 +189,16 @@ void WindowFixture::AnswerSaveDialog(const QString& path) {
         // Set rather than typed: typing a path opens the name completion, which takes the keys.
         name->setFocus();
         name->setText(path);
+        // A name that exists is answered "Ja" when the dialog asks whether to replace it.
+        auto* replace = new QTimer(dialog);
+        replace->setInterval(20);
+        QObject::connect(replace, &QTimer::timeout, replace, [replace] {
+            if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                replace->stop();
+                question->button(QMessageBox::Yes)->click();
+            }
+        });
+        replace->start();
         QTest::keyClick(name, Qt::Key_Return);
         if (QApplication::activeModalWidget() == dialog) {
             ADD_FAILURE() << "the save dialog did not take " << path.toStdString();

@@ -43,7 +43,8 @@ public: // for the rows of case tables too
     void Press(Qt::Key key);
     /// Waits until the job has ended: "Erstellen" is enabled again.
     bool WaitForJob(int timeoutMs = 60000);
-    /// Answers the next save dialog with path, typed into its name field.
+    /// Answers the next save dialog with path, typed into its name field, and replaces what is
+    /// there.
     void AnswerSaveDialog(const QString& path);
     /// Answers the next notice before a job with "Erstellen" or "Abbrechen"; its text lands in
     /// text.

@@ -459,6 +459,15 @@ void TMaterialWindow::SaveTo(const QString& target) {
                     true);
         return;
     }
+    // A name too long or a target that is no file (a device, or a link to one) is refused before
+    // anything is written or renamed over it.
+    if (const std::optional<material::TWriteError> refused =
+            material::CheckTargetName(QFile::encodeName(target).toStdString())) {
+        ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
+                        .arg(target, FailureText(FailureOf(refused->Failure))),
+                    true);
+        return;
+    }
     if (suffix == QFileInfo(result.File).suffix().toLower()) {
         if (const std::optional<TFailure> failure = CopyAtomically(result.File, target)) {
             ShowMessage(
