@@ -517,21 +517,29 @@ TEST_F(MaterialWindow, AWorkerKilledMidScanEndsTheJobAndTheWindowSaysWhere) {
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
 }
 
-TEST_F(MaterialWindow, SigtermMidJobClosesTheWindowAndLeavesNoTemporaryFolder) {
+class Signals : public MaterialWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Signals, MidJobTheSignalClosesTheWindowAndLeavesNoTemporaryFolder) {
     const QStringList before = Entries(QDir::tempPath());
     ShortCurve(*this);
     ASSERT_TRUE(Make()); // a result kept in its folder
     ChoosePage("Animation");
+    Find<QComboBox>("animationRun")->setCurrentIndex(1);
+    Type("animationSteps", "200000"); // a few seconds
+    Type("animationEvery", "2000");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
     QTest::qWait(300); // drawing has begun
-    ::kill(getpid(), SIGTERM);
+    ::kill(getpid(), GetParam());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->isVisible(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
     Window.reset(); // as the program returns from its event loop
     EXPECT_EQ(Entries(QDir::tempPath()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Termination, Signals, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(MaterialWindow, AMissingRunnerIsReported) {
     Open(QDir(Folder.path()).filePath("velantor-cli"));
