@@ -17,9 +17,12 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <csignal>
 #include <functional>
@@ -163,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, CommandLines,
                                               w.Type("animationSpeed", "200");
                                           },
                                           {"bunch", "--steps", "5000", "--every", "50",
-                                           "--species", "proton", "--voltage", "100", "--frequency",
-                                           "2000", "--speed", "200", "--gif", "OUT", "--delay",
-                                           "4"},
+                                           "--seed", "1", "--species", "proton", "--voltage",
+                                           "100", "--frequency", "2000", "--speed",
+                                           "200", "--gif", "OUT", "--delay", "4"},
                                           "animation-teilchenpakete-protonen.gif"},
                              TCommandCase{"BeamTransmissionOverFrequency",
                                           "Teilchenpakete",
@@ -332,9 +335,28 @@ TEST_F(MaterialWindow, ANameWithAnEndingNotOfferedIsRefusedAndNothingIsWritten) 
     EXPECT_TRUE(Find<QPushButton>("saveButton")->isEnabled());
 }
 
+TEST_F(MaterialWindow, ALinkToADeviceAsTheTargetIsLeftAsItIsInEitherFormat) {
+    ChoosePage("Energiegewinn in den Spalten");
+    ASSERT_TRUE(Make());
+    for (const char* name : {"spalten.png", "spalten.svg"}) {
+        const QString link = QDir(Folder.path()).filePath(name);
+        ASSERT_TRUE(QFile::link("/dev/null", link));
+        AnswerSaveDialog(link);
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForJob());
+        EXPECT_EQ(MessageText().toStdString(),
+                  (link + " konnte nicht gespeichert werden: Unter diesem Namen liegt schon etwas, "
+                          "das keine gewöhnliche Datei ist.")
+                      .toStdString());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), "/dev/null");
+    }
+    EXPECT_EQ(Entries(Folder.path()), QStringList({"spalten.png", "spalten.svg"}));
+}
+
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
-    const QStringList before = ResultFolders();
-    ChoosePage("Resonanzkurve"); // the whole range: about twenty seconds
+    const QStringList before = ResultFolders(), temporary = Entries(QDir::tempPath());
+    ChoosePage("Resonanzkurve");
+    Type("curveSpeed", "10"); // the whole range at small steps: several seconds
     Find<QPushButton>("makeButton")->setFocus();
     Press(Qt::Key_Return);
     std::vector<pid_t> runner;
@@ -355,6 +377,7 @@ TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeav
     EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 5000));
     EXPECT_EQ(ResultFolders(), before);
+    EXPECT_EQ(Entries(QDir::tempPath()), temporary); // the runner's own folders too
     EXPECT_TRUE(QDir(Folder.path()).isEmpty());
     EXPECT_TRUE(MessageText().startsWith("Abgebrochen")) << MessageText().toStdString();
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
@@ -378,16 +401,145 @@ TEST_F(MaterialWindow, ARunnerKilledFromOutsideIsReportedAndTheWindowStaysUsable
     EXPECT_FALSE(Find<TPreview>("preview")->CurrentImage().isNull());
 }
 
-TEST_F(MaterialWindow, TheRunnersMessageIsShownWhenItFails) {
-    Open(VELANTOR_FAKE_RUNNER);
-    ChoosePage("Karte");
+// --- What is shown is what is saved ------------------------------------------------------------
+
+TEST_F(MaterialWindow, AResultWhoseSettingsChangedIsNeitherSavedNorCopiedEvenAfterACancel) {
+    ChoosePage("Energiegewinn in den Spalten");
+    Find<QComboBox>("gapsSpecies")->setCurrentIndex(1);
+    Type("gapsFrequency", Mhz(17));
+    ASSERT_TRUE(Make());
+    auto* preview = Find<TPreview>("preview");
+    auto* save = Find<QPushButton>("saveButton");
+    auto* copy = Find<QPushButton>("copyButton");
+    const QImage made = preview->CurrentImage();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(preview->Notice().isEmpty());
+
+    Type("gapsFrequency", Mhz(14.15));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_EQ(preview->Notice(), "Vorschau passt nicht mehr zu den Einstellungen");
+    // A job of the new settings that is cancelled leaves the old result out of date.
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForJob(10000));
-    EXPECT_EQ(MessageText().section('\n', 0, 0), "Das Material konnte nicht erstellt werden:");
-    EXPECT_TRUE(MessageText().contains("No space left on device")) << MessageText().toStdString();
-    EXPECT_TRUE(Find<TPreview>("preview")->CurrentImage().isNull());
-    EXPECT_TRUE(Find<QPushButton>("makeButton")->hasFocus());
+    Find<QPushButton>("cancelButton")->click();
+    ASSERT_TRUE(WaitForJob());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(preview->Notice(), "Vorschau passt nicht mehr zu den Einstellungen");
+
+    // Back at the settings it was made with, it is the result again, saved as shown.
+    Type("gapsFrequency", Mhz(17));
+    ASSERT_TRUE(save->isEnabled());
+    EXPECT_TRUE(preview->Notice().isEmpty());
+    const QString saved = QDir(Folder.path()).filePath("spalten.png");
+    AnswerSaveDialog(saved);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(QImage(saved).convertToFormat(QImage::Format_RGB32),
+              made.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(Find<QLineEdit>("commandField")->text().contains("--frequency 1700"));
 }
+
+TEST_F(MaterialWindow, DuringAJobSaveAndCopyAreOffAndThePreviewSaysANewResultIsMade) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    ChoosePage("Resonanzkurve");
+    Type("curveTo", Mhz(40));
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("copyButton")->isEnabled());
+    EXPECT_EQ(Find<TPreview>("preview")->Notice(), "Ein neues Ergebnis wird erstellt …");
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
+}
+
+// --- Failures in German ------------------------------------------------------------------------
+
+struct TFullCase {
+    const char* Name;
+    const char* File; ///< saved onto the full disk; empty: the result is made there
+};
+
+class FullDisk : public MaterialWindow, public ::testing::WithParamInterface<TFullCase> {};
+
+TEST_P(FullDisk, TheWindowSaysInGermanThatTheDiskIsFullAndLeavesNothing) {
+    TFullFileSystem full(QDir(Folder.path()).filePath("voll"));
+    if (!full.Mounted)
+        GTEST_SKIP() << full.Reason.toStdString();
+    const QString file = QString::fromUtf8(GetParam().File);
+    ChoosePage("Energiegewinn in den Spalten");
+    if (file.isEmpty()) {
+        const QByteArray temporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(full.Path));
+        EXPECT_TRUE(Make());
+        qputenv("TMPDIR", temporary);
+        EXPECT_EQ(MessageText().toStdString(), "Das Material konnte nicht erstellt werden: Kein "
+                                               "Platz mehr auf dem Datenträger.");
+        EXPECT_TRUE(Find<TPreview>("preview")->CurrentImage().isNull());
+    } else {
+        ASSERT_TRUE(Make());
+        const QString target = QDir(full.Path).filePath(file);
+        AnswerSaveDialog(target);
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForJob());
+        EXPECT_EQ(
+            MessageText().toStdString(),
+            (target + " konnte nicht gespeichert werden: Kein Platz mehr auf dem Datenträger.")
+                .toStdString());
+    }
+    EXPECT_EQ(Entries(full.Path), QStringList{"fill"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FullDisk,
+                         ::testing::Values(TFullCase{"TheResultMadeInAFullTemporaryFolder", ""},
+                                           TFullCase{"ThePictureCopiedByTheWindow", "spalten.png"},
+                                           TFullCase{"TheOtherFormatDrawnByTheRunner",
+                                                     "spalten.svg"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MaterialWindow, AWorkerKilledMidScanEndsTheJobAndTheWindowSaysWhere) {
+    ChoosePage("Resonanzkurve");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    std::vector<pid_t> runner, group;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (group = LiveInGroup(runner.front())).size() > 1; }, 10000));
+    for (const pid_t pid : group)
+        if (pid != runner.front()) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+    ASSERT_TRUE(WaitForJob(10000));
+    EXPECT_TRUE(MessageText().contains(QRegularExpression(
+        "^Das Material konnte nicht erstellt werden: Ein Rechenprozess wurde beim Lauf mit "
+        "Frequenz \\d+.\\d\\d MHz unerwartet beendet; die übrigen Läufe wurden angehalten.$")))
+        << MessageText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    EXPECT_TRUE(ResultFolders().isEmpty());
+    EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
+}
+
+class Signals : public MaterialWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Signals, MidJobTheSignalClosesTheWindowAndLeavesNoTemporaryFolder) {
+    const QStringList before = Entries(QDir::tempPath());
+    ShortCurve(*this);
+    ASSERT_TRUE(Make()); // a result kept in its folder
+    ChoosePage("Animation");
+    Find<QComboBox>("animationRun")->setCurrentIndex(1);
+    Type("animationSteps", "200000"); // a few seconds
+    Type("animationEvery", "2000");
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    std::vector<pid_t> runner;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    QTest::qWait(300); // drawing has begun
+    ::kill(getpid(), GetParam());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    Window.reset(); // as the program returns from its event loop
+    EXPECT_EQ(Entries(QDir::tempPath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Termination, Signals, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(MaterialWindow, AMissingRunnerIsReported) {
     Open(QDir(Folder.path()).filePath("velantor-cli"));
@@ -417,12 +569,64 @@ TEST_F(MaterialWindow, AnAnimationPlaysInThePreview) {
     auto* preview = Find<TPreview>("preview");
     EXPECT_TRUE(preview->Playing());
     EXPECT_EQ(preview->CurrentImage().size(), QSize(1017, 415));
+    // Paused, it steps a frame at a time, both ways and round the ends.
+    auto* play = Find<QPushButton>("playButton");
+    EXPECT_EQ(play->text(), "&Pause");
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_FALSE(preview->Playing());
+    EXPECT_EQ(play->text(), "Abs&pielen");
+    const int frames = preview->FrameCount();
+    EXPECT_EQ(frames, 20); // one every 100 steps
+    const int paused = preview->Frame();
+    QTest::qWait(200);
+    EXPECT_EQ(preview->Frame(), paused);
+    QTest::mouseClick(Find<QPushButton>("nextFrame"), Qt::LeftButton);
+    EXPECT_EQ(preview->Frame(), (paused + 1) % frames);
+    for (int k = 0; k <= paused + 1; ++k)
+        QTest::mouseClick(Find<QPushButton>("previousFrame"), Qt::LeftButton);
+    EXPECT_EQ(preview->Frame(), frames - 1);
+    EXPECT_EQ(Find<QLabel>("frameLabel")->text(), QString("Bild %1 von %1").arg(frames));
+    const QImage last = preview->CurrentImage();
+    QTest::mouseClick(Find<QPushButton>("copyButton"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              last.convertToFormat(QImage::Format_RGB32));
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(preview->Playing());
     // Each page keeps its own result.
     ChoosePage("Karte");
     EXPECT_TRUE(preview->CurrentImage().isNull());
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
     ChoosePage("Animation");
     EXPECT_TRUE(preview->Playing());
+}
+
+TEST_F(MaterialWindow, TheShownCommandOfABunchAnimationRemakesItsBytes) {
+    ChoosePage("Animation");
+    Find<QComboBox>("animationRun")->setCurrentIndex(1);
+    Type("animationSteps", "1500");
+    Type("animationEvery", "100");
+    Type("animationSeed", "4000000000");
+    ASSERT_TRUE(Make());
+    const QString saved = QDir(Folder.path()).filePath("fenster.gif");
+    AnswerSaveDialog(saved);
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    QFile window(saved);
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly));
+    const QByteArray bytes = window.readAll();
+    const QString command = Find<QLineEdit>("commandField")->text();
+    ASSERT_TRUE(command.contains("--seed 4000000000")) << command.toStdString();
+    const QString made = QDir(Folder.path()).filePath("animation-teilchenpakete-protonen.gif");
+    for (int run = 0; run < 2; ++run) {
+        QFile::remove(made);
+        QProcess shell;
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.start("/bin/sh", {"-c", ShellQuoted(VELANTOR_CLI) + command.mid(12)});
+        ASSERT_TRUE(shell.waitForFinished(30000));
+        ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+        QFile file(made);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == bytes) << "run " << run;
+    }
 }
 
 TEST_F(MaterialWindow, ABeamPictureIsTheRunnersPictureOfTheSameSeed) {
@@ -442,9 +646,40 @@ TEST_F(MaterialWindow, AWorksheetShowsItsPagesAndSavesAsOdtIntoTheChosenFolder) 
     ChoosePage("Arbeitsblatt");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob());
-    const QImage pages = Find<TPreview>("preview")->CurrentImage();
-    ASSERT_FALSE(pages.isNull()) << MessageText().toStdString();
-    EXPECT_GT(pages.width(), pages.height()); // two pages side by side: tasks and answers
+    auto* preview = Find<TPreview>("preview");
+    const QImage first = preview->CurrentImage();
+    ASSERT_FALSE(first.isNull()) << MessageText().toStdString();
+    // One page at the preview's width, readable, and the others a click away.
+    ASSERT_GE(preview->PageCount(), 2); // tasks and answers
+    EXPECT_GT(first.height(), first.width());
+    EXPECT_GE(first.width(), Find<QScrollArea>("previewScroller")->viewport()->width() - 40);
+    EXPECT_EQ(Find<QLabel>("zoomLabel")->text(), "Seitenbreite");
+    auto* previous = Find<QPushButton>("previousPage");
+    auto* next = Find<QPushButton>("nextPage");
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(Find<QLabel>("pageLabel")->text(),
+              QString("Seite 1 von %1").arg(preview->PageCount()));
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview->Page(), 1);
+    EXPECT_NE(preview->CurrentImage(), first);
+    EXPECT_TRUE(previous->isEnabled());
+    while (next->isEnabled())
+        QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(preview->Page(), preview->PageCount() - 1);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    // Zoomed in, the page is larger and scrolls; zoomed out, it is whole.
+    QTest::mouseClick(Find<QToolButton>("zoomIn"), Qt::LeftButton);
+    EXPECT_EQ(Find<QLabel>("zoomLabel")->text(), "150 %");
+    EXPECT_NEAR(preview->CurrentImage().width(), 1.5 * first.width(), 2);
+    EXPECT_GT(Find<QScrollArea>("previewScroller")->horizontalScrollBar()->maximum(), 0);
+    QTest::mouseClick(Find<QToolButton>("zoomOut"), Qt::LeftButton);
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(Find<QLabel>("zoomLabel")->text(), "ganze Seite");
+    EXPECT_FALSE(Find<QToolButton>("zoomOut")->isEnabled());
+    EXPECT_LE(preview->CurrentImage().height(),
+              Find<QScrollArea>("previewScroller")->viewport()->height());
     AnswerSaveDialog(QDir(Folder.path()).filePath("blatt.odt"));
     QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob());
@@ -561,7 +796,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"curveStep", "Bereich, Schrittweite"},
         TAccessibleCase{"curveSpecies", "Teilchenart"}, TAccessibleCase{"curveVoltage", "Spannung"},
         TAccessibleCase{"curveFrequency", "Frequenz"},
-        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100kV"},
+        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100 kV"},
         TAccessibleCase{"curveSpeed", "Simulationsgeschwindigkeit"},
         TAccessibleCase{"mapFrequencyFrom", "Frequenz von"},
         TAccessibleCase{"mapVoltageStep", "Spannung, Schrittweite"},

@@ -9,12 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace velantor::material_window::test {
@@ -53,6 +57,34 @@ std::vector<TProcessStat> Processes() {
 }
 
 } // namespace
+
+TFullFileSystem::TFullFileSystem(const QString& path) : Path(path) {
+    if (geteuid() != 0) {
+        Reason = "a tmpfs can be mounted as root only";
+        return;
+    }
+    if (!QDir().mkpath(path) ||
+        ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k") != 0) {
+        Reason = QString("cannot mount a tmpfs on %1: %2").arg(path, std::strerror(errno));
+        return;
+    }
+    Mounted = true;
+    QFile fill(QDir(path).filePath("fill"));
+    if (fill.open(QIODevice::WriteOnly)) {
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+}
+
+TFullFileSystem::~TFullFileSystem() {
+    if (Mounted)
+        ::umount2(QFile::encodeName(Path).constData(), MNT_DETACH);
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
 
 std::vector<pid_t> RunnerChildren() {
     std::vector<pid_t> found;
@@ -129,6 +161,11 @@ void WindowFixture::Press(Qt::Key key) {
     QTest::keyClick(target ? target : Window.get(), key);
 }
 
+bool WindowFixture::Make() {
+    QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    return WaitForJob();
+}
+
 bool WindowFixture::WaitForJob(int timeoutMs) {
     auto* make = Find<QPushButton>("makeButton");
     return QTest::qWaitFor([&] { return make->isEnabled(); }, timeoutMs);
@@ -152,11 +189,38 @@ void WindowFixture::AnswerSaveDialog(const QString& path) {
         // Set rather than typed: typing a path opens the name completion, which takes the keys.
         name->setFocus();
         name->setText(path);
+        // A name that exists is answered "Ja" when the dialog asks whether to replace it.
+        auto* replace = new QTimer(dialog);
+        replace->setInterval(20);
+        QObject::connect(replace, &QTimer::timeout, replace, [replace] {
+            if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                replace->stop();
+                question->button(QMessageBox::Yes)->click();
+            }
+        });
+        replace->start();
         QTest::keyClick(name, Qt::Key_Return);
         if (QApplication::activeModalWidget() == dialog) {
             ADD_FAILURE() << "the save dialog did not take " << path.toStdString();
             dialog->reject();
         }
+    });
+    timer->start();
+}
+
+void WindowFixture::AnswerNotice(bool make, QString* text) {
+    auto* timer = new QTimer(Window.get());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, make, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == (make ? "&Erstellen" : "Abbre&chen"))
+                QTest::mouseClick(button, Qt::LeftButton);
     });
     timer->start();
 }

@@ -25,6 +25,8 @@ protected:
 public: // for the rows of case tables too
     /// A new window with the given runner; the last folder is Folder.
     void Open(const QString& runner = VELANTOR_CLI);
+    /// Clicks "Erstellen" and waits until the job has ended.
+    bool Make();
 
     template <typename T> T* Find(const char* name) const {
         T* widget = Window->findChild<T*>(name);
@@ -41,13 +43,34 @@ public: // for the rows of case tables too
     void Press(Qt::Key key);
     /// Waits until the job has ended: "Erstellen" is enabled again.
     bool WaitForJob(int timeoutMs = 60000);
-    /// Answers the next save dialog with path, typed into its name field.
+    /// Answers the next save dialog with path, typed into its name field, and replaces what is
+    /// there.
     void AnswerSaveDialog(const QString& path);
+    /// Answers the next notice before a job with "Erstellen" or "Abbrechen"; its text lands in
+    /// text.
+    void AnswerNotice(bool make, QString* text);
     QString MessageText() const;
 
     QTemporaryDir Folder; ///< the user's folder
     std::unique_ptr<TMaterialWindow> Window;
 };
+
+/// A small tmpfs mounted on a new folder and filled up, unmounted again when it goes; it needs
+/// root, and says why it could not be mounted otherwise.
+class TFullFileSystem {
+public:
+    explicit TFullFileSystem(const QString& path);
+    ~TFullFileSystem();
+    TFullFileSystem(const TFullFileSystem&) = delete;
+    TFullFileSystem& operator=(const TFullFileSystem&) = delete;
+
+    QString Path;
+    bool Mounted = false;
+    QString Reason; ///< why it is not mounted
+};
+
+/// The entries of a folder, hidden ones too.
+QStringList Entries(const QString& folder);
 
 /// The velantor-cli processes whose parent is this test.
 std::vector<pid_t> RunnerChildren();

@@ -3,9 +3,7 @@
 #include "animation_page.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QSpinBox>
 
 namespace velantor::material_window {
 
@@ -17,21 +15,17 @@ TAnimationPage::TAnimationPage(QWidget* parent) : TMaterialPage(parent) {
     RunBox->setAccessibleName(tr("Lauf"));
     RunBox->setAccessibleDescription(
         tr("ein einzelnes Teilchen oder ein fortlaufender Strom von Teilchenpaketen"));
-    form->addRow(tr("&Lauf:"), RunBox);
+    form->addRow(tr("L&auf:"), RunBox);
     Fields = AddSettingFields(this, form, "animation", TFieldSet::All);
 
-    StepsBox = new QSpinBox;
-    StepsBox->setObjectName("animationSteps");
-    StepsBox->setRange(1, 10'000'000);
+    StepsBox = new TNumberField("animationSteps", 1, 10'000'000, 0);
     StepsBox->setSingleStep(1000);
     StepsBox->setValue(20000);
     StepsBox->setAccessibleName(tr("Schritte"));
     StepsBox->setAccessibleDescription(tr("so viele Zeitschritte läuft der Strom der Pakete"));
     form->addRow(tr("Sc&hritte:"), StepsBox);
 
-    EveryBox = new QSpinBox;
-    EveryBox->setObjectName("animationEvery");
-    EveryBox->setRange(1, 10'000'000);
+    EveryBox = new TNumberField("animationEvery", 1, 10'000'000, 0);
     EveryBox->setSingleStep(10);
     EveryBox->setValue(200);
     EveryBox->setPrefix(tr("alle "));
@@ -40,25 +34,24 @@ TAnimationPage::TAnimationPage(QWidget* parent) : TMaterialPage(parent) {
     EveryBox->setAccessibleDescription(tr("Schritte von einem Bild der Animation zum nächsten"));
     form->addRow(tr("B&ild:"), EveryBox);
 
-    DelayBox = new QDoubleSpinBox;
-    DelayBox->setObjectName("animationDelay");
-    DelayBox->setDecimals(2);
-    DelayBox->setRange(0.01, 655.35);
-    DelayBox->setSingleStep(0.01);
+    SeedBox = AddSeedField(this, form, "animationSeed");
+
+    DelayBox = new TNumberField("animationDelay", 0.01, 655.35, 2);
     DelayBox->setValue(0.04);
     DelayBox->setSuffix(tr(" s"));
     DelayBox->setAccessibleName(tr("Bildabstand"));
     DelayBox->setAccessibleDescription(tr("Zeit von einem Bild der Animation zum nächsten"));
-    form->addRow(tr("Bild&abstand:"), DelayBox);
+    form->addRow(tr("&Bildabstand:"), DelayBox);
 
     const auto runChanged = [this] {
         StepsBox->setEnabled(Bunches());
         EveryBox->setEnabled(Bunches());
+        SeedBox->setEnabled(Bunches());
         emit Changed();
     };
     connect(RunBox, &QComboBox::currentIndexChanged, this, runChanged);
-    connect(StepsBox, &QSpinBox::valueChanged, this, &TMaterialPage::Changed);
-    connect(EveryBox, &QSpinBox::valueChanged, this, &TMaterialPage::Changed);
+    connect(StepsBox, &QDoubleSpinBox::valueChanged, this, &TMaterialPage::Changed);
+    connect(EveryBox, &QDoubleSpinBox::valueChanged, this, &TMaterialPage::Changed);
     connect(DelayBox, &QDoubleSpinBox::valueChanged, this, &TMaterialPage::Changed);
     runChanged();
 }
@@ -74,8 +67,9 @@ QString TAnimationPage::Title() const {
 QStringList TAnimationPage::Arguments(const QString& output) const {
     QStringList arguments{Bunches() ? "bunch" : "single"};
     if (Bunches())
-        arguments << "--steps" << QString::number(StepsBox->value()) << "--every"
-                  << QString::number(EveryBox->value());
+        arguments << "--steps" << QString::number(StepsBox->Whole()) << "--every"
+                  << QString::number(EveryBox->Whole()) << "--seed"
+                  << QString::number(SeedBox->Whole());
     return arguments + SettingArguments(Fields) +
            QStringList{"--gif", output, "--delay",
                        QString::number(qRound(DelayBox->value() * 100))};
@@ -88,6 +82,14 @@ QString TAnimationPage::DefaultFileName() const {
 
 QStringList TAnimationPage::SaveFilters() const {
     return {tr("GIF-Animation (*.gif)")};
+}
+
+double TAnimationPage::Seconds() const {
+    // Drawing and encoding a frame costs about as much as three hundred steps.
+    return Bunches()
+               ? BunchSeconds(StepsBox->Whole() +
+                              300 * (StepsBox->Whole() / std::max<qint64>(1, EveryBox->Whole())))
+               : 0;
 }
 
 QString TAnimationPage::ResultDescription() const {

@@ -6,8 +6,6 @@
 #include "setting_fields.h"
 
 class QComboBox;
-class QDoubleSpinBox;
-class QSpinBox;
 
 namespace velantor::material_window {
 
@@ -21,15 +19,17 @@ public:
     QString DefaultFileName() const override;
     QStringList SaveFilters() const override;
     QString ResultDescription() const override;
+    double Seconds() const override;
 
 private:
     bool Bunches() const;
 
     QComboBox* RunBox;
     TSettingFields Fields;
-    QSpinBox* StepsBox;
-    QSpinBox* EveryBox;
-    QDoubleSpinBox* DelayBox;
+    TNumberField* StepsBox;
+    TNumberField* EveryBox;
+    TNumberField* SeedBox; ///< bunches only: a single run has no chance in it
+    TNumberField* DelayBox;
 };
 
 } // namespace velantor::material_window

@@ -3,11 +3,8 @@
 #include "beam_page.h"
 
 #include "curve_page.h"
-
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QSpinBox>
 
 namespace velantor::material_window {
 
@@ -43,27 +40,17 @@ TBeamPage::TBeamPage(QWidget* parent) : TMaterialPage(parent) {
     SetRange(Range, kMhz, 19.0, 21.0, 0.25);
     Fields = AddSettingFields(this, form, "beam", TFieldSet::All);
 
-    StepsBox = new QSpinBox;
-    StepsBox->setObjectName("beamSteps");
-    StepsBox->setRange(1, 10'000'000);
+    StepsBox = new TNumberField("beamSteps", 1, 10'000'000, 0);
     StepsBox->setSingleStep(10000);
     StepsBox->setValue(60000);
     StepsBox->setAccessibleName(tr("Schritte"));
     StepsBox->setAccessibleDescription(tr("so viele Zeitschritte läuft jeder Strom der Pakete"));
     form->addRow(tr("Sc&hritte:"), StepsBox);
 
-    SeedBox = new QSpinBox;
-    SeedBox->setObjectName("beamSeed");
-    SeedBox->setRange(0, 1'000'000);
-    SeedBox->setValue(1);
-    SeedBox->setAccessibleName(tr("Startwert des Zufalls"));
-    SeedBox->setAccessibleDescription(
-        tr("derselbe Startwert gibt dieselben Pakete und dasselbe Bild"));
-    form->addRow(tr("Startwert des &Zufalls:"), SeedBox);
+    SeedBox = AddSeedField(this, form, "beamSeed");
 
     connect(PictureBox, &QComboBox::currentIndexChanged, this, &TBeamPage::PictureChanged);
-    connect(StepsBox, &QSpinBox::valueChanged, this, &TMaterialPage::Changed);
-    connect(SeedBox, &QSpinBox::valueChanged, this, &TMaterialPage::Changed);
+    connect(StepsBox, &QDoubleSpinBox::valueChanged, this, &TMaterialPage::Changed);
     PictureChanged();
 }
 
@@ -72,7 +59,7 @@ bool TBeamPage::Transmission() const {
 }
 
 void TBeamPage::PictureChanged() {
-    for (QDoubleSpinBox* box : {Range.FromBox, Range.ToBox, Range.StepBox})
+    for (TNumberField* box : {Range.FromBox, Range.ToBox, Range.StepBox})
         box->setEnabled(Transmission());
     Fields.FrequencyBox->setEnabled(!Transmission());
     Fields.Varied = Transmission() ? Fields.FrequencyBox : nullptr;
@@ -84,8 +71,8 @@ QString TBeamPage::Title() const {
 }
 
 QStringList TBeamPage::Arguments(const QString& output) const {
-    const QStringList run{"--steps", QString::number(StepsBox->value()), "--seed",
-                          QString::number(SeedBox->value())};
+    const QStringList run{"--steps", QString::number(StepsBox->Whole()), "--seed",
+                          QString::number(SeedBox->Whole())};
     if (Transmission())
         return QStringList{"scan",   "--bunch",
                            "--over", "frequency",
@@ -107,10 +94,20 @@ QStringList TBeamPage::SaveFilters() const {
     return PlotFilters();
 }
 
+double TBeamPage::Seconds() const {
+    if (!Transmission())
+        return BunchSeconds(StepsBox->Whole());
+    return BunchSeconds(RangeCount(Range) * StepsBox->Whole(), QThread::idealThreadCount());
+}
+
+QString TBeamPage::Notice() const {
+    return Transmission() ? StepNotice(Range) : QString();
+}
+
 QString TBeamPage::ResultDescription() const {
     return tr("Teilchenpakete, %1 nach %2 Schritten; %3")
         .arg(PictureBox->currentText())
-        .arg(StepsBox->value())
+        .arg(StepsBox->Whole())
         .arg(SettingSummary(Fields));
 }
 

@@ -8,7 +8,6 @@
 #include "setting_fields.h"
 
 class QComboBox;
-class QSpinBox;
 
 namespace velantor::material_window {
 
@@ -22,6 +21,8 @@ public:
     QString DefaultFileName() const override;
     QStringList SaveFilters() const override;
     QString ResultDescription() const override;
+    double Seconds() const override;
+    QString Notice() const override;
 
 private:
     bool Transmission() const;
@@ -30,8 +31,8 @@ private:
     QComboBox* PictureBox;
     TRangeFields Range;
     TSettingFields Fields;
-    QSpinBox* StepsBox;
-    QSpinBox* SeedBox;
+    TNumberField* StepsBox;
+    TNumberField* SeedBox;
 };
 
 } // namespace velantor::material_window

@@ -3,9 +3,7 @@
 #include "curve_page.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QSpinBox>
 
 namespace velantor::material_window {
 
@@ -86,6 +84,17 @@ QString TCurvePage::DefaultFileName() const {
 
 QStringList TCurvePage::SaveFilters() const {
     return PlotFilters();
+}
+
+double TCurvePage::Seconds() const {
+    const double speed = Fields.Varied == Fields.SpeedBox
+                             ? (Range.FromBox->value() + Range.ToBox->value()) / 2
+                             : Fields.SpeedBox->value();
+    return ScanSeconds(RangeCount(Range), speed);
+}
+
+QString TCurvePage::Notice() const {
+    return StepNotice(Range);
 }
 
 QString TCurvePage::ResultDescription() const {

@@ -3,7 +3,6 @@
 
 #include "curve_page.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 
 namespace velantor::material_window {
@@ -18,7 +17,8 @@ const TRangeUnit kKv{10, 200, 0, QStringLiteral(" kV"), 1};
 TMapPage::TMapPage(QWidget* parent) : TMaterialPage(parent) {
     auto* form = new QFormLayout(this);
     Frequencies = AddRangeFields(this, form, "mapFrequency", tr("Frequenz"));
-    Voltages = AddRangeFields(this, form, "mapVoltage", tr("Spannung"));
+    Voltages = AddRangeFields(this, form, "mapVoltage", tr("Spannung"),
+                              {tr("Spannung v&on:"), tr("b&is:"), tr("Sc&hrittweite:")});
     Fields = AddSettingFields(this, form, "map", TFieldSet::SpeciesAndSpeed);
     SetRange(Frequencies, kMhz, 5.0, 40.0, 0.25);
     SetRange(Voltages, kKv, 10, 200, 10);
@@ -29,7 +29,7 @@ QString TMapPage::Title() const {
 }
 
 QStringList TMapPage::Arguments(const QString& output) const {
-    const auto position = [](const QDoubleSpinBox* box, const TRangeUnit& unit) {
+    const auto position = [](const TNumberField* box, const TRangeUnit& unit) {
         return QString::number(RangePosition(box, unit));
     };
     return QStringList{"scan",           "--map",
@@ -48,6 +48,15 @@ QString TMapPage::DefaultFileName() const {
 
 QStringList TMapPage::SaveFilters() const {
     return PlotFilters();
+}
+
+double TMapPage::Seconds() const {
+    return ScanSeconds(RangeCount(Frequencies) * RangeCount(Voltages), Fields.SpeedBox->value());
+}
+
+QString TMapPage::Notice() const {
+    const QString frequencies = StepNotice(Frequencies);
+    return frequencies.isEmpty() ? StepNotice(Voltages) : frequencies;
 }
 
 QString TMapPage::ResultDescription() const {

@@ -17,6 +17,8 @@ public:
     QString DefaultFileName() const override;
     QStringList SaveFilters() const override;
     QString ResultDescription() const override;
+    double Seconds() const override;
+    QString Notice() const override;
 
 private:
     TRangeFields Frequencies;

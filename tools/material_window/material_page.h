@@ -3,9 +3,27 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace velantor::material_window {
+
+/// Rough wall-clock seconds of work on this computer, for the notice before a long job: a single
+/// run at speed 120 takes about a millisecond of one core, a smaller speed takes more steps, and
+/// a scan shares its runs among the cores.
+inline double ScanSeconds(qint64 runs, double speed) {
+    constexpr double kRunSeconds = 1.2e-3;
+    return static_cast<double>(runs) * kRunSeconds * 120.0 / std::max(1.0, speed) /
+           std::max(1, QThread::idealThreadCount());
+}
+
+/// The same for bunch runs of steps steps in all, on cores processes at a time.
+inline double BunchSeconds(qint64 steps, int cores = 1) {
+    constexpr double kStepSeconds = 1.2e-5;
+    return static_cast<double>(steps) * kStepSeconds / cores;
+}
 
 class TMaterialPage : public QWidget {
     Q_OBJECT
@@ -22,6 +40,11 @@ public:
     virtual QStringList SaveFilters() const = 0;
     /// What the preview shows, for a screen reader.
     virtual QString ResultDescription() const = 0;
+    /// About how long the job takes, in seconds; 0 for the quick ones.
+    virtual double Seconds() const { return 0; }
+    /// What a teacher should know before the job runs, such as a step larger than its range;
+    /// empty if nothing.
+    virtual QString Notice() const { return {}; }
 
 signals:
     void Changed(); ///< any setting of the page

@@ -1,17 +1,25 @@
 // The window's layout, its job and its results. A result is made into a temporary folder of its
 // own and shown from there; saving copies it into the chosen folder through a temporary file
 // that is renamed when complete, or, for another format, runs the runner again into a hidden
-// temporary folder inside the chosen one, renamed into place. A cancelled or failed job removes
-// its folder, so it leaves no file anywhere.
+// temporary folder inside the chosen one, renamed into place. The runner's own temporary files
+// go into the job's folder too. A cancelled or failed job removes its folder, so it leaves no
+// file anywhere. A result whose settings are no longer those of its page is out of date: shown,
+// but neither saved nor copied, so that what is saved is always what the command shows.
 #include "material_window.h"
 
 #include "animation_page.h"
 #include "beam_page.h"
 #include "curve_page.h"
+#include "failure_text.h"
 #include "gaps_page.h"
 #include "map_page.h"
+#include "number_field.h"
 #include "preview.h"
+#include "preview_controls.h"
 #include "shell_command.h"
+#include "termination.h"
+#include "time_left.h"
+#include "tools/material/file_output.h"
 #include "worksheet_page.h"
 
 #include <QAction>
@@ -28,10 +36,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -40,7 +49,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace velantor::material_window {
 
@@ -61,16 +70,21 @@ QString UnitWord(const QString& unit) {
     return unit;
 }
 
-QString TimeText(qint64 seconds) {
-    if (seconds < 60)
-        return QObject::tr("%1 s").arg(seconds);
-    return QObject::tr("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
-}
-
 // "PNG-Bild (*.png)" -> "png"
 QString FilterSuffix(const QString& filter) {
     const qsizetype at = filter.lastIndexOf("*.");
     return at < 0 ? QString() : filter.mid(at + 2).chopped(1);
+}
+
+// The source copied to target by the runner's own writer; the reason when it failed.
+std::optional<TFailure> CopyAtomically(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return FailureOfErrno(errno);
+    if (const std::optional<material::TWriteError> error =
+            material::WriteFileAtomically(QFile::encodeName(target).toStdString(), in.readAll()))
+        return FailureOf(error->Failure);
+    return std::nullopt;
 }
 
 QPushButton* NewButton(const QString& text, const char* name, const QString& description) {
@@ -151,7 +165,14 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     Preview = new TPreview;
     Preview->setObjectName("preview");
     Preview->setAccessibleName(tr("Vorschau"));
-    right->addWidget(Preview, 1);
+    auto* scroller = new QScrollArea; // a zoomed page grows larger than the room
+    scroller->setObjectName("previewScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(Preview);
+    right->addWidget(scroller, 1);
+    right->addWidget(new TPreviewControls(Preview));
     auto* resultButtons = new QHBoxLayout;
     SaveButton = NewButton(tr("Speichern &unter …"), "saveButton",
                            tr("speichert das Ergebnis in eine Datei; das Format folgt der Endung"));
@@ -162,7 +183,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     resultButtons->addStretch(1);
     right->addLayout(resultButtons);
     auto* commandRow = new QHBoxLayout;
-    auto* commandLabel = new QLabel(tr("Be&fehl:"));
+    auto* commandLabel = new QLabel(tr("Befeh&l:"));
     CommandField = new QLineEdit;
     CommandField->setObjectName("commandField");
     CommandField->setReadOnly(true);
@@ -181,6 +202,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     connect(CopyButton, &QPushButton::clicked, this, &TMaterialWindow::CopyToClipboard);
     connect(&Job, &TRunnerJob::Progress, this, &TMaterialWindow::JobProgress);
     connect(&Job, &TRunnerJob::Finished, this, &TMaterialWindow::JobFinished);
+    new TTerminationWatch(this);
 
     auto* quit = new QAction(tr("Beenden"), this);
     quit->setShortcut(QKeySequence::Quit);
@@ -228,6 +250,35 @@ void TMaterialWindow::UpdateCommand() {
         ShellCommand(QStringList{"velantor-cli"} +
                      page->Arguments(QDir(LastFolder()).filePath(page->DefaultFileName()))));
     CommandField->setCursorPosition(0);
+    // A value out of range is said at once, and said no more once it is right.
+    const QString wrong = WrongValue();
+    if (!wrong.isEmpty() || ShowingWrongValue)
+        ShowMessage(wrong, true);
+    ShowingWrongValue = !wrong.isEmpty();
+    UpdateResultState();
+}
+
+QString TMaterialWindow::WrongValue() const {
+    for (const TNumberField* field : CurrentPage()->findChildren<TNumberField*>())
+        if (field->isEnabled() && !field->InRange())
+            return tr("%1: bitte einen Wert von %2 eingeben.")
+                .arg(field->accessibleName(), field->RangeText());
+    return {};
+}
+
+bool TMaterialWindow::Confirmed(const QString& notice) {
+    QMessageBox box(QMessageBox::Question, tr("Erstellen"), notice, QMessageBox::NoButton, this);
+    box.setObjectName("noticeBox");
+    QPushButton* make = box.addButton(tr("&Erstellen"), QMessageBox::AcceptRole);
+    box.addButton(tr("Abbre&chen"), QMessageBox::RejectRole);
+    box.setDefaultButton(make);
+    box.exec();
+    return box.clickedButton() == make;
+}
+
+bool TMaterialWindow::ResultIsCurrent() const {
+    const TResult& result = Results[static_cast<size_t>(Pages->currentIndex())];
+    return !result.File.isEmpty() && CurrentPage()->Arguments(result.File) == result.Arguments;
 }
 
 void TMaterialWindow::ShowResult() {
@@ -238,7 +289,18 @@ void TMaterialWindow::ShowResult() {
     } else {
         Preview->setAccessibleDescription(result.Description);
     }
-    SaveButton->setEnabled(!Job.Running() && !result.File.isEmpty());
+    UpdateResultState();
+}
+
+void TMaterialWindow::UpdateResultState() {
+    const bool current = ResultIsCurrent();
+    Preview->SetNotice(Busy && SaveTarget.isEmpty() ? tr("Ein neues Ergebnis wird erstellt …")
+                       : Busy                       ? tr("Das Ergebnis wird gespeichert …")
+                       : !current && !Preview->CurrentImage().isNull()
+                           ? tr("Vorschau passt nicht mehr zu den Einstellungen")
+                           : QString());
+    MakeButton->setEnabled(!Busy && WrongValue().isEmpty());
+    SaveButton->setEnabled(!Busy && current);
     CopyButton->setEnabled(SaveButton->isEnabled());
 }
 
@@ -252,7 +314,7 @@ void TMaterialWindow::ShowMessage(const QString& text, bool error) {
 }
 
 void TMaterialWindow::SetRunning(bool running) {
-    MakeButton->setEnabled(!running);
+    Busy = running;
     CancelButton->setEnabled(running);
     PageList->setEnabled(!running);
     Pages->setEnabled(!running);
@@ -264,7 +326,7 @@ void TMaterialWindow::SetRunning(bool running) {
         ProgressBar->setRange(0, 1);
         ProgressBar->reset();
     }
-    ShowResult();
+    UpdateResultState();
 }
 
 void TMaterialWindow::StartJob(const QStringList& arguments) {
@@ -272,21 +334,33 @@ void TMaterialWindow::StartJob(const QStringList& arguments) {
     ShowMessage(QString(), false);
     SetRunning(true);
     JobClock.start();
+    Left.Start();
     QStringList withProgress = arguments; // the window's own plumbing, not in the shown command
     withProgress.insert(1, "--progress=lines");
-    Job.Start(Runner, withProgress);
+    Job.Start(Runner, withProgress, JobFolder->path());
 }
 
 void TMaterialWindow::Make() {
-    if (Job.Running())
+    if (Busy)
         return;
     TMaterialPage* page = CurrentPage();
+    if (const QString wrong = WrongValue(); !wrong.isEmpty()) {
+        ShowMessage(wrong, true);
+        return;
+    }
+    if (const QString notice = page->Notice();
+        !notice.isEmpty() && !Confirmed(notice + tr("\n\nTrotzdem erstellen?")))
+        return;
+    if (const double seconds = page->Seconds();
+        seconds > 60 &&
+        !Confirmed(tr("Das dauert etwa %1. Trotzdem erstellen?").arg(RoughDuration(seconds))))
+        return;
     JobPage = Pages->currentIndex();
     SaveTarget.clear();
     JobFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/velantor-material-XXXXXX");
     if (!JobFolder->isValid()) {
-        ShowMessage(tr("Kein Platz für das Ergebnis im temporären Ordner: %1")
-                        .arg(JobFolder->errorString()),
+        ShowMessage(tr("Das Material konnte im temporären Ordner nicht erstellt werden: %1")
+                        .arg(FailureText(FailureOfErrno(errno))),
                     true);
         JobFolder.reset();
         return;
@@ -303,16 +377,13 @@ void TMaterialWindow::JobProgress(qint64 done, qint64 total, const QString& unit
     ProgressBar->setRange(0, static_cast<int>(static_cast<double>(total) * scale));
     ProgressBar->setValue(static_cast<int>(static_cast<double>(done) * scale));
     QString text = tr("%1 von %2 %3").arg(done).arg(total).arg(UnitWord(unit));
-    if (done > 0 && done < total) {
-        const double elapsed = static_cast<double>(JobClock.elapsed()) / 1000.0;
-        const auto left = static_cast<qint64>(
-            elapsed * static_cast<double>(total - done) / static_cast<double>(done) + 0.5);
-        text += tr(", noch etwa %1").arg(TimeText(left));
-    }
+    if (const std::optional<double> left =
+            Left.Update(done, total, static_cast<double>(JobClock.elapsed()) / 1000.0))
+        text += ", " + TimeLeftText(*left);
     TimeLeft->setText(text);
 }
 
-void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
+void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) {
     std::unique_ptr<QTemporaryDir> folder = std::move(JobFolder); // removed unless kept
     const QString target = SaveTarget;
     SaveTarget.clear();
@@ -323,9 +394,9 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
         return;
     }
     if (outcome == TJobOutcome::Failed) {
-        ShowMessage((target.isEmpty() ? tr("Das Material konnte nicht erstellt werden:\n%1")
-                                      : tr("%1 konnte nicht gespeichert werden:\n%2").arg(target))
-                        .arg(message),
+        ShowMessage((target.isEmpty() ? tr("Das Material konnte nicht erstellt werden: %1")
+                                      : tr("%1 konnte nicht gespeichert werden: %2").arg(target))
+                        .arg(FailureText(failure)),
                     true);
         MakeButton->setFocus();
         return;
@@ -334,7 +405,7 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
         if (std::rename(QFile::encodeName(JobFile).constData(),
                         QFile::encodeName(target).constData()) != 0) {
             ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
-                            .arg(target, QString::fromLocal8Bit(std::strerror(errno))),
+                            .arg(target, FailureText(FailureOfErrno(errno))),
                         true);
             return;
         }
@@ -352,13 +423,15 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
     result = {std::shared_ptr<QTemporaryDir>(std::move(folder)), JobFile, JobArguments,
               PageWidgets[static_cast<size_t>(JobPage)]->ResultDescription()};
     ShowResult();
-    ShowMessage(tr("Fertig nach %1.").arg(TimeText((JobClock.elapsed() + 500) / 1000)), false);
+    ShowMessage(
+        tr("Fertig nach %1.").arg(DurationText(static_cast<double>(JobClock.elapsed()) / 1000)),
+        false);
     SaveButton->setFocus();
 }
 
 void TMaterialWindow::SaveAs() {
     const TResult& result = Results[static_cast<size_t>(Pages->currentIndex())];
-    if (result.File.isEmpty() || Job.Running())
+    if (Busy || !ResultIsCurrent())
         return;
     QFileDialog dialog(this, tr("Speichern unter"));
     dialog.setObjectName("saveDialog");
@@ -386,13 +459,20 @@ void TMaterialWindow::SaveTo(const QString& target) {
                     true);
         return;
     }
+    // A name too long or a target that is no file (a device, or a link to one) is refused before
+    // anything is written or renamed over it.
+    if (const std::optional<material::TWriteError> refused =
+            material::CheckTargetName(QFile::encodeName(target).toStdString())) {
+        ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
+                        .arg(target, FailureText(FailureOf(refused->Failure))),
+                    true);
+        return;
+    }
     if (suffix == QFileInfo(result.File).suffix().toLower()) {
-        QFile source(result.File);
-        QSaveFile file(target);
-        if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) ||
-            file.write(source.readAll()) != source.size() || !file.commit()) {
+        if (const std::optional<TFailure> failure = CopyAtomically(result.File, target)) {
             ShowMessage(
-                tr("%1 konnte nicht gespeichert werden: %2").arg(target, file.errorString()), true);
+                tr("%1 konnte nicht gespeichert werden: %2").arg(target, FailureText(*failure)),
+                true);
             return;
         }
         QSettings().setValue(kFolderKey, info.absolutePath());
@@ -403,9 +483,9 @@ void TMaterialWindow::SaveTo(const QString& target) {
     // Another format: the runner draws it anew from the same settings.
     JobFolder = std::make_unique<QTemporaryDir>(info.absolutePath() + "/.velantor-material-XXXXXX");
     if (!JobFolder->isValid()) {
-        ShowMessage(
-            tr("%1 konnte nicht gespeichert werden: %2").arg(target, JobFolder->errorString()),
-            true);
+        ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
+                        .arg(target, FailureText(FailureOfErrno(errno))),
+                    true);
         JobFolder.reset();
         return;
     }
@@ -419,7 +499,7 @@ void TMaterialWindow::SaveTo(const QString& target) {
 
 void TMaterialWindow::CopyToClipboard() {
     const QImage image = Preview->CurrentImage();
-    if (image.isNull())
+    if (image.isNull() || Busy || !ResultIsCurrent())
         return;
     QApplication::clipboard()->setImage(image);
     ShowMessage(Preview->Playing()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runner_job.h"
+#include "time_left.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -52,10 +53,19 @@ private:
     void CopyToClipboard();
     void StartJob(const QStringList& arguments);
     void JobProgress(qint64 done, qint64 total, const QString& unit);
-    void JobFinished(TJobOutcome outcome, const QString& message);
+    void JobFinished(TJobOutcome outcome, const TFailure& failure);
     void SetRunning(bool running);
     void ShowMessage(const QString& text, bool error);
+    /// The first field of the page whose value is out of its range, with the range; empty if
+    /// none.
+    QString WrongValue() const;
+    /// Asks before a job that the notice is about; true to make it.
+    bool Confirmed(const QString& notice);
     void ShowResult();
+    /// Whether the page's result was made with the page's settings as they are now.
+    bool ResultIsCurrent() const;
+    /// The preview's notice and whether the result can be saved or copied.
+    void UpdateResultState();
     QString LastFolder() const;
 
     QString Runner;
@@ -76,12 +86,15 @@ private:
 
     // The job in progress: a result to make for a page, or a saved file in another format.
     TRunnerJob Job;
+    bool Busy = false;
     int JobPage = -1;
     QString SaveTarget; ///< empty while a result is made
     std::unique_ptr<QTemporaryDir> JobFolder;
     QString JobFile;
     QStringList JobArguments;
     QElapsedTimer JobClock;
+    TTimeLeft Left;
+    bool ShowingWrongValue = false; ///< the message is WrongValue()
 };
 
 } // namespace velantor::material_window

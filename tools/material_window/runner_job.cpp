@@ -42,10 +42,14 @@ bool TRunnerJob::Running() const {
     return Process.state() != QProcess::NotRunning;
 }
 
-void TRunnerJob::Start(const QString& program, const QStringList& arguments) {
+void TRunnerJob::Start(const QString& program, const QStringList& arguments,
+                       const QString& temporaryFolder) {
     Pending.clear();
-    Messages.clear();
+    Reported.reset();
     Cancelled = false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporaryFolder);
+    Process.setProcessEnvironment(environment);
     Process.start(program, arguments, QIODevice::ReadOnly);
 }
 
@@ -65,37 +69,32 @@ void TRunnerJob::ReadErrors() {
         Pending.remove(0, end + 1);
         if (const std::optional<TProgressLine> progress = ParseProgressLine(line))
             emit Progress(progress->Done, progress->Total, progress->Unit);
-        else if (!line.trimmed().isEmpty())
-            Messages << QString::fromUtf8(line.trimmed());
+        else if (std::optional<TFailure> failure = ParseErrorLine(line); failure && !Reported)
+            Reported = std::move(failure); // the first reason; the lines after it explain it
     }
 }
 
 void TRunnerJob::Ended(int exitCode, QProcess::ExitStatus status) {
+    Pending += Process.readAllStandardError() + '\n'; // a last line without its end too
     ReadErrors();
-    if (!Pending.trimmed().isEmpty())
-        Messages << QString::fromUtf8(Pending.trimmed());
     Pending.clear();
     if (Cancelled) {
-        emit Finished(TJobOutcome::Cancelled, QString());
+        emit Finished(TJobOutcome::Cancelled, {});
         return;
     }
     if (status == QProcess::NormalExit && exitCode == 0) {
-        emit Finished(TJobOutcome::Done, QString());
+        emit Finished(TJobOutcome::Done, {});
         return;
     }
-    QString message = Messages.join('\n');
-    if (status == QProcess::CrashExit)
-        message = (message.isEmpty() ? QString() : message + '\n') +
-                  tr("velantor-cli wurde unerwartet beendet.");
-    else if (message.isEmpty())
-        message = tr("velantor-cli endete mit dem Status %1.").arg(exitCode);
-    emit Finished(TJobOutcome::Failed, message);
+    emit Finished(TJobOutcome::Failed, Reported ? *Reported
+                                       : status == QProcess::CrashExit
+                                           ? TFailure{"crashed", {}}
+                                           : TFailure{"status", QString::number(exitCode)});
 }
 
 void TRunnerJob::Errored(QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart)
-        emit Finished(TJobOutcome::Failed, tr("velantor-cli konnte nicht gestartet werden (%1): %2")
-                                               .arg(Process.program(), Process.errorString()));
+        emit Finished(TJobOutcome::Failed, {"not-started", Process.program()});
 }
 
 } // namespace velantor::material_window

@@ -1,7 +1,9 @@
 // One velantor-cli child process: started from an argument list in a process group of its own,
-// so that a cancel ends the scan's worker processes with it, and its progress lines read as they
-// come.
+// so that a cancel ends the scan's worker processes with it, and its progress and error lines
+// read as they come.
 #pragma once
+
+#include "failure_text.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -31,15 +33,18 @@ public:
     explicit TRunnerJob(QObject* parent = nullptr);
     ~TRunnerJob() override; ///< ends a job that still runs
 
-    void Start(const QString& program, const QStringList& arguments);
+    /// temporaryFolder: the runner's TMPDIR, so that whatever it leaves there goes with the folder.
+    void Start(const QString& program, const QStringList& arguments,
+               const QString& temporaryFolder);
     /// Kills the whole process group and waits for the runner; Finished comes before it returns.
     void Cancel();
     bool Running() const;
 
 signals:
     void Progress(qint64 done, qint64 total, const QString& unit);
-    /// message: why it failed, in the runner's own words where it gave any.
-    void Finished(velantor::material_window::TJobOutcome outcome, const QString& message);
+    /// failure: why it failed, when it did.
+    void Finished(velantor::material_window::TJobOutcome outcome,
+                  const velantor::material_window::TFailure& failure);
 
 private:
     void ReadErrors();
@@ -47,8 +52,8 @@ private:
     void Errored(QProcess::ProcessError error);
 
     QProcess Process;
-    QByteArray Pending;   ///< the start of a stderr line not yet complete
-    QStringList Messages; ///< the runner's stderr lines that are not progress
+    QByteArray Pending;               ///< the start of a stderr line not yet complete
+    std::optional<TFailure> Reported; ///< the runner's error line
     bool Cancelled = false;
 };
 

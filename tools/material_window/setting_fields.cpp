@@ -4,13 +4,12 @@
 
 #include "material_page.h"
 #include "model/species.h"
+#include "number_field.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLocale>
 #include <QPushButton>
-#include <QSpinBox>
 
 namespace velantor::material_window {
 
@@ -37,29 +36,23 @@ bool Fixed(const TSettingFields& fields, const QWidget* field) {
     return field && field != fields.Varied;
 }
 
-QDoubleSpinBox* NewFrequencyBox(const QString& name, double mhz) {
-    auto* box = new QDoubleSpinBox;
-    box->setObjectName(name);
-    box->setDecimals(2);
-    box->setRange(5.0, 40.0);
-    box->setSingleStep(0.01);
+TNumberField* NewFrequencyBox(const QString& name, double mhz) {
+    auto* box = new TNumberField(name, 5.0, 40.0, 2);
     box->setSuffix(QStringLiteral(" MHz"));
     box->setValue(mhz);
     return box;
 }
 
-QSpinBox* NewVoltageBox(const QString& name, int kv) {
-    auto* box = new QSpinBox;
-    box->setObjectName(name);
-    box->setRange(10, 200);
+TNumberField* NewVoltageBox(const QString& name, int kv) {
+    auto* box = new TNumberField(name, 10, 200, 0);
     box->setSuffix(QStringLiteral(" kV"));
     box->setValue(kv);
     return box;
 }
 
 // The runner's frequency position: hundredths of a megahertz.
-int FrequencyPosition(const QDoubleSpinBox* box) {
-    return qRound(box->value() * 100.0);
+qint64 FrequencyPosition(const TNumberField* box) {
+    return qRound64(box->value() * 100.0);
 }
 
 QString SpeciesArgument(const TSettingFields& fields) {
@@ -88,7 +81,8 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
         fields.VoltageBox->setAccessibleDescription(
             QObject::tr("Scheitelwert der Wechselspannung an den Röhren, 10 bis 200 kV"));
         form->addRow(QObject::tr("&Spannung:"), fields.VoltageBox);
-        QObject::connect(fields.VoltageBox, &QSpinBox::valueChanged, page, &TMaterialPage::Changed);
+        QObject::connect(fields.VoltageBox, &QDoubleSpinBox::valueChanged, page,
+                         &TMaterialPage::Changed);
 
         fields.FrequencyBox = NewFrequencyBox(prefix + "Frequency", 20.0);
         fields.FrequencyBox->setAccessibleName(QObject::tr("Frequenz"));
@@ -98,10 +92,10 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
         QObject::connect(fields.FrequencyBox, &QDoubleSpinBox::valueChanged, page,
                          &TMaterialPage::Changed);
 
-        fields.PresetButton = new QPushButton(QObject::tr("&optimale Frequenz bei 100kV"));
+        fields.PresetButton = new QPushButton(QObject::tr("&optimale Frequenz bei 100 kV"));
         fields.PresetButton->setObjectName(prefix + "Preset");
         fields.PresetButton->setAutoDefault(true);
-        fields.PresetButton->setAccessibleName(QObject::tr("optimale Frequenz bei 100kV"));
+        fields.PresetButton->setAccessibleName(QObject::tr("optimale Frequenz bei 100 kV"));
         fields.PresetButton->setAccessibleDescription(QObject::tr(
             "Stellt 100 kV und die Frequenz ein, bei der die gewählte Teilchenart in Resonanz "
             "mit den Röhren ist"));
@@ -113,16 +107,25 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
         });
     }
 
-    fields.SpeedBox = new QSpinBox;
-    fields.SpeedBox->setObjectName(prefix + "Speed");
-    fields.SpeedBox->setRange(1, 400);
+    fields.SpeedBox = new TNumberField(prefix + "Speed", 1, 400, 0);
     fields.SpeedBox->setValue(120);
     fields.SpeedBox->setAccessibleName(QObject::tr("Simulationsgeschwindigkeit"));
     fields.SpeedBox->setAccessibleDescription(
         QObject::tr("1 bis 400; sie bestimmt den Zeitschritt der Simulation"));
     form->addRow(QObject::tr("Simulations&geschwindigkeit:"), fields.SpeedBox);
-    QObject::connect(fields.SpeedBox, &QSpinBox::valueChanged, page, &TMaterialPage::Changed);
+    QObject::connect(fields.SpeedBox, &QDoubleSpinBox::valueChanged, page, &TMaterialPage::Changed);
     return fields;
+}
+
+TNumberField* AddSeedField(TMaterialPage* page, QFormLayout* form, const QString& name) {
+    auto* box = new TNumberField(name, 0, 4294967295.0, 0);
+    box->setValue(1);
+    box->setAccessibleName(QObject::tr("Startwert des Zufalls"));
+    box->setAccessibleDescription(
+        QObject::tr("derselbe Startwert gibt dieselben Pakete und dasselbe Bild"));
+    form->addRow(QObject::tr("Startwert des &Zufalls:"), box);
+    QObject::connect(box, &QDoubleSpinBox::valueChanged, page, &TMaterialPage::Changed);
+    return box;
 }
 
 QString SpeciesFileWord(const TSettingFields& fields) {
@@ -132,12 +135,12 @@ QString SpeciesFileWord(const TSettingFields& fields) {
 QStringList SettingArguments(const TSettingFields& fields) {
     QStringList arguments{QStringLiteral("--species"), SpeciesArgument(fields)};
     if (Fixed(fields, fields.VoltageBox))
-        arguments << QStringLiteral("--voltage") << QString::number(fields.VoltageBox->value());
+        arguments << QStringLiteral("--voltage") << QString::number(fields.VoltageBox->Whole());
     if (Fixed(fields, fields.FrequencyBox))
         arguments << QStringLiteral("--frequency")
                   << QString::number(FrequencyPosition(fields.FrequencyBox));
     if (Fixed(fields, fields.SpeedBox))
-        arguments << QStringLiteral("--speed") << QString::number(fields.SpeedBox->value());
+        arguments << QStringLiteral("--speed") << QString::number(fields.SpeedBox->Whole());
     return arguments;
 }
 
@@ -148,7 +151,7 @@ QString SettingSummary(const TSettingFields& fields) {
     if (Fixed(fields, fields.FrequencyBox))
         parts << fields.FrequencyBox->text();
     if (Fixed(fields, fields.SpeedBox))
-        parts << QObject::tr("Simulationsgeschwindigkeit %1").arg(fields.SpeedBox->value());
+        parts << QObject::tr("Simulationsgeschwindigkeit %1").arg(fields.SpeedBox->Whole());
     return parts.join(QStringLiteral(", "));
 }
 

@@ -2,14 +2,14 @@
 // kV, frequency in MHz, simulation speed, and the preset of the frequency for the species.
 #pragma once
 
+#include "number_field.h"
+
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
-class QDoubleSpinBox;
 class QFormLayout;
 class QPushButton;
-class QSpinBox;
 class QWidget;
 
 namespace velantor::material_window {
@@ -18,9 +18,9 @@ class TMaterialPage;
 
 struct TSettingFields {
     QComboBox* SpeciesBox = nullptr;
-    QSpinBox* VoltageBox = nullptr;         ///< absent on pages that vary the voltage
-    QDoubleSpinBox* FrequencyBox = nullptr; ///< absent on pages that vary the frequency
-    QSpinBox* SpeedBox = nullptr;
+    TNumberField* VoltageBox = nullptr;   ///< absent on pages that vary the voltage
+    TNumberField* FrequencyBox = nullptr; ///< absent on pages that vary the frequency
+    TNumberField* SpeedBox = nullptr;
     QPushButton* PresetButton = nullptr; ///< with the voltage and frequency fields only
     QWidget* Varied = nullptr; ///< the field of the setting a scan varies, disabled; none if null
 };
@@ -31,6 +31,10 @@ enum class TFieldSet { All, SpeciesAndSpeed };
 /// them is a change of page.
 TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QString& prefix,
                                 TFieldSet set);
+
+/// Adds the row "Startwert des Zufalls" of a bunch run's seed, the runner's whole range, named
+/// name; its change is a change of page.
+TNumberField* AddSeedField(TMaterialPage* page, QFormLayout* form, const QString& name);
 
 /// The species as the window names it in file names: "protonen".
 QString SpeciesFileWord(const TSettingFields& fields);

@@ -2,29 +2,28 @@
 // the two fields are off then.
 #include "worksheet_page.h"
 
-#include <QDoubleSpinBox>
+#include "tools/material/worksheet.h"
+
 #include <QFormLayout>
 #include <QPushButton>
-#include <QSpinBox>
 
 namespace velantor::material_window {
 
 TWorksheetPage::TWorksheetPage(QWidget* parent) : TMaterialPage(parent) {
     auto* form = new QFormLayout(this);
     Fields = AddSettingFields(this, form, "worksheet", TFieldSet::All);
-    GroupsBox = new QSpinBox;
-    GroupsBox->setObjectName("worksheetGroups");
-    GroupsBox->setRange(0, 6);
+    GroupsBox = new TNumberField("worksheetGroups", 0, material::kMaxGroups, 0);
     GroupsBox->setSpecialValueText(tr("keine"));
     GroupsBox->setAccessibleName(tr("Gruppen"));
     GroupsBox->setAccessibleDescription(
         tr("eine Aufgabenseite je Gruppe, jede mit eigener Spannung und Frequenz; keine: eine "
            "Seite mit den Einstellungen oben"));
     form->addRow(tr("Gru&ppen:"), GroupsBox);
-    connect(GroupsBox, &QSpinBox::valueChanged, this, [this](int groups) {
-        Fields.VoltageBox->setEnabled(groups == 0);
-        Fields.FrequencyBox->setEnabled(groups == 0);
-        Fields.PresetButton->setEnabled(groups == 0);
+    connect(GroupsBox, &QDoubleSpinBox::valueChanged, this, [this] {
+        const bool none = GroupsBox->Whole() == 0;
+        Fields.VoltageBox->setEnabled(none);
+        Fields.FrequencyBox->setEnabled(none);
+        Fields.PresetButton->setEnabled(none);
         emit Changed();
     });
 }
@@ -35,19 +34,19 @@ QString TWorksheetPage::Title() const {
 
 QStringList TWorksheetPage::Arguments(const QString& output) const {
     QStringList settings = SettingArguments(Fields);
-    if (GroupsBox->value() > 0)
+    if (GroupsBox->Whole() > 0)
         for (const char* option : {"--voltage", "--frequency"})
             if (const qsizetype at = settings.indexOf(option); at >= 0)
                 settings.remove(at, 2);
     QStringList arguments = QStringList{"worksheet"} + settings;
-    if (GroupsBox->value() > 0)
-        arguments << "--groups" << QString::number(GroupsBox->value());
+    if (GroupsBox->Whole() > 0)
+        arguments << "--groups" << QString::number(GroupsBox->Whole());
     return arguments + QStringList{"--out", output};
 }
 
 QString TWorksheetPage::DefaultFileName() const {
-    return GroupsBox->value() > 0
-               ? QStringLiteral("arbeitsblatt-%1-gruppen.pdf").arg(GroupsBox->value())
+    return GroupsBox->Whole() > 0
+               ? QStringLiteral("arbeitsblatt-%1-gruppen.pdf").arg(GroupsBox->Whole())
                : QStringLiteral("arbeitsblatt-%1.pdf").arg(SpeciesFileWord(Fields));
 }
 
@@ -56,8 +55,7 @@ QStringList TWorksheetPage::SaveFilters() const {
 }
 
 QString TWorksheetPage::ResultDescription() const {
-    return tr("Arbeitsblatt mit Lösungen, die Seiten nebeneinander; %1")
-        .arg(SettingSummary(Fields));
+    return tr("Arbeitsblatt mit Lösungen, Seite für Seite; %1").arg(SettingSummary(Fields));
 }
 
 } // namespace velantor::material_window

@@ -5,8 +5,6 @@
 #include "material_page.h"
 #include "setting_fields.h"
 
-class QSpinBox;
-
 namespace velantor::material_window {
 
 class TWorksheetPage : public TMaterialPage {
@@ -22,7 +20,7 @@ public:
 
 private:
     TSettingFields Fields;
-    QSpinBox* GroupsBox;
+    TNumberField* GroupsBox;
 };
 
 } // namespace velantor::material_window
