@@ -1,6 +1,8 @@
 // The beam as the runner reports it: bunch --stats against the tally table, the spectrum against
-// the counts, the pictures as files that open, scan --bunch whatever the number of jobs, the
-// physics at and off resonance, and the refusals that leave no file behind.
+// the counts, the phase space against the single particle, a transmission that does not depend on
+// when the run stops, the pictures as files that open and read German in any locale, scan --bunch
+// whatever the number of jobs, the physics at and off resonance, the refusals that leave no file
+// behind, and the figures' arithmetic on small beams worked by hand.
 #include "cli_support.h"
 
 #include "tools/material/beam.h"
@@ -22,12 +24,13 @@ namespace {
 
 using namespace velantor::test;
 
-const TRow kStatsHeader = {"injected", "reached_end", "turned_back", "in_line", "transmission",
-                           "mean_kev", "spread_kev",  "q10_kev",     "q90_kev"};
+const TRow kStatsHeader = {"injected",     "reached_end", "turned_back", "in_line",
+                           "transmission", "in_window",   "mean_kev",    "spread_kev",
+                           "q10_kev",      "q90_kev",     "time_step_ps", "step_error_kev"};
 
 struct TStats {
     int64_t Injected, ReachedEnd, TurnedBack, InLine;
-    double Transmission, MeanKeV, SpreadKeV;
+    double Transmission, InWindow, MeanKeV, SpreadKeV;
 };
 
 TStats ParseStats(const std::vector<TRow>& table) {
@@ -35,7 +38,7 @@ TStats ParseStats(const std::vector<TRow>& table) {
     const TRow& r = table.at(1);
     const auto figure = [](const std::string& text) { return text.empty() ? NAN : Number(text); };
     return {std::stoll(r[0]), std::stoll(r[1]), std::stoll(r[2]), std::stoll(r[3]),
-            figure(r[4]),     figure(r[5]),     figure(r[6])};
+            figure(r[4]),     figure(r[5]),     figure(r[6]),     figure(r[7])};
 }
 
 // `bunch --stats --csv` with the arguments; its tables, the figures first.
@@ -57,8 +60,8 @@ void PrintTo(const TStreamCase& c, std::ostream* os) {
 
 class CliBeam : public testing::TestWithParam<TStreamCase> {};
 
-// The tally table counts the empty first entry as turned back and the whole first bunch as
-// injected, of which the hundredth never enters the line; the beam counts particles.
+// One count of the injected in both; --stats then follows those particles until they have left,
+// so that each of its counts is at least the table's at that step.
 TEST_P(CliBeam, StatsAgreeWithTheTallyTableAtEveryCheckpoint) {
     std::vector<std::string> table = {"bunch", "--seed", "5", "--steps", "8000", "--every", "2000"};
     table.insert(table.end(), GetParam().Settings.begin(), GetParam().Settings.end());
@@ -71,11 +74,13 @@ TEST_P(CliBeam, StatsAgreeWithTheTallyTableAtEveryCheckpoint) {
         args.insert(args.end(), GetParam().Settings.begin(), GetParam().Settings.end());
         const TStats s = ParseStats(StatsTables(args).at(0));
         SCOPED_TRACE("step " + rows[k][0]);
-        EXPECT_EQ(s.InLine, std::stoll(rows[k][1]));
-        EXPECT_EQ(s.Injected, 99 + std::stoll(rows[k][2]));
-        EXPECT_EQ(s.ReachedEnd, std::stoll(rows[k][3]));
-        EXPECT_EQ(s.TurnedBack, std::stoll(rows[k][4]) - 1);
+        EXPECT_EQ(s.Injected, std::stoll(rows[k][2]));
+        EXPECT_GE(s.ReachedEnd, std::stoll(rows[k][3]));
+        EXPECT_GE(s.TurnedBack, std::stoll(rows[k][4]));
+        EXPECT_LE(s.InLine, s.Injected / 100) << "nearly all have left";
         EXPECT_EQ(s.Injected, s.ReachedEnd + s.TurnedBack + s.InLine);
+        EXPECT_EQ(std::stoll(rows[k][2]),
+                  std::stoll(rows[k][1]) + std::stoll(rows[k][3]) + std::stoll(rows[k][4]));
     }
 }
 
@@ -163,27 +168,37 @@ QStringList SvgTexts(const QString& path) {
     return xml.hasError() ? QStringList() : texts;
 }
 
-TEST(CliBeamPictures, SvgsHoldTheirAxisTitles) {
+// Made in the C locale, every picture still reads German: decimal comma, grouped digits, a true
+// minus sign on the phase axis.
+TEST(CliBeamPictures, SvgsHoldTheirTitlesInGermanInTheCLocale) {
     QTemporaryDir dir;
     const QString spectrum = dir.filePath("s.svg"), phase = dir.filePath("p.svg");
-    const QString curve = dir.filePath("t.svg");
-    ASSERT_EQ(RunCli({"bunch", "--steps", "5000", "--speed", "400", "--spectrum",
-                      spectrum.toStdString(), "--phase-space", phase.toStdString()})
+    const QString along = dir.filePath("a.svg"), curve = dir.filePath("t.svg");
+    ASSERT_EQ(RunCli({"bunch", "--steps", "12000", "--speed", "400", "--spectrum",
+                      spectrum.toStdString(), "--phase-space", phase.toStdString(),
+                      "--energy-along", along.toStdString()},
+                     "C")
                   .Status,
               0);
     ASSERT_EQ(RunCli({"scan", "--bunch", "--steps", "2000", "--speed", "400", "--from", "1900",
-                      "--to", "2000", "--step", "50", "--plot", curve.toStdString()})
+                      "--to", "2000", "--step", "50", "--plot", curve.toStdString()},
+                     "C")
                   .Status,
               0);
     const struct {
         QString File;
         QStringList Titles;
     } pictures[] = {
-        {spectrum, {"kinetische Energie (keV)"}},
+        {spectrum,
+         {"kinetische Energie (keV)",
+          "Protonen, 100 kV, 20,00 MHz, Simulationsgeschwindigkeit 400, 12\u202F000 Schritte"}},
         {phase,
+         {"Phase der Spaltspannung beim Eintritt, relativ zum Bezugsteilchen (Grad)",
+          "kinetische Energie nach dem Spalt (keV)", "\u221210"}},
+        {along,
          {"Ort entlang der Strecke (m)", "kinetische Energie (keV)",
           "Phase beim Einschuss (Grad)"}},
-        {curve, {"Frequenz (MHz)", "mittlere Endenergie (keV)"}},
+        {curve, {"Frequenz (MHz)", "mittlere Endenergie (keV)", "19,0"}},
     };
     for (const auto& picture : pictures) {
         const QStringList texts = SvgTexts(picture.File);
@@ -193,17 +208,22 @@ TEST(CliBeamPictures, SvgsHoldTheirAxisTitles) {
     }
 }
 
-TEST(CliBeamPictures, PhaseSpaceAnimationHasAFrameEveryMSteps) {
+// The energy along the line after every M steps; the phase space as it builds up then, and once
+// more when the counted particles have all passed.
+TEST(CliBeamPictures, AnimationsHaveAFrameEveryMSteps) {
     QTemporaryDir dir;
-    const QString gif = dir.filePath("phase.gif");
+    const QString phase = dir.filePath("phase.gif"), along = dir.filePath("along.gif");
     const TCliRun run = RunCli({"bunch", "--steps", "3000", "--every", "500", "--speed", "400",
-                                "--phase-space", gif.toStdString(), "--delay", "10"});
+                                "--phase-space", phase.toStdString(), "--at-gap", "1",
+                                "--energy-along", along.toStdString(), "--delay", "10"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(Tables(run.Out).at(0).size(), 7u) << "the tally rows at the same steps";
-    QImageReader reader(gif);
-    EXPECT_EQ(reader.imageCount(), 6);
-    EXPECT_EQ(reader.size(), QSize(1200, 800));
-    EXPECT_EQ(reader.nextImageDelay(), 100);
+    for (const auto& [file, frames] : {std::pair{along, 6}, std::pair{phase, 7}}) {
+        QImageReader reader(file);
+        EXPECT_EQ(reader.imageCount(), frames) << file.toStdString();
+        EXPECT_EQ(reader.size(), QSize(1200, 800));
+        EXPECT_EQ(reader.nextImageDelay(), 100);
+    }
 }
 
 TEST(CliBeamScan, SameTableWithOneJobAndWithMany) {
@@ -218,13 +238,13 @@ TEST(CliBeamScan, SameTableWithOneJobAndWithMany) {
     EXPECT_EQ(a.Out, b.Out);
     const std::vector<TRow> rows = Tables(a.Out).at(0);
     ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[0], (TRow{"frequency", "mhz", "transmission", "mean_kev", "spread_kev",
-                             "injected", "reached_end", "turned_back"}));
+    EXPECT_EQ(rows[0], (TRow{"frequency", "mhz", "transmission", "in_window", "mean_kev",
+                             "spread_kev", "injected", "reached_end", "turned_back"}));
     EXPECT_EQ(rows[3][0], "2000");
     EXPECT_EQ(rows[3][1], "20.00");
     // The seed draws only the transverse positions: a bunch run of its own at 2000 agrees.
     const TStats alone = ParseStats(StatsTables({"--steps", "3000", "--speed", "400"}).at(0));
-    EXPECT_EQ(std::stoll(rows[3][5]), alone.Injected);
+    EXPECT_EQ(std::stoll(rows[3][6]), alone.Injected);
 }
 
 struct TRefusedCase {
