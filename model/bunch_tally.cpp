@@ -33,9 +33,8 @@ void ChangeGapPassage(int32_t i, bool inGap, double runTime) {
         o.GapEntryTime = runTime;
         return;
     }
-    BunchPassages[BunchPassageCount++] =
-        TGapPassage{o, PhaseToCrestDegrees(o.Gap, o.GapEntryTime), ShownKineticEnergyKeV(p.VX),
-                    p.VX < 0};
+    BunchPassages[BunchPassageCount++] = TGapPassage{o, PhaseToCrestDegrees(o.Gap, o.GapEntryTime),
+                                                     ShownKineticEnergyKeV(p.VX), p.VX < 0};
     o.Gap = 0;
 }
 

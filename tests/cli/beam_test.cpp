@@ -24,8 +24,8 @@ namespace {
 
 using namespace velantor::test;
 
-const TRow kStatsHeader = {"injected",     "reached_end", "turned_back", "in_line",
-                           "transmission", "in_window",   "mean_kev",    "spread_kev",
+const TRow kStatsHeader = {"injected",     "reached_end", "turned_back",  "in_line",
+                           "transmission", "in_window",   "mean_kev",     "spread_kev",
                            "q10_kev",      "q90_kev",     "time_step_ps", "step_error_kev"};
 
 struct TStats {
@@ -174,12 +174,12 @@ TEST(CliBeamPictures, SvgsHoldTheirTitlesInGermanInTheCLocale) {
     QTemporaryDir dir;
     const QString spectrum = dir.filePath("s.svg"), phase = dir.filePath("p.svg");
     const QString along = dir.filePath("a.svg"), curve = dir.filePath("t.svg");
-    ASSERT_EQ(RunCli({"bunch", "--steps", "12000", "--speed", "400", "--spectrum",
-                      spectrum.toStdString(), "--phase-space", phase.toStdString(),
-                      "--energy-along", along.toStdString()},
-                     "C")
-                  .Status,
-              0);
+    ASSERT_EQ(
+        RunCli({"bunch", "--steps", "12000", "--speed", "400", "--spectrum", spectrum.toStdString(),
+                "--phase-space", phase.toStdString(), "--energy-along", along.toStdString()},
+               "C")
+            .Status,
+        0);
     ASSERT_EQ(RunCli({"scan", "--bunch", "--steps", "2000", "--speed", "400", "--from", "1900",
                       "--to", "2000", "--step", "50", "--plot", curve.toStdString()},
                      "C")

@@ -136,7 +136,7 @@ std::string Figure(double value, int decimals, int digits) {
 }
 
 std::vector<std::pair<std::string, std::string>> StatsFields(const material::TBeamStats& s,
-                                                          const material::TStepEffect& step) {
+                                                             const material::TStepEffect& step) {
     return {{"injected", Whole(s.Injected)},
             {"reached_end", Whole(s.ReachedEnd)},
             {"turned_back", Whole(s.TurnedBack)},
@@ -225,12 +225,8 @@ int RunBunch(const TOptions& options) {
             PrintSpectrum(spectrum);
         }
         std::fflush(stdout);
-        const material::TSpectrumPlot plot{options.Run,
-                                           options.Bunch.Steps,
-                                           spectrum,
-                                           stats,
-                                           SingleRunKeV(options.Run),
-                                           window,
+        const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps,       spectrum,
+                                           stats,       SingleRunKeV(options.Run), window,
                                            step};
         written = material::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
     }
@@ -300,9 +296,8 @@ int RunBeamScan(const TOptions& options) {
 int RunCommand(const TOptions& options) {
     CsvSeparator = options.CsvSeparator;
     // A picture that cannot be written fails before the runs, not after them.
-    for (const std::string* file :
-         {&options.PlotFile, &options.SpectrumFile, &options.PhaseSpaceFile,
-          &options.EnergyAlongFile})
+    for (const std::string* file : {&options.PlotFile, &options.SpectrumFile,
+                                    &options.PhaseSpaceFile, &options.EnergyAlongFile})
         if (std::string message; !file->empty() && !material::CanWriteFile(*file, message)) {
             std::fputs(("velantor-cli: " + message + "\n").c_str(), stderr);
             return 1;

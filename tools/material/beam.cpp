@@ -54,8 +54,7 @@ TBeamStats Decode(const std::string& line) {
     };
     for (int64_t* n : {&s.Injected, &s.ReachedEnd, &s.TurnedBack, &s.InLine})
         next(*n);
-    for (double* v :
-         {&s.Transmission, &s.InWindow, &s.MeanKeV, &s.SpreadKeV, &s.Q10KeV, &s.Q90KeV})
+    for (double* v : {&s.Transmission, &s.InWindow, &s.MeanKeV, &s.SpreadKeV, &s.Q10KeV, &s.Q90KeV})
         next(*v);
     return s;
 }

@@ -32,8 +32,7 @@ QString SettingsCaption(const TRunSettings& s) {
 }
 
 QString Steps(int64_t steps) {
-    return Count(steps) +
-           (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritte"));
+    return Count(steps) + (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritte"));
 }
 
 QString AfterSteps(int64_t steps) {
@@ -60,8 +59,7 @@ QString StepCaption(const TStepEffect& step) {
     QString text = QStringLiteral("Zeitschritt ") + Tick(step.Speed * 2.5, step.Speed % 2 ? 1 : 0) +
                    QStringLiteral(" ps");
     if (step.Speed > 1 && !std::isnan(step.ErrorKeV))
-        text += QStringLiteral(": Endenergie des Bezugsteilchens ") +
-                SignedTick(step.ErrorKeV, 1) +
+        text += QStringLiteral(": Endenergie des Bezugsteilchens ") + SignedTick(step.ErrorKeV, 1) +
                 QStringLiteral(" keV gegenüber 2,5 ps; die Ränder des Spektrums mehr");
     return text;
 }
@@ -131,9 +129,9 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     // The counts in the upper left corner of the frame, on white over the marks.
     const QString lines[] = {
         QStringLiteral("Transmission ") + Percent(st.Transmission) +
-            QStringLiteral(", im Energiefenster ±") + Count(std::lround(100 * plot.Window.Fraction)) +
-            QStringLiteral(" % um ") + Tick(plot.Window.DesignKeV, 1) + QStringLiteral(" keV ") +
-            Percent(st.InWindow),
+            QStringLiteral(", im Energiefenster ±") +
+            Count(std::lround(100 * plot.Window.Fraction)) + QStringLiteral(" % um ") +
+            Tick(plot.Window.DesignKeV, 1) + QStringLiteral(" keV ") + Percent(st.InWindow),
         QStringLiteral("von ") + Count(st.Injected) +
             QStringLiteral(" eingeschossenen Teilchen am Ende angekommen: ") +
             Count(st.ReachedEnd) + QStringLiteral(", umgekehrt: ") + Count(st.TurnedBack) +
@@ -285,7 +283,7 @@ double RelativePhase(double phase, double reference) {
 }
 
 struct TPhaseSpaceScale {
-    double Phase;         ///< the axis runs from -Phase to +Phase degrees
+    double Phase; ///< the axis runs from -Phase to +Phase degrees
     double LowKeV, HighKeV;
 };
 
@@ -436,8 +434,8 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
                    112};
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, axis, true);
-    DrawYAxis(p, f, 0, 112, QStringLiteral("am Ende angekommen / eingeschossen (%)"), false,
-              true, kCurve);
+    DrawYAxis(p, f, 0, 112, QStringLiteral("am Ende angekommen / eingeschossen (%)"), false, true,
+              kCurve);
     DrawYAxis(p, f, 0, topKeV, QStringLiteral("mittlere Endenergie (keV)"), true, false, kEnergy);
 
     p.save();
@@ -493,7 +491,7 @@ TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
                          const TReference& reference, int gap, TStepEffect step,
                          std::span<const TPhaseSpace::TFrame> marks) {
     TPhaseSpace space{settings, gap, reference.PhaseDegrees[gap], reference.EnergyKeV[gap], step,
-                      {}, {}};
+                      {},       {}};
     auto mark = marks.begin();
     for (size_t k = 0; k <= beam.Passages.size(); ++k) {
         for (; mark != marks.end() && mark->Count == k; ++mark)
@@ -545,7 +543,8 @@ bool WritePhaseSpace(const std::string& file, const TPhaseSpace& space, int dela
                         [&](QPainter& p) { DrawPhaseSpace(p, space, space.Frames.back(), scale); });
     TGifAnimation animation;
     for (const TPhaseSpace::TFrame& frame : space.Frames)
-        animation.AddFrame(RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, space, frame, scale); }));
+        animation.AddFrame(
+            RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, space, frame, scale); }));
     return WriteAnimation(file, animation, delayCs);
 }
 
