@@ -6,6 +6,9 @@
 #include "cli_support.h"
 
 #include "tools/material/beam.h"
+#include "tools/material/beam_plots.h"
+
+#include "model/start_up.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,6 +149,94 @@ TEST(CliBeamPhysics, At22MHzMostTurnBackAndTheSpectrumWidens) {
     EXPECT_LT(s.Transmission, 0.5);
     EXPECT_LT(s.MeanKeV, 300) << "off resonance the gaps brake as often as they push";
     EXPECT_GT(s.SpreadKeV, 30);
+}
+
+// The figures count the particles injected in the --steps steps and follow them until they have
+// left, so a run three times as long gives the same shares. Counted among those that left, as
+// before, 22 MHz gave 30 % after 60 000 steps and 61 % after 100 000. Speed 400 keeps the runs
+// short: 18 000 and 60 000 of its steps span what 60 000 and 200 000 span at speed 120.
+TEST(CliBeamPhysics, TransmissionDoesNotDependOnWhenTheRunStops) {
+    for (const char* frequency : {"2100", "2200", "2275"}) {
+        SCOPED_TRACE(frequency);
+        const auto at = [&](const char* steps) {
+            return ParseStats(
+                StatsTables({"--steps", steps, "--speed", "400", "--frequency", frequency}).at(0));
+        };
+        const TStats shorter = at("18000"), longer = at("60000");
+        EXPECT_GT(longer.Injected, 3 * shorter.Injected - 100);
+        EXPECT_NEAR(shorter.Transmission, longer.Transmission, 0.04);
+    }
+}
+
+// At 21 MHz nearly all arrive, but with a quarter of the design energy: none in the window.
+TEST(CliBeamPhysics, At21MHzTheEnergyWindowHoldsNone) {
+    const TStats s = ParseStats(
+        StatsTables({"--steps", "12000", "--speed", "400", "--frequency", "2100"}).at(0));
+    EXPECT_GT(s.Transmission, 0.9);
+    EXPECT_LT(s.InWindow, 0.05);
+    EXPECT_LT(s.MeanKeV, 300);
+    const TStats preset = ParseStats(StatsTables({"--steps", "12000", "--speed", "400"}).at(0));
+    EXPECT_GT(preset.InWindow, 0.5);
+}
+
+// The first bunch's particles start together at RunTime 0 with the injection speed, as the single
+// particle does, and all but the oldest (one step behind) move from the first step on: the first
+// passage through gap 1 is the single particle's. By hand: 100 keV gives 437 695 model m/s; gap
+// 1's window opens at 3 L1 - 5 mm = 0.323271 m, reached after 738.6 ns, so the first step inside
+// is at 739 ns, with a step of 1 ns at speed 400; 360° x 2 MHz (model) x 739 ns = 532.08°, less
+// the crest at 180°: -7.92°. The gap adds about 100 keV near its crest.
+TEST(BeamPhaseSpace, TheFirstPassageThroughGap1IsTheSingleParticles) {
+    using namespace velantor::material;
+    velantor::StartUpModel(2000);
+    TRunSettings settings;
+    settings.Speed = 400;
+    settings.Progress = TProgressMode::None;
+    const TSingleResult single = RunSingleAt(settings);
+    ASSERT_FALSE(single.Crossings.empty());
+    const velantor::TGapCrossing& gap1 = single.Crossings.front();
+    ASSERT_EQ(gap1.Gap, 1);
+    const TReference reference = ReferenceParticle(settings);
+    TBunchSettings bunch;
+    bunch.Steps = 800;
+    bunch.Seed = 1;
+    TBeam beam;
+    ASSERT_TRUE(RunBeam(settings, bunch, TFrames{}, beam, nullptr));
+    const TPhaseSpace::TFrame end{beam.Steps, beam.Passages.size()};
+    const TPhaseSpace space = PhaseSpaceAt(settings, beam, reference, 1, {}, std::span(&end, 1));
+    ASSERT_FALSE(space.Points.empty());
+    const TPassagePoint& first = space.Points.front();
+    EXPECT_NEAR(first.PhaseDegrees, -7.92, 1e-9);
+    EXPECT_EQ(first.PhaseDegrees, static_cast<double>(gap1.PhaseDegrees));
+    EXPECT_EQ(first.EnergyKeV, static_cast<double>(gap1.EntryKeV + gap1.GainKeV));
+    EXPECT_NEAR(first.EnergyKeV, 200, 1);
+    EXPECT_FALSE(first.Backward);
+    EXPECT_EQ(first.InjectedAt, 0);
+    EXPECT_EQ(space.ReferencePhase, first.PhaseDegrees) << "the run is at the preset";
+    EXPECT_EQ(space.ReferenceKeV, first.EnergyKeV);
+    EXPECT_EQ(space.Frames.back().Count, space.Points.size());
+}
+
+// At 22 MHz particles come back through the gaps, and the phase space knows which (how they are
+// drawn apart is a test of the plots).
+TEST(BeamPhaseSpace, TurnedBackPassagesAreKeptApart) {
+    using namespace velantor::material;
+    velantor::StartUpModel(2000);
+    TRunSettings settings;
+    settings.Speed = 400;
+    settings.Frequency = 2200;
+    settings.Progress = TProgressMode::None;
+    TBunchSettings bunch;
+    bunch.Steps = 6000;
+    bunch.Seed = 1;
+    TBeam beam;
+    ASSERT_TRUE(RunBeam(settings, bunch, TFrames{}, beam, nullptr));
+    const TPhaseSpace::TFrame end{beam.Steps, beam.Passages.size()};
+    const TPhaseSpace at22 =
+        PhaseSpaceAt(settings, beam, ReferenceParticle(settings), 2, {}, std::span(&end, 1));
+    const auto backward = std::count_if(at22.Points.begin(), at22.Points.end(),
+                                        [](const TPassagePoint& q) { return q.Backward; });
+    EXPECT_GT(backward, 0);
+    EXPECT_LT(backward, static_cast<long>(at22.Points.size()));
 }
 
 TEST(CliBeamText, LabelledLinesWithTheLocalesSeparator) {
@@ -328,6 +420,76 @@ TEST(BeamFigures, SpectrumBinsFromTheData) {
     EXPECT_EQ(same.Width, 1);
     EXPECT_EQ(same.Counts, (std::vector<int64_t>{3}));
     EXPECT_TRUE(EnergySpectrum(std::vector<double>{}).Counts.empty());
+}
+
+// 0, a, 2a, ..., 99a: the raw width is 21.33 a; the nearest of 1, 2, 2.5 and 5 times a power of
+// ten on a log scale (the geometric midpoints lie at 1.41, 2.24, 3.54 and 7.07).
+TEST(BeamFigures, SpectrumWidthTakesEachRoundStep) {
+    const struct {
+        double Spacing;
+        double Raw; // 2 IQR / cbrt(100), by hand
+        double Width;
+    } cases[] = {
+        {0.05, 1.066, 1}, {0.1, 2.133, 2},  {0.12, 2.560, 2.5},
+        {0.25, 5.333, 5}, {1.2, 25.60, 25}, {0.0012, 0.02560, 0.025},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("spacing " + std::to_string(c.Spacing) + ", raw " + std::to_string(c.Raw));
+        std::vector<double> energies;
+        for (int k = 0; k < 100; ++k)
+            energies.push_back(k * c.Spacing);
+        const auto s = velantor::material::EnergySpectrum(energies);
+        EXPECT_NEAR(s.Width, c.Width, 1e-12 * c.Width);
+        EXPECT_EQ(s.Low, 0);
+        int64_t sum = 0;
+        for (int64_t n : s.Counts)
+            sum += n;
+        EXPECT_EQ(sum, 100);
+    }
+}
+
+// Four arrivals with fractions of a keV, one turned back, one still in the line. By hand: mean
+// 4022 / 4 = 1005.5; deviations -15, -5.25, 5.25, 15, squares 505.125, over n = 4: 126.28125,
+// spread 11.237494; q10 at rank 0.3: 990.5 + 0.3 x 9.75 = 993.425; q90 at rank 2.7:
+// 1010.75 + 0.7 x 9.75 = 1017.575; the window 1000 +- 1 % holds 990.5 and 1000.25: 2 of 6.
+TEST(BeamFigures, StatsOfAHandMadeBeam) {
+    using namespace velantor::material;
+    TBeam beam;
+    beam.FinalKeV = {1000.25, 990.5, 1020.5, 1010.75};
+    beam.ReachedAt = {0, 0, 0, 0};
+    beam.TurnedBackAt = {0};
+    beam.InLine = {{1.5, 400, 0, 0}};
+    const TBeamStats s = BeamStats(beam, TEnergyWindow{1000, 0.01});
+    EXPECT_EQ(s.Injected, 6);
+    EXPECT_EQ(s.ReachedEnd, 4);
+    EXPECT_EQ(s.TurnedBack, 1);
+    EXPECT_EQ(s.InLine, 1);
+    EXPECT_DOUBLE_EQ(s.Transmission, 4.0 / 6);
+    EXPECT_DOUBLE_EQ(s.InWindow, 2.0 / 6);
+    EXPECT_DOUBLE_EQ(s.MeanKeV, 1005.5);
+    EXPECT_NEAR(s.SpreadKeV, 11.237494, 1e-6) << "over n, not n - 1 (12.975939)";
+    EXPECT_DOUBLE_EQ(s.Q10KeV, 993.425);
+    EXPECT_DOUBLE_EQ(s.Q90KeV, 1017.575);
+}
+
+// Only those injected until CountedUntil count; when none of them reached the end, the
+// transmission is 0, not empty, and the energies are none.
+TEST(BeamFigures, NoneReachedIsATransmissionOfZero) {
+    using namespace velantor::material;
+    TBeam beam;
+    beam.FinalKeV = {1000};
+    beam.ReachedAt = {2e-6}; // injected after the last counted one
+    beam.TurnedBackAt = {0, 1e-6};
+    beam.CountedUntil = 1e-6;
+    const TBeamStats s = BeamStats(beam, TEnergyWindow{1000});
+    EXPECT_EQ(s.Injected, 2);
+    EXPECT_EQ(s.ReachedEnd, 0);
+    EXPECT_EQ(s.Transmission, 0);
+    EXPECT_EQ(s.InWindow, 0);
+    EXPECT_TRUE(std::isnan(s.MeanKeV));
+    EXPECT_TRUE(std::isnan(s.SpreadKeV));
+    EXPECT_TRUE(std::isnan(BeamStats(TBeam{}, TEnergyWindow{1000}).Transmission))
+        << "none injected";
 }
 
 } // namespace
