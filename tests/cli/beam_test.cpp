@@ -201,8 +201,7 @@ TEST(BeamPhaseSpace, TheFirstPassageThroughGap1IsTheSingleParticles) {
     bunch.Seed = 1;
     TBeam beam;
     ASSERT_TRUE(RunBeam(settings, bunch, TFrames{}, beam, nullptr));
-    const TPhaseSpace::TFrame end{beam.Steps, beam.Passages.size()};
-    const TPhaseSpace space = PhaseSpaceAt(settings, beam, reference, 1, {}, std::span(&end, 1));
+    const TPhaseSpace space = PhaseSpaceAt(settings, beam, reference, 1, {});
     ASSERT_FALSE(space.Points.empty());
     const TPassagePoint& first = space.Points.front();
     EXPECT_NEAR(first.PhaseDegrees, -7.92, 1e-9);
@@ -213,7 +212,6 @@ TEST(BeamPhaseSpace, TheFirstPassageThroughGap1IsTheSingleParticles) {
     EXPECT_EQ(first.InjectedAt, 0);
     EXPECT_EQ(space.ReferencePhase, first.PhaseDegrees) << "the run is at the preset";
     EXPECT_EQ(space.ReferenceKeV, first.EnergyKeV);
-    EXPECT_EQ(space.Frames.back().Count, space.Points.size());
 }
 
 // At 22 MHz particles come back through the gaps, and the phase space knows which (how they are
@@ -230,9 +228,7 @@ TEST(BeamPhaseSpace, TurnedBackPassagesAreKeptApart) {
     bunch.Seed = 1;
     TBeam beam;
     ASSERT_TRUE(RunBeam(settings, bunch, TFrames{}, beam, nullptr));
-    const TPhaseSpace::TFrame end{beam.Steps, beam.Passages.size()};
-    const TPhaseSpace at22 =
-        PhaseSpaceAt(settings, beam, ReferenceParticle(settings), 2, {}, std::span(&end, 1));
+    const TPhaseSpace at22 = PhaseSpaceAt(settings, beam, ReferenceParticle(settings), 2, {});
     const auto backward = std::count_if(at22.Points.begin(), at22.Points.end(),
                                         [](const TPassagePoint& q) { return q.Backward; });
     EXPECT_GT(backward, 0);
@@ -300,22 +296,34 @@ TEST(CliBeamPictures, SvgsHoldTheirTitlesInGermanInTheCLocale) {
     }
 }
 
-// The energy along the line after every M steps; the phase space as it builds up then, and once
-// more when the counted particles have all passed.
-TEST(CliBeamPictures, AnimationsHaveAFrameEveryMSteps) {
+// The energy along the line after every M steps; the phase space gap by gap, a second each
+// unless --delay says otherwise.
+TEST(CliBeamPictures, AnimationsHaveAFrameEveryMStepsAndOneForEachGap) {
     QTemporaryDir dir;
     const QString phase = dir.filePath("phase.gif"), along = dir.filePath("along.gif");
     const TCliRun run = RunCli({"bunch", "--steps", "3000", "--every", "500", "--speed", "400",
-                                "--phase-space", phase.toStdString(), "--at-gap", "1",
-                                "--energy-along", along.toStdString(), "--delay", "10"});
+                                "--phase-space", phase.toStdString(), "--energy-along",
+                                along.toStdString(), "--delay", "10"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(Tables(run.Out).at(0).size(), 7u) << "the tally rows at the same steps";
-    for (const auto& [file, frames] : {std::pair{along, 6}, std::pair{phase, 7}}) {
+    for (const auto& [file, frames] : {std::pair{along, 6}, std::pair{phase, 9}}) {
         QImageReader reader(file);
         EXPECT_EQ(reader.imageCount(), frames) << file.toStdString();
         EXPECT_EQ(reader.size(), QSize(1200, 800));
         EXPECT_EQ(reader.nextImageDelay(), 100);
     }
+    ASSERT_EQ(RunCli({"bunch", "--steps", "3000", "--speed", "400", "--phase-space",
+                      phase.toStdString()})
+                  .Status,
+              0);
+    // The first frame's graphic control block: its delay in hundredths of a second.
+    QFile file(phase);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype control = bytes.indexOf(QByteArray("\x21\xF9\x04", 3));
+    ASSERT_GE(control, 0);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[control + 4]) + 256 * static_cast<uint8_t>(bytes[control + 5]),
+              100);
 }
 
 TEST(CliBeamScan, SameTableWithOneJobAndWithMany) {
@@ -377,6 +385,13 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedCase{{"bunch", "--steps", "100", "--spectrum", "@s.gif"}, ".png or .svg"},
         TRefusedCase{{"bunch", "--steps", "100", "--spectrum"}, ".png or .svg"},
         TRefusedCase{{"bunch", "--phase-space", "@p.png"}, "--steps"},
+        TRefusedCase{{"bunch", "--steps", "100", "--at-gap", "3"}, "--phase-space FILE.png"},
+        TRefusedCase{{"bunch", "--steps", "100", "--phase-space", "@p.gif", "--at-gap", "3"},
+                     "every gap"},
+        TRefusedCase{{"bunch", "--steps", "100", "--at-gap", "10", "--phase-space", "@p.png"},
+                     "--at-gap"},
+        TRefusedCase{{"scan", "--from", "1900", "--to", "2000", "--window", "5"},
+                     "only with --bunch"},
         TRefusedCase{{"bunch", "--steps", "100", "--csv"}, "--stats or --spectrum"},
         TRefusedCase{{"bunch", "--steps", "100", "--spectrum", "@s.png", "--delay", "5"},
                      "--phase-space FILE.gif"},

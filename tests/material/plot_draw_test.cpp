@@ -98,7 +98,6 @@ TEST(PhaseSpacePlot, TurnedBackPassagesAreDrawnApart) {
     two.ReferencePhase = 0;
     two.ReferenceKeV = 300;
     two.Points = {{2, -40, 300, false, 0}, {2, 40, 250, true, 0}};
-    two.Frames = {{1, 2}};
     QImage image(kPlotSize.toSize(), QImage::Format_RGB32);
     QPainter painter(&image);
     DrawPhaseSpacePlot(painter, QRectF(QPointF(), kPlotSize), two);

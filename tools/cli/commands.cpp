@@ -186,22 +186,19 @@ double SingleRunKeV(const material::TRunSettings& settings) {
 
 int RunBunch(const TOptions& options) {
     material::TBunchSettings bunch = options.Bunch;
-    const bool phaseGif = EndsWithGif(options.PhaseSpaceFile);
     const bool alongGif = EndsWithGif(options.EnergyAlongFile);
-    if ((phaseGif || alongGif) && bunch.Every == 0)
+    if (alongGif && bunch.Every == 0)
         bunch.Every = material::TenSecondSpacing(bunch.Steps, options.Frames.DelayCs);
     const material::TReference reference = material::ReferenceParticle(options.Run);
     const material::TStepEffect step = material::StepEffect(options.Run, reference);
     const material::TEnergyWindow window{reference.FinalKeV, options.WindowPercent / 100.0};
     std::vector<material::TEnergyAlongFrame> alongFrames;
-    std::vector<material::TPhaseSpace::TFrame> phaseMarks;
     bool headed = false;
     material::TBeam beam;
     bool written = material::RunBeam(
         options.Run, bunch, options.Frames, beam, [&](const material::TBunchRow& r) {
             if (alongGif)
                 alongFrames.push_back({r.Step, beam.InLine});
-            phaseMarks.push_back({r.Step, beam.Passages.size()});
             if (options.Stats)
                 return;
             if (!headed)
@@ -213,7 +210,6 @@ int RunBunch(const TOptions& options) {
             PrintCsvRow({Whole(r.Step), Whole(r.ParticleCount), Whole(s.Injected),
                          Whole(s.ReachedEnd), Whole(s.TurnedBack)});
         });
-    phaseMarks.push_back({beam.Steps, beam.Passages.size()}); // after the counted have left
     const material::TBeamStats stats = material::BeamStats(beam, window);
     if (options.Stats)
         PrintStats(stats, step, options.Csv);
@@ -231,13 +227,17 @@ int RunBunch(const TOptions& options) {
         written = material::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
     }
     std::fflush(stdout);
-    if (!options.PhaseSpaceFile.empty()) {
-        const std::span<const material::TPhaseSpace::TFrame> marks =
-            phaseGif ? std::span(phaseMarks) : std::span(phaseMarks).last(1);
-        written = material::WritePhaseSpace(options.PhaseSpaceFile,
-                                            material::PhaseSpaceAt(options.Run, beam, reference,
-                                                                   options.AtGap, step, marks),
-                                            options.Frames.DelayCs) &&
+    if (EndsWithGif(options.PhaseSpaceFile)) {
+        std::vector<material::TPhaseSpace> gaps;
+        for (int k = 1; k <= 9; ++k)
+            gaps.push_back(material::PhaseSpaceAt(options.Run, beam, reference, k, step));
+        written = material::WritePhaseSpaceAnimation(options.PhaseSpaceFile, gaps,
+                                                     options.PhaseSpaceDelayCs) &&
+                  written;
+    } else if (!options.PhaseSpaceFile.empty()) {
+        written = material::WritePhaseSpacePlot(
+                      options.PhaseSpaceFile,
+                      material::PhaseSpaceAt(options.Run, beam, reference, options.AtGap, step)) &&
                   written;
     }
     if (alongGif)

@@ -451,10 +451,10 @@ more); time_step_ps, and step_error_kev: the preset's single particle's final en
 time step less that at the finest, 2.5 ps. With --csv a header and one row.
 --spectrum: the energy spectrum of the particles that reached the end, bins chosen from the data;
 with --csv also its table low_kev,high_kev,count after an empty line.
---phase-space: the longitudinal phase space at gap --at-gap: every passage through it, the
-kinetic energy after it over the gap voltage's phase at entry, relative to the preset's single
-particle there; .gif: it builds up, one picture every --every steps (default: about ten seconds of
-animation at the --delay), on one scale.
+--phase-space: the longitudinal phase space at gap --at-gap: every passage through it of the
+particles injected in the --steps steps, the kinetic energy after it over the gap voltage's phase
+at entry, relative to the preset's single particle there, turned-back ones apart; .gif: gap 1 to
+gap 9, one picture each (--delay, default 100), on one scale.
 --energy-along: the particles in the line after the last step, kinetic energy over position,
 coloured by the generator's phase at their injection; .gif as --phase-space.
 The seed draws only each particle's height in the line, which no force depends on: every packet
@@ -481,8 +481,8 @@ is injected alike, and the beam's figures are the same for every seed.)");
             "name's ending");
     AddFile(*Bunch, "--phase-space", "FILE", Options.PhaseSpaceFile, CheckPhaseSpaceName,
             "a file name ending in .png, .svg or .gif",
-            "Draw the longitudinal phase space at gap --at-gap, energy over phase: PNG or SVG "
-            "after the last step, or an animated GIF of one picture every --every steps");
+            "Draw the longitudinal phase space at gap --at-gap, energy over phase: PNG or SVG, "
+            "or an animated GIF of one picture per gap");
     AddValue(
         *Bunch, "--at-gap", "K", WholeNumber(1, 9),
         [this](int64_t v) { Options.AtGap = static_cast<int>(v); },
@@ -594,6 +594,10 @@ void TCommandLine::CheckScan() {
                        "from 10 to 200"};
 }
 
+bool IsGif(const std::string& file) {
+    return EndsWith(file, ".gif");
+}
+
 void TCommandLine::CheckBunch() {
     if (Options.Bunch.Steps == 0)
         throw TRefusal{"bunch needs --steps, a whole number from 1 to " +
@@ -601,12 +605,11 @@ void TCommandLine::CheckBunch() {
     if (Options.Csv && !Options.Stats && Options.SpectrumFile.empty())
         throw TRefusal{"bunch takes --csv only with --stats or --spectrum; its table is CSV "
                        "already"};
-    if (Given(*Bunch, "--at-gap") && Options.PhaseSpaceFile.empty())
-        throw TRefusal{"bunch takes --at-gap only with --phase-space FILE, the picture it places"};
-}
-
-bool IsGif(const std::string& file) {
-    return EndsWith(file, ".gif");
+    if (Given(*Bunch, "--at-gap") && (Options.PhaseSpaceFile.empty() || IsGif(Options.PhaseSpaceFile)))
+        throw TRefusal{"bunch takes --at-gap only with --phase-space FILE.png or FILE.svg; the "
+                       "animation shows every gap"};
+    if (Given(*Bunch, "--delay"))
+        Options.PhaseSpaceDelayCs = Options.Frames.DelayCs;
 }
 
 void TCommandLine::CheckWorksheet() {

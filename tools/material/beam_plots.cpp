@@ -60,7 +60,7 @@ QString StepCaption(const TStepEffect& step) {
                    QStringLiteral(" ps");
     if (step.Speed > 1 && !std::isnan(step.ErrorKeV))
         text += QStringLiteral(": Endenergie des Bezugsteilchens ") + SignedTick(step.ErrorKeV, 1) +
-                QStringLiteral(" keV gegenüber 2,5 ps; die Ränder des Spektrums mehr");
+                QStringLiteral(" keV gegenüber 2,5 ps");
     return text;
 }
 
@@ -285,29 +285,46 @@ double RelativePhase(double phase, double reference) {
 struct TPhaseSpaceScale {
     double Phase; ///< the axis runs from -Phase to +Phase degrees
     double LowKeV, HighKeV;
+    bool Relative; ///< energies less the reference's at the gap, so that gaps share a scale
 };
 
-// Room for every passage and the reference: the phases on a symmetric axis of whole tens of
-// degrees, the energies with a margin.
-TPhaseSpaceScale PhaseSpaceScale(const TPhaseSpace& space) {
-    double phase = 10, low = space.ReferenceKeV, high = space.ReferenceKeV;
-    for (const TPassagePoint& q : space.Points) {
-        phase = std::max(phase, std::fabs(RelativePhase(q.PhaseDegrees, space.ReferencePhase)));
-        low = std::isnan(low) ? q.EnergyKeV : std::min(low, q.EnergyKeV);
-        high = std::isnan(high) ? q.EnergyKeV : std::max(high, q.EnergyKeV);
+// The energy as the picture's axis shows it.
+double ShownKeV(double keV, const TPhaseSpace& space, bool relative) {
+    return relative ? keV - space.ReferenceKeV : keV;
+}
+
+// Room for every passage and reference of the pictures: the phases on a symmetric axis of whole
+// tens of degrees, the energies with a margin. Relative only where every picture has its
+// reference.
+TPhaseSpaceScale PhaseSpaceScale(std::span<const TPhaseSpace> spaces, bool relative) {
+    relative = relative && std::none_of(spaces.begin(), spaces.end(), [](const TPhaseSpace& s) {
+                   return std::isnan(s.ReferenceKeV);
+               });
+    double phase = 10, low = kNoValue, high = kNoValue;
+    const auto include = [&](double e) {
+        if (std::isnan(e))
+            return;
+        low = std::isnan(low) ? e : std::min(low, e);
+        high = std::isnan(high) ? e : std::max(high, e);
+    };
+    for (const TPhaseSpace& space : spaces) {
+        include(ShownKeV(space.ReferenceKeV, space, relative));
+        for (const TPassagePoint& q : space.Points) {
+            phase = std::max(phase, std::fabs(RelativePhase(q.PhaseDegrees, space.ReferencePhase)));
+            include(ShownKeV(q.EnergyKeV, space, relative));
+        }
     }
     if (std::isnan(low))
         low = 0, high = 1;
     const double pad = std::max((high - low) * 0.08, 1.0);
-    return {std::min(180.0, std::ceil(phase * 1.05 / 10) * 10), std::max(low - pad, 0.0),
-            high + pad};
+    return {std::min(180.0, std::ceil(phase * 1.05 / 10) * 10),
+            relative ? low - pad : std::max(low - pad, 0.0), high + pad, relative};
 }
 
-void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpace::TFrame& frame,
-                    const TPhaseSpaceScale& scale) {
+void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpaceScale& scale) {
     DrawTitle(p,
               QStringLiteral("Längsphasenraum am Spalt ") + QString::number(space.Gap) +
-                  QStringLiteral(" ") + AfterSteps(frame.Step),
+                  QStringLiteral(" ") + AfterSteps(space.Steps),
               SettingsCaption(space.Settings));
     DrawStepNote(p, space.Step);
     const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 50, kPlotHeight - 110 - 210), -scale.Phase,
@@ -317,16 +334,19 @@ void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpace::TF
               QStringLiteral("Phase der Spaltspannung beim Eintritt, relativ zum Bezugsteilchen "
                              "(Grad)"),
               true);
-    DrawYAxis(p, f, f.Y0, f.Y1, QStringLiteral("kinetische Energie nach dem Spalt (keV)"), false,
+    DrawYAxis(p, f, f.Y0, f.Y1,
+              scale.Relative
+                  ? QStringLiteral("Energieabweichung vom Bezugsteilchen (keV)")
+                  : QStringLiteral("kinetische Energie nach dem Spalt (keV)"),
+              false,
               true);
 
     int64_t forward = 0, backward = 0;
     p.save();
     p.setClipRect(f.Area);
-    for (size_t k = 0; k < frame.Count; ++k) {
-        const TPassagePoint& q = space.Points[k];
+    for (const TPassagePoint& q : space.Points) {
         const QPointF at(f.X(RelativePhase(q.PhaseDegrees, space.ReferencePhase)),
-                         f.Y(q.EnergyKeV));
+                         f.Y(ShownKeV(q.EnergyKeV, space, scale.Relative)));
         if (q.Backward) {
             ++backward;
             p.setPen(QPen(kTurnedBack, 1.6));
@@ -342,7 +362,8 @@ void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpace::TF
     if (hasReference) {
         p.setPen(QPen(kPreset, 2.5));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(f.X(0), f.Y(space.ReferenceKeV)), 9, 9);
+        p.drawEllipse(QPointF(f.X(0), f.Y(ShownKeV(space.ReferenceKeV, space, scale.Relative))), 9,
+                      9);
     }
     p.restore();
     DrawBox(p, f);
@@ -488,18 +509,12 @@ TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference
 }
 
 TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
-                         const TReference& reference, int gap, TStepEffect step,
-                         std::span<const TPhaseSpace::TFrame> marks) {
-    TPhaseSpace space{settings, gap, reference.PhaseDegrees[gap], reference.EnergyKeV[gap], step,
-                      {},       {}};
-    auto mark = marks.begin();
-    for (size_t k = 0; k <= beam.Passages.size(); ++k) {
-        for (; mark != marks.end() && mark->Count == k; ++mark)
-            space.Frames.push_back({mark->Step, space.Points.size()});
-        if (k < beam.Passages.size() && beam.Passages[k].Gap == gap &&
-            beam.Passages[k].InjectedAt <= beam.CountedUntil)
-            space.Points.push_back(beam.Passages[k]);
-    }
+                         const TReference& reference, int gap, TStepEffect step) {
+    TPhaseSpace space{settings, beam.Steps, gap, reference.PhaseDegrees[gap],
+                      reference.EnergyKeV[gap], step, {}};
+    for (const TPassagePoint& q : beam.Passages)
+        if (q.Gap == gap && q.InjectedAt <= beam.CountedUntil)
+            space.Points.push_back(q);
     return space;
 }
 
@@ -518,9 +533,8 @@ void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot
 }
 
 void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TPhaseSpace& space) {
-    const TPhaseSpaceScale scale = PhaseSpaceScale(space);
-    DrawInto(painter, area,
-             [&](QPainter& p) { DrawPhaseSpace(p, space, space.Frames.back(), scale); });
+    const TPhaseSpaceScale scale = PhaseSpaceScale(std::span(&space, 1), false);
+    DrawInto(painter, area, [&](QPainter& p) { DrawPhaseSpace(p, space, scale); });
 }
 
 void DrawEnergyAlongPlot(QPainter& painter, const QRectF& area, const TRunSettings& settings,
@@ -536,15 +550,17 @@ bool WriteSpectrumPlot(const std::string& file, const TSpectrumPlot& plot) {
     return SavePlot(file, [&](QPainter& p) { DrawSpectrum(p, plot); });
 }
 
-bool WritePhaseSpace(const std::string& file, const TPhaseSpace& space, int delayCs) {
-    const TPhaseSpaceScale scale = PhaseSpaceScale(space);
-    if (!EndsWithGif(file))
-        return SavePlot(file,
-                        [&](QPainter& p) { DrawPhaseSpace(p, space, space.Frames.back(), scale); });
+bool WritePhaseSpacePlot(const std::string& file, const TPhaseSpace& space) {
+    const TPhaseSpaceScale scale = PhaseSpaceScale(std::span(&space, 1), false);
+    return SavePlot(file, [&](QPainter& p) { DrawPhaseSpace(p, space, scale); });
+}
+
+bool WritePhaseSpaceAnimation(const std::string& file, std::span<const TPhaseSpace> gaps,
+                              int delayCs) {
+    const TPhaseSpaceScale scale = PhaseSpaceScale(gaps, true);
     TGifAnimation animation;
-    for (const TPhaseSpace::TFrame& frame : space.Frames)
-        animation.AddFrame(
-            RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, space, frame, scale); }));
+    for (const TPhaseSpace& space : gaps)
+        animation.AddFrame(RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, space, scale); }));
     return WriteAnimation(file, animation, delayCs);
 }
 

@@ -37,28 +37,20 @@ struct TSpectrumPlot {
     TStepEffect Step;
 };
 
-/// The longitudinal phase space at one gap: its passages in the order the run completed them, and
-/// after which step a picture shows how many of them.
+/// The longitudinal phase space at one gap: its passages in the order the run completed them.
 struct TPhaseSpace {
     TRunSettings Settings;
+    int64_t Steps = 0; ///< of the run
     int Gap = 9;
     double ReferencePhase = kNoValue; ///< the preset's single particle at the gap, degrees
     double ReferenceKeV = kNoValue;   ///< its energy after the gap
     TStepEffect Step;
     std::vector<TPassagePoint> Points;
-    struct TFrame {
-        int64_t Step;
-        size_t Count; ///< the first Count points
-    };
-    std::vector<TFrame> Frames; ///< one for a picture, several for an animation
 };
 
-/// The passages through `gap` of the beam's counted particles, and the reference particle there; a
-/// frame for each
-/// mark, whose Count is the number of the beam's passages (through any gap) at its step.
+/// The passages through `gap` of the beam's counted particles, and the reference particle there.
 TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
-                         const TReference& reference, int gap, TStepEffect step,
-                         std::span<const TPhaseSpace::TFrame> marks);
+                         const TReference& reference, int gap, TStepEffect step);
 
 /// The particles in the line after a step of a bunch run.
 struct TEnergyAlongFrame {
@@ -86,22 +78,25 @@ struct TTransmissionCurve {
 };
 
 void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot& plot);
-/// The phase space's last frame.
 void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TPhaseSpace& space);
 void DrawEnergyAlongPlot(QPainter& painter, const QRectF& area, const TRunSettings& settings,
                          const TEnergyAlongFrame& frame, const TEnergyAlongScale& scale);
 void DrawTransmissionPlot(QPainter& painter, const QRectF& area, const TTransmissionCurve& curve);
 
 /// Writes the picture atomically: an error leaves no file and prints one line on stderr; false
-/// then. The phase space: its last frame as a picture, all of them as an animated GIF.
+/// then.
 bool WriteSpectrumPlot(const std::string& file, const TSpectrumPlot& plot);
-bool WritePhaseSpace(const std::string& file, const TPhaseSpace& space, int delayCs);
+bool WritePhaseSpacePlot(const std::string& file, const TPhaseSpace& space);
 bool WriteEnergyAlongPlot(const std::string& file, const TRunSettings& settings,
                           const TEnergyAlongFrame& frame);
 bool WriteTransmissionPlot(const std::string& file, const TTransmissionCurve& curve);
 
 /// The frames as an animated GIF with one scale, delayCs hundredths of a second per frame,
-/// written when complete; false, with a line on stderr, when it cannot be written.
+/// written when complete; false, with a line on stderr, when it cannot be written. The phase
+/// space's frames are the gaps one after the other, the energies relative to the reference
+/// particle's at each.
+bool WritePhaseSpaceAnimation(const std::string& file, std::span<const TPhaseSpace> gaps,
+                              int delayCs);
 bool WriteEnergyAlongAnimation(const std::string& file, const TRunSettings& settings,
                                std::span<const TEnergyAlongFrame> frames, int delayCs);
 
