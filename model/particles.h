@@ -28,8 +28,8 @@ struct TParticleOrigin {
                            ///< injected particle (a cleared entry, or one appended by hand)
     double InjectionTime;  ///< RunTime in model s at injection; 0 for the first bunch
     double InjectionPhase; ///< phase of the generator then, degrees from its maximum, (-180, 180]
-    int32_t Gap;           ///< the gap whose window the particle is crossing, 0 outside the gaps
-    double GapEntryTime;   ///< RunTime in model s of its first step in that window
+    double GapEntryTime;   ///< RunTime in model s of its first step in a gap's window
+    int64_t Gap;           ///< the gap whose window it is crossing, 0 outside (wide: no padding)
 };
 
 inline constexpr int kParticleTableTop = 20000;

@@ -241,11 +241,11 @@ int RunBunch(const TOptions& options) {
                   written;
     }
     if (alongGif)
-        written = material::WriteEnergyAlongAnimation(options.EnergyAlongFile, options.Run,
+        written = material::WriteEnergyAlongAnimation(options.EnergyAlongFile, options.Run, step,
                                                       alongFrames, options.Frames.DelayCs) &&
                   written;
     else if (!options.EnergyAlongFile.empty())
-        written = material::WriteEnergyAlongPlot(options.EnergyAlongFile, options.Run,
+        written = material::WriteEnergyAlongPlot(options.EnergyAlongFile, options.Run, step,
                                                  {options.Bunch.Steps, beam.InLine}) &&
                   written;
     return written ? 0 : 1;

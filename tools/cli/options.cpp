@@ -455,8 +455,9 @@ with --csv also its table low_kev,high_kev,count after an empty line.
 particles injected in the --steps steps, the kinetic energy after it over the gap voltage's phase
 at entry, relative to the preset's single particle there, turned-back ones apart; .gif: gap 1 to
 gap 9, one picture each (--delay, default 100), on one scale.
---energy-along: the particles in the line after the last step, kinetic energy over position,
-coloured by the generator's phase at their injection; .gif as --phase-space.
+--energy-along: the particles in the line after step --steps, kinetic energy over position,
+coloured by the generator's phase at their injection; .gif: one picture every --every steps
+(default: about ten seconds of animation at the --delay), on one scale.
 The seed draws only each particle's height in the line, which no force depends on: every packet
 is injected alike, and the beam's figures are the same for every seed.)");
     AddSettings(*Bunch, false);

@@ -141,7 +141,8 @@ void CollectExits(TBeam& beam) {
     for (int32_t k = 0; k < BunchPassageCount; ++k) {
         const TGapPassage& passage = BunchPassages[k];
         if (passage.Origin.Serial != 0)
-            beam.Passages.push_back({passage.Origin.Gap, static_cast<double>(passage.PhaseDegrees),
+            beam.Passages.push_back({static_cast<int>(passage.Origin.Gap),
+                                     static_cast<double>(passage.PhaseDegrees),
                                      static_cast<double>(passage.EnergyKeV), passage.Backward,
                                      passage.Origin.InjectionTime});
     }

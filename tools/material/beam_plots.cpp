@@ -210,11 +210,12 @@ void DrawLine(QPainter& p, const TFrame& f) {
     tube(GapPosition(9) + half, GapPosition(9) + TubeLength[10]);
 }
 
-void DrawEnergyAlong(QPainter& p, const TRunSettings& settings, const TEnergyAlongFrame& frame,
-                     const TEnergyAlongScale& scale) {
+void DrawEnergyAlong(QPainter& p, const TRunSettings& settings, const TStepEffect& step,
+                     const TEnergyAlongFrame& frame, const TEnergyAlongScale& scale) {
     DrawTitle(p, QStringLiteral("Energie entlang der Strecke ") + AfterSteps(frame.Step),
               SettingsCaption(settings));
-    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 250, kPlotHeight - 110 - 180), 0,
+    DrawStepNote(p, step);
+    const TFrame f{QRectF(130, 125, kPlotWidth - 130 - 250, kPlotHeight - 125 - 180), 0,
                    static_cast<double>(BunchRunEnd), 0, scale.TopKeV};
     p.fillRect(f.Area, Qt::white);
     DrawLine(p, f);
@@ -538,8 +539,9 @@ void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TPhaseSpace
 }
 
 void DrawEnergyAlongPlot(QPainter& painter, const QRectF& area, const TRunSettings& settings,
-                         const TEnergyAlongFrame& frame, const TEnergyAlongScale& scale) {
-    DrawInto(painter, area, [&](QPainter& p) { DrawEnergyAlong(p, settings, frame, scale); });
+                         const TStepEffect& step, const TEnergyAlongFrame& frame,
+                         const TEnergyAlongScale& scale) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawEnergyAlong(p, settings, step, frame, scale); });
 }
 
 void DrawTransmissionPlot(QPainter& painter, const QRectF& area, const TTransmissionCurve& curve) {
@@ -565,9 +567,9 @@ bool WritePhaseSpaceAnimation(const std::string& file, std::span<const TPhaseSpa
 }
 
 bool WriteEnergyAlongPlot(const std::string& file, const TRunSettings& settings,
-                          const TEnergyAlongFrame& frame) {
+                          const TStepEffect& step, const TEnergyAlongFrame& frame) {
     const TEnergyAlongScale scale = EnergyAlongScale(std::span(&frame, 1));
-    return SavePlot(file, [&](QPainter& p) { DrawEnergyAlong(p, settings, frame, scale); });
+    return SavePlot(file, [&](QPainter& p) { DrawEnergyAlong(p, settings, step, frame, scale); });
 }
 
 bool WriteTransmissionPlot(const std::string& file, const TTransmissionCurve& curve) {
@@ -575,12 +577,13 @@ bool WriteTransmissionPlot(const std::string& file, const TTransmissionCurve& cu
 }
 
 bool WriteEnergyAlongAnimation(const std::string& file, const TRunSettings& settings,
-                               std::span<const TEnergyAlongFrame> frames, int delayCs) {
+                               const TStepEffect& step, std::span<const TEnergyAlongFrame> frames,
+                               int delayCs) {
     const TEnergyAlongScale scale = EnergyAlongScale(frames);
     TGifAnimation animation;
     for (const TEnergyAlongFrame& frame : frames)
         animation.AddFrame(
-            RenderPlot([&](QPainter& p) { DrawEnergyAlong(p, settings, frame, scale); }));
+            RenderPlot([&](QPainter& p) { DrawEnergyAlong(p, settings, step, frame, scale); }));
     return WriteAnimation(file, animation, delayCs);
 }
 

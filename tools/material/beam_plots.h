@@ -80,7 +80,8 @@ struct TTransmissionCurve {
 void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot& plot);
 void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TPhaseSpace& space);
 void DrawEnergyAlongPlot(QPainter& painter, const QRectF& area, const TRunSettings& settings,
-                         const TEnergyAlongFrame& frame, const TEnergyAlongScale& scale);
+                         const TStepEffect& step, const TEnergyAlongFrame& frame,
+                         const TEnergyAlongScale& scale);
 void DrawTransmissionPlot(QPainter& painter, const QRectF& area, const TTransmissionCurve& curve);
 
 /// Writes the picture atomically: an error leaves no file and prints one line on stderr; false
@@ -88,7 +89,7 @@ void DrawTransmissionPlot(QPainter& painter, const QRectF& area, const TTransmis
 bool WriteSpectrumPlot(const std::string& file, const TSpectrumPlot& plot);
 bool WritePhaseSpacePlot(const std::string& file, const TPhaseSpace& space);
 bool WriteEnergyAlongPlot(const std::string& file, const TRunSettings& settings,
-                          const TEnergyAlongFrame& frame);
+                          const TStepEffect& step, const TEnergyAlongFrame& frame);
 bool WriteTransmissionPlot(const std::string& file, const TTransmissionCurve& curve);
 
 /// The frames as an animated GIF with one scale, delayCs hundredths of a second per frame,
@@ -98,6 +99,7 @@ bool WriteTransmissionPlot(const std::string& file, const TTransmissionCurve& cu
 bool WritePhaseSpaceAnimation(const std::string& file, std::span<const TPhaseSpace> gaps,
                               int delayCs);
 bool WriteEnergyAlongAnimation(const std::string& file, const TRunSettings& settings,
-                               std::span<const TEnergyAlongFrame> frames, int delayCs);
+                               const TStepEffect& step, std::span<const TEnergyAlongFrame> frames,
+                               int delayCs);
 
 } // namespace velantor::material
