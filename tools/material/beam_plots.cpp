@@ -179,10 +179,11 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
                     });
 }
 
-// Blue before the generator's maximum, dark grey at it, red after it.
+// Blue before the generator's maximum, dark grey at it, red after it, in 49 steps: few enough
+// for an animation's palette to keep every one, so its colour bar shows no bands of its own.
 QColor PhaseColour(double phase, double range) {
     static const QColor early(30, 90, 210), middle(60, 60, 60), late(215, 50, 30);
-    const double v = std::clamp(phase / range, -1.0, 1.0);
+    const double v = std::round(std::clamp(phase / range, -1.0, 1.0) * 24) / 24;
     const QColor& to = v < 0 ? early : late;
     const double w = std::fabs(v);
     const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * w)); };
