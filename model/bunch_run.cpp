@@ -34,6 +34,7 @@ template <class THooks> int32_t Pass(double runTime) {
     int32_t i = 1;
     int32_t visitedCount = 0;
     BunchExitCount = 0;
+    BunchPassageCount = 0;
     THooks::SetNotXorPen();
     const int voltagePosition = THooks::VoltagePosition();
     const long double dt = StepTime; // nothing in the pass changes it
@@ -45,6 +46,7 @@ template <class THooks> int32_t Pass(double runTime) {
         if (field.In)
             KeepGapField(field);
         lastInGap = field.In;
+        TallyGapPassage(i, field.In, runTime);
         const TPosition at = Integrate(p, field, dt);
         MoveMarker<THooks>(p, at, 1);
         if (!(0 < at.X && at.X <= BunchRunEnd)) {
@@ -89,6 +91,7 @@ template <class THooks> void BunchSteps() {
         }
 
         ++BunchTally.Steps;
+        BunchTally.RunTime = runTime;
         PumpEvents<THooks>();
         if (SingleMode)
             StopRequested = true;

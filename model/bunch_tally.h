@@ -14,6 +14,7 @@ struct TBunchTally {
     int64_t Injected;   ///< particles appended by the run (the first bunch not counted)
     int64_t LeftFarEnd; ///< removed beyond 2.8 m
     int64_t TurnedBack; ///< removed at or before the entrance
+    double RunTime;     ///< model s after the steps completed
 };
 extern TBunchTally BunchTally;
 
@@ -30,6 +31,30 @@ struct TParticleExit {
 /// BunchTally; an observer reads them in that step's event pump.
 extern TParticleExit BunchExits[kParticleTableTop];
 extern int32_t BunchExitCount;
+
+/// One passage of a bunch particle through a gap, complete at its first step outside the window.
+struct TGapPassage {
+    TParticleOrigin Origin;   ///< Gap and GapEntryTime as they were during the passage
+    long double PhaseDegrees; ///< the gap voltage's phase from its accelerating crest at entry
+    long double EnergyKeV;    ///< kinetic energy after the passage, keV of the real machine
+    bool Backward;            ///< left the window towards the entrance
+};
+
+/// The passages completed in the latest step's pass, in the order it visited the particles; an
+/// observer reads them in that step's event pump.
+extern TGapPassage BunchPassages[kParticleTableTop];
+extern int32_t BunchPassageCount;
+
+/// Opens (inGap) or completes the passage of entry i at the step's RunTime, before the step moves
+/// it.
+void ChangeGapPassage(int32_t i, bool inGap, double runTime);
+
+/// The pass calls it for every entry with the step's gap test; inside a window or outside all of
+/// them, as nearly always, it is one compare.
+inline void TallyGapPassage(int32_t i, bool inGap, double runTime) {
+    if (inGap != (ParticleOrigins[i].Gap != 0))
+        ChangeGapPassage(i, inGap, runTime);
+}
 
 /// A bunch entry as an observer sees it between steps.
 struct TParticleSample {

@@ -38,7 +38,7 @@ void AppendParticle(long double x, long double y, long double vx, long double vy
 void AppendInjectedParticle(double runTime) {
     AppendParticle(NewParticle.X, NewParticle.Y, NewParticle.VX, NewParticle.VY, -1, -1);
     ParticleOrigins[ParticleCount] = TParticleOrigin{
-        ++LastSerial, runTime, static_cast<double>(GeneratorPhaseDegrees(runTime))};
+        ++LastSerial, runTime, static_cast<double>(GeneratorPhaseDegrees(runTime)), 0, 0};
 }
 
 void RemoveParticle(int32_t i) {

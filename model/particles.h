@@ -20,13 +20,16 @@ struct TNewParticle {
     long double X, Y, VX, VY;
 };
 
-/// When and at which phase a bunch particle was injected. It lies beside the particle's record in
-/// ParticleOrigins, at the same index, and every routine that moves a record moves it too.
+/// When and at which phase a bunch particle was injected, and which gap it is crossing. It lies
+/// beside the particle's record in ParticleOrigins, at the same index, and every routine that moves
+/// a record moves it too.
 struct TParticleOrigin {
     int64_t Serial;        ///< 1, 2, ... in order of injection since the bunch start; 0: no
                            ///< injected particle (a cleared entry, or one appended by hand)
     double InjectionTime;  ///< RunTime in model s at injection; 0 for the first bunch
     double InjectionPhase; ///< phase of the generator then, degrees from its maximum, (-180, 180]
+    double GapEntryTime;   ///< RunTime in model s of its first step in a gap's window
+    int64_t Gap;           ///< the gap whose window it is crossing, 0 outside (wide: no padding)
 };
 
 inline constexpr int kParticleTableTop = 20000;

@@ -249,12 +249,13 @@ std::vector<TRow> BunchRows(const std::vector<std::string>& options) {
 }
 
 TEST(CliBunch, FirstStepsFollowTheFixedCourse) {
-    // Step 1 removes the all-zero entry and injects once (the window is open at RunTime 0);
-    // entry 101 of the first bunch lies beyond the count, so the count starts at 100.
+    // Step 1 removes the all-zero entry, which is no particle, and injects once (the window is
+    // open at RunTime 0); entry 101 of the first bunch lies beyond the count, so 99 of it and the
+    // one injected make the count of 100.
     const std::vector<TRow> rows = BunchRows({"--steps", "3", "--every", "1"});
-    EXPECT_EQ(rows, (std::vector<TRow>{{"1", "100", "1", "0", "1"},
-                                       {"2", "101", "2", "0", "1"},
-                                       {"3", "102", "3", "0", "1"}}));
+    EXPECT_EQ(rows, (std::vector<TRow>{{"1", "100", "100", "0", "0"},
+                                       {"2", "101", "101", "0", "0"},
+                                       {"3", "102", "102", "0", "0"}}));
 }
 
 TEST(CliBunch, RowsAfterEveryMStepsAndAfterTheLast) {
@@ -278,14 +279,13 @@ TEST(CliBunch, TalliesAccountForEveryParticle) {
         const int64_t injected = std::stoll(row[2]);
         const int64_t left = std::stoll(row[3]);
         const int64_t turnedBack = std::stoll(row[4]);
-        EXPECT_EQ(count, 100 + injected - left - turnedBack) << "step " << step;
-        EXPECT_GE(turnedBack, 1);
+        EXPECT_EQ(count, injected - left - turnedBack) << "step " << step;
         EXPECT_GE(injected, lastInjected);
-        EXPECT_LE(injected, step);
+        EXPECT_LE(injected, 99 + step);
         lastInjected = injected;
     }
     EXPECT_GT(std::stoll(rows.back()[3]), 0);
-    EXPECT_GT(std::stoll(rows.back()[4]), 1);
+    EXPECT_GT(std::stoll(rows.back()[4]), 0);
 }
 
 // The seed draws only the transverse positions, which no tally depends on; a seeded run must

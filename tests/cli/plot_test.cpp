@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Spalt", "Energiegewinn (keV)", "Phase zum Scheitel (Grad)"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(CliPlotTicks, UseTheLocalesDecimalSeparator) {
+// The pictures are German whatever the locale the runner was started in.
+TEST(CliPlotTicks, DecimalCommaInEveryLocale) {
     QTemporaryDir dir;
     const QString svg = dir.filePath("curve.svg");
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
@@ -108,9 +109,8 @@ TEST(CliPlotTicks, UseTheLocalesDecimalSeparator) {
                    locale);
         ASSERT_EQ(run.Status, 0) << run.Err;
         const QStringList texts = SvgTexts(Contents(svg));
-        const bool german = std::string(locale) != "C";
-        EXPECT_EQ(texts.contains("19,5"), german) << locale;
-        EXPECT_EQ(texts.contains("19.5"), !german) << locale;
+        EXPECT_TRUE(texts.contains("19,5")) << locale;
+        EXPECT_FALSE(texts.contains("19.5")) << locale;
     }
 }
 

@@ -1,6 +1,9 @@
 // The plots drawn onto a painter, as a worksheet page draws them: the same picture as the file,
-// scaled into the area it is given and nothing outside it.
+// scaled into the area it is given and nothing outside it; the numbers of the shared look; the
+// phase space's two kinds of passage.
+#include "tools/material/beam_plots.h"
 #include "tools/material/drawing_application.h"
+#include "tools/material/plot_look.h"
 #include "tools/material/plots.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,60 @@ TEST(PlotOnAPainter, FillsItsAreaAndLeavesTheRestOfThePage) {
                 break;
             }
     EXPECT_GT(inkRows, 5);
+}
+
+// German in every locale: what a teacher writes on the board.
+TEST(PlotNumbers, DecimalCommaGroupsAndATrueMinus) {
+    const struct {
+        double Value;
+        int Decimals;
+        const char16_t* Text;
+    } cases[] = {
+        {20, 2, u"20,00"},
+        {0.5, 1, u"0,5"},
+        {999, 0, u"999"},
+        {1000, 0, u"1\u202F000"},
+        {60000, 0, u"60\u202F000"},
+        {1234567.891, 2, u"1\u202F234\u202F567,89"},
+        {-7.92, 2, u"\u22127,92"},
+        {-1006.7, 1, u"\u22121\u202F006,7"},
+        {-0.04, 1, u"0,0"}, // a zero written has no sign
+        {-0.0, 0, u"0"},
+        {0.05, 1, u"0,1"}, // the shortest decimal nearest the value: 0.05 is just above it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tick(c.Value, c.Decimals), QString::fromUtf16(c.Text))
+            << c.Value << " with " << c.Decimals;
+    EXPECT_EQ(SignedTick(1.47, 1), QStringLiteral("+1,5"));
+    EXPECT_EQ(SignedTick(-1.47, 1), QString::fromUtf16(u"\u22121,5"));
+    EXPECT_EQ(SignedTick(0.01, 1), QStringLiteral("0,0"));
+    EXPECT_EQ(Count(2799), QString::fromUtf16(u"2\u202F799"));
+}
+
+// One forward passage left of the reference and one backward right of it: blue dots only on the
+// left of the frame, red crosses only on the right.
+TEST(PhaseSpacePlot, TurnedBackPassagesAreDrawnApart) {
+    TPhaseSpace two;
+    two.Gap = 2;
+    two.ReferencePhase = 0;
+    two.ReferenceKeV = 300;
+    two.Points = {{2, -40, 300, false, 0}, {2, 40, 250, true, 0}};
+    QImage image(kPlotSize.toSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawPhaseSpacePlot(painter, QRectF(QPointF(), kPlotSize), two);
+    painter.end();
+    int blue[2] = {0, 0}, red[2] = {0, 0}; // left and right of the frame's centre, x = 655
+    for (int y = 120; y < 580; ++y)
+        for (int x = 140; x < 1140; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int side = x < 655 ? 0 : 1;
+            blue[side] += c.blue() > 150 && c.red() < 80;
+            red[side] += c.red() > 150 && c.blue() < 80 && c.green() < 80;
+        }
+    EXPECT_GT(blue[0], 5);
+    EXPECT_EQ(blue[1], 0);
+    EXPECT_GT(red[1], 5);
+    EXPECT_EQ(red[0], 0);
 }
 
 } // namespace

@@ -203,6 +203,15 @@ INSTANTIATE_TEST_SUITE_P(Pages, CommandLines,
                                            "deuteron", "--voltage", "100", "--frequency", "2000",
                                            "--speed", "120", "--phase-space", "OUT"},
                                           "phasenraum-deuteriumkerne.png"},
+                             TCommandCase{"BeamEnergyAlongTheLine",
+                                          "Teilchenpakete",
+                                          [](MaterialWindow& w) {
+                                              w.Find<QComboBox>("beamPicture")->setCurrentIndex(3);
+                                          },
+                                          {"bunch", "--steps", "60000", "--seed", "1", "--species",
+                                           "proton", "--voltage", "100", "--frequency", "2000",
+                                           "--speed", "120", "--energy-along", "OUT"},
+                                          "energie-entlang-protonen.png"},
                              TCommandCase{
                                  "WorksheetOfOneSetting",
                                  "Arbeitsblatt",

@@ -135,21 +135,25 @@ std::string Figure(double value, int decimals, int digits) {
     return std::isnan(value) ? std::string() : std::string(FixedText(value, decimals, digits));
 }
 
-std::vector<std::pair<std::string, std::string>> StatsFields(const material::TBeamStats& s) {
+std::vector<std::pair<std::string, std::string>> StatsFields(const material::TBeamStats& s,
+                                                             const material::TStepEffect& step) {
     return {{"injected", Whole(s.Injected)},
             {"reached_end", Whole(s.ReachedEnd)},
             {"turned_back", Whole(s.TurnedBack)},
             {"in_line", Whole(s.InLine)},
             {"transmission", Figure(s.Transmission, 4, 5)},
+            {"in_window", Figure(s.InWindow, 4, 5)},
             {"mean_kev", Figure(s.MeanKeV, 3, 9)},
             {"spread_kev", Figure(s.SpreadKeV, 3, 9)},
             {"q10_kev", Figure(s.Q10KeV, 3, 9)},
-            {"q90_kev", Figure(s.Q90KeV, 3, 9)}};
+            {"q90_kev", Figure(s.Q90KeV, 3, 9)},
+            {"time_step_ps", Figure(step.Speed * 2.5, 1, 5)},
+            {"step_error_kev", Figure(step.ErrorKeV, 3, 6)}};
 }
 
-void PrintStats(const material::TBeamStats& stats, bool csv) {
+void PrintStats(const material::TBeamStats& stats, const material::TStepEffect& step, bool csv) {
     std::vector<std::string> names, values;
-    for (const auto& [name, value] : StatsFields(stats)) {
+    for (const auto& [name, value] : StatsFields(stats, step)) {
         names.push_back(name);
         values.push_back(value);
         if (!csv)
@@ -182,46 +186,67 @@ double SingleRunKeV(const material::TRunSettings& settings) {
 
 int RunBunch(const TOptions& options) {
     material::TBunchSettings bunch = options.Bunch;
-    const bool animated = EndsWithGif(options.PhaseSpaceFile);
-    if (animated && bunch.Every == 0)
+    const bool alongGif = EndsWithGif(options.EnergyAlongFile);
+    if (alongGif && bunch.Every == 0)
         bunch.Every = material::TenSecondSpacing(bunch.Steps, options.Frames.DelayCs);
-    std::vector<material::TPhaseSpaceFrame> phaseFrames;
+    const material::TReference reference = material::ReferenceParticle(options.Run);
+    const material::TStepEffect step = material::StepEffect(options.Run, reference);
+    const material::TEnergyWindow window{reference.FinalKeV, options.WindowPercent / 100.0};
+    std::vector<material::TEnergyAlongFrame> alongFrames;
     bool headed = false;
     material::TBeam beam;
     bool written = material::RunBeam(
         options.Run, bunch, options.Frames, beam, [&](const material::TBunchRow& r) {
-            if (animated)
-                phaseFrames.push_back({r.Step, material::ParticlesInLine()});
+            if (alongGif)
+                alongFrames.push_back({r.Step, beam.InLine});
             if (options.Stats)
                 return;
             if (!headed)
                 PrintCsvRow({"step", "particle_count", "injected", "left_far_end", "turned_back"});
             headed = true;
-            PrintCsvRow({Whole(r.Step), Whole(r.ParticleCount), Whole(r.Injected),
-                         Whole(r.LeftFarEnd), Whole(r.TurnedBack)});
+            // The particles, counted as --stats counts them: no empty entry, no first bunch left
+            // out.
+            const material::TBeamStats s = material::BeamStats(beam, window);
+            PrintCsvRow({Whole(r.Step), Whole(r.ParticleCount), Whole(s.Injected),
+                         Whole(s.ReachedEnd), Whole(s.TurnedBack)});
         });
-    const material::TBeamStats stats = material::BeamStats(beam);
+    const material::TBeamStats stats = material::BeamStats(beam, window);
     if (options.Stats)
-        PrintStats(stats, options.Csv);
+        PrintStats(stats, step, options.Csv);
     if (!options.SpectrumFile.empty()) {
-        const material::TSpectrum spectrum = material::EnergySpectrum(beam.FinalKeV);
+        const material::TSpectrum spectrum =
+            material::EnergySpectrum(material::CountedFinalKeV(beam));
         if (options.Csv) {
             Print("\n");
             PrintSpectrum(spectrum);
         }
         FlushOutput();
-        const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps, spectrum, stats,
-                                           SingleRunKeV(options.Run)};
+        const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps,       spectrum,
+                                           stats,       SingleRunKeV(options.Run), window,
+                                           step};
         written = material::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
     }
     FlushOutput();
-    if (animated)
-        written = material::WritePhaseSpaceAnimation(options.PhaseSpaceFile, options.Run,
-                                                     phaseFrames, options.Frames.DelayCs) &&
+    if (EndsWithGif(options.PhaseSpaceFile)) {
+        std::vector<material::TPhaseSpace> gaps;
+        for (int k = 1; k <= 9; ++k)
+            gaps.push_back(material::PhaseSpaceAt(options.Run, beam, reference, k, step));
+        written = material::WritePhaseSpaceAnimation(options.PhaseSpaceFile, gaps,
+                                                     options.PhaseSpaceDelayCs) &&
                   written;
-    else if (!options.PhaseSpaceFile.empty())
-        written = material::WritePhaseSpacePlot(options.PhaseSpaceFile, options.Run,
-                                                {options.Bunch.Steps, beam.InLine}) &&
+    } else if (!options.PhaseSpaceFile.empty()) {
+        written = material::WritePhaseSpacePlot(
+                      options.PhaseSpaceFile,
+                      material::PhaseSpaceAt(options.Run, beam, reference, options.AtGap, step)) &&
+                  written;
+    }
+    if (alongGif)
+        written = material::WriteEnergyAlongAnimation(options.EnergyAlongFile, options.Run, step,
+                                                      alongFrames, options.Frames.DelayCs) &&
+                  written;
+    else if (!options.EnergyAlongFile.empty())
+        written = material::WriteEnergyAlongPlot(options.EnergyAlongFile, options.Run, step,
+                                                 {options.Bunch.Steps, beam.InLine}) &&
                   written;
     return written ? 0 : 1;
 }
@@ -231,26 +256,30 @@ int RunBeamScan(const TOptions& options) {
     std::vector<std::string> header = {SettingName(over)};
     if (over == TSetting::Frequency)
         header.push_back("mhz");
-    for (const char* name :
-         {"transmission", "mean_kev", "spread_kev", "injected", "reached_end", "turned_back"})
+    for (const char* name : {"transmission", "in_window", "mean_kev", "spread_kev", "injected",
+                             "reached_end", "turned_back"})
         header.push_back(name);
     Print(CsvRow(header));
     const uint32_t seed = options.Bunch.Seed.value_or(static_cast<uint32_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    material::TTransmissionCurve curve{over,
-                                       options.Run,
-                                       material::PresetPosition(over, options.Run.SpeciesChoice),
-                                       options.Bunch.Steps,
-                                       {}};
+    material::TTransmissionCurve curve{
+        over,
+        options.Run,
+        material::PresetPosition(over, options.Run.SpeciesChoice),
+        options.Bunch.Steps,
+        {},
+        options.WindowPercent,
+        material::StepEffect(options.Run, material::ReferenceParticle(options.Run))};
     const bool done = material::RunBeamScan(
-        options.Run, options.Scan, options.Bunch.Steps, seed, [&](const material::TBeamScanRow& r) {
+        options.Run, options.Scan, options.Bunch.Steps, seed, options.WindowPercent / 100.0,
+        [&](const material::TBeamScanRow& r) {
             std::vector<std::string> row = {Whole(r.Position)};
             if (over == TSetting::Frequency)
                 row.push_back(FrequencyShown(r.Position));
             const material::TBeamStats& s = r.Stats;
-            row.insert(row.end(), {Figure(s.Transmission, 4, 5), Figure(s.MeanKeV, 3, 9),
-                                   Figure(s.SpreadKeV, 3, 9), Whole(s.Injected),
-                                   Whole(s.ReachedEnd), Whole(s.TurnedBack)});
+            row.insert(row.end(), {Figure(s.Transmission, 4, 5), Figure(s.InWindow, 4, 5),
+                                   Figure(s.MeanKeV, 3, 9), Figure(s.SpreadKeV, 3, 9),
+                                   Whole(s.Injected), Whole(s.ReachedEnd), Whole(s.TurnedBack)});
             Print(CsvRow(row));
             curve.Rows.push_back(r);
         });
@@ -267,8 +296,8 @@ int RunBeamScan(const TOptions& options) {
 int RunCommand(const TOptions& options) {
     CsvSeparator = options.CsvSeparator;
     // A picture that cannot be written fails before the runs, not after them.
-    for (const std::string* file :
-         {&options.PlotFile, &options.SpectrumFile, &options.PhaseSpaceFile})
+    for (const std::string* file : {&options.PlotFile, &options.SpectrumFile,
+                                    &options.PhaseSpaceFile, &options.EnergyAlongFile})
         if (!file->empty())
             if (const auto error = material::CheckWritable(*file)) {
                 material::ReportFailure(error->Failure, "", error->Message());

@@ -119,6 +119,7 @@ private:
     void AddSingle();
     void AddScan();
     void AddBunch();
+    void AddWindow(CLI::App& command);
     void AddWorksheet();
 
     bool Given(const CLI::App& command, const std::string& name) const;
@@ -353,8 +354,8 @@ voltage,final_speed,flight_time,outcome (or speed,...).
 --map: voltage x frequency: a header of voltage and the frequency positions, then per voltage
 position the final speeds, or the outcome where the particle does not pass the end.
 --bunch: one bunch run of --steps steps per position, each seeded from --seed and its position:
-frequency,mhz,transmission,mean_kev,spread_kev,injected,reached_end,turned_back (or voltage,...),
-as bunch --stats gives them; empty where no particle has left or reached the end.
+frequency,mhz,transmission,in_window,mean_kev,spread_kev,injected,reached_end,turned_back (or
+voltage,...), as bunch --stats gives them; empty where none reached the end.
 The rows come in the order of the positions whatever the number of jobs.)");
     AddSettings(*Scan, true);
     AddValue(
@@ -407,7 +408,16 @@ The rows come in the order of the positions whatever the number of jobs.)");
         [this](int64_t v) { Options.Bunch.Seed = static_cast<uint32_t>(v); },
         "--bunch: seed from which each run's seed is derived with its position, 0 to 4294967295 "
         "(default: the clock)");
+    AddWindow(*Scan);
     AddOutput(*Scan);
+}
+
+void TCommandLine::AddWindow(CLI::App& command) {
+    AddValue(
+        command, "--window", "N", WholeNumber(1, 100),
+        [this](int64_t v) { Options.WindowPercent = static_cast<int>(v); },
+        "The energy window of in_window: ±N % of the preset's single particle's final energy, "
+        "1 to 100 (default 2)");
 }
 
 void TCommandLine::AddBunch() {
@@ -417,16 +427,29 @@ void TCommandLine::AddBunch() {
     Bunch->footer(
         R"(A CSV table of step,particle_count,injected,left_far_end,turned_back after every --every
 steps and after the last step; turned_back includes the empty entry the first step removes.
---stats: instead, the beam after the run: injected (the particles that entered the line: the
-first bunch puts 99 of its 100 into it), reached_end, turned_back (through the entrance), in_line,
-transmission (reached_end / those that left, 0 to 1), and of the kinetic energies of those that
-reached the end in keV of the real machine: mean_kev, spread_kev (standard deviation), q10_kev and
-q90_kev (10 % reached the end with less, 10 % with more). With --csv a header and one row.
+The table's injected counts the particles that entered the line, as --stats does.
+--stats: instead, the fates of the particles injected in the --steps steps; the run goes on
+(without rows or frames, and for at most ten times a particle's flight through the line at the
+injection speed) until all of them have left, so that no figure depends on when it stops:
+injected (the particles that entered the line: the first bunch puts 99 of its 100 into it),
+reached_end, turned_back (through the entrance), in_line (still there when the run gave up),
+transmission (reached_end / injected, 0 to 1), in_window (those that reached the end within
+--window percent of the preset's single particle's final energy at this speed / injected); of
+the kinetic energies of those that reached the end in keV of the real machine: mean_kev,
+spread_kev (standard deviation), q10_kev and q90_kev (10 % reached the end with less, 10 % with
+more); time_step_ps, and step_error_kev: the preset's single particle's final energy at this
+time step less that at the finest, 2.5 ps. With --csv a header and one row.
 --spectrum: the energy spectrum of the particles that reached the end, bins chosen from the data;
 with --csv also its table low_kev,high_kev,count after an empty line.
---phase-space: the particles in the line after the last step, kinetic energy over position,
+--phase-space: the longitudinal phase space at gap --at-gap: every passage through it of the
+particles injected in the --steps steps, the kinetic energy after it over the gap voltage's phase
+at entry, relative to the preset's single particle there, turned-back ones apart; .gif: gap 1 to
+gap 9, one picture each (--delay, default 100), on one scale.
+--energy-along: the particles in the line after step --steps, kinetic energy over position,
 coloured by the generator's phase at their injection; .gif: one picture every --every steps
-(default: about ten seconds of animation at the --delay), on one scale.)");
+(default: about ten seconds of animation at the --delay), on one scale.
+The seed draws only each particle's height in the line, which no force depends on: every packet
+is injected alike, and the beam's figures are the same for every seed.)");
     AddSettings(*Bunch, false);
     AddValue(
         *Bunch, "--steps", "N", WholeNumber(1, kMaxCount),
@@ -449,9 +472,18 @@ coloured by the generator's phase at their injection; .gif: one picture every --
             "name's ending");
     AddFile(*Bunch, "--phase-space", "FILE", Options.PhaseSpaceFile, CheckPhaseSpaceName,
             "a file name ending in .png, .svg or .gif",
+            "Draw the longitudinal phase space at gap --at-gap, energy over phase: PNG or SVG, "
+            "or an animated GIF of one picture per gap");
+    AddValue(
+        *Bunch, "--at-gap", "K", WholeNumber(1, 9),
+        [this](int64_t v) { Options.AtGap = static_cast<int>(v); },
+        "With --phase-space: the gap, 1 to 9 (default 9, the last: after it the energy is final)");
+    AddFile(*Bunch, "--energy-along", "FILE", Options.EnergyAlongFile, CheckPhaseSpaceName,
+            "a file name ending in .png, .svg or .gif",
             "Draw the particles in the line as energy over position, coloured by their injection "
             "phase: PNG or SVG after the last step, or an animated GIF of one picture every "
             "--every steps");
+    AddWindow(*Bunch);
     AddFrames(*Bunch);
     AddOutput(*Bunch);
 }
@@ -514,8 +546,8 @@ void TCommandLine::CheckScan() {
                            std::to_string(kMaxCount)};
         if (Given(*Scan, "--max-steps"))
             throw TRefusal{"scan --bunch runs --steps steps; it takes no --max-steps"};
-    } else if (Given(*Scan, "--steps") || Given(*Scan, "--seed")) {
-        throw TRefusal{"scan takes --steps and --seed only with --bunch"};
+    } else if (Given(*Scan, "--steps") || Given(*Scan, "--seed") || Given(*Scan, "--window")) {
+        throw TRefusal{"scan takes --steps, --seed and --window only with --bunch"};
     }
     if (Options.Scan.Map && over != TSetting::Frequency)
         throw TRefusal{"scan --map varies voltage and frequency; it takes no --over " +
@@ -556,6 +588,10 @@ void TCommandLine::CheckScan() {
                        "from 10 to 200"};
 }
 
+bool IsGif(const std::string& file) {
+    return EndsWith(file, ".gif");
+}
+
 void TCommandLine::CheckBunch() {
     if (Options.Bunch.Steps == 0)
         throw TRefusal{"bunch needs --steps, a whole number from 1 to " +
@@ -563,10 +599,11 @@ void TCommandLine::CheckBunch() {
     if (Options.Csv && !Options.Stats && Options.SpectrumFile.empty())
         throw TRefusal{"bunch takes --csv only with --stats or --spectrum; its table is CSV "
                        "already"};
-}
-
-bool IsGif(const std::string& file) {
-    return EndsWith(file, ".gif");
+    if (Given(*Bunch, "--at-gap") && (Options.PhaseSpaceFile.empty() || IsGif(Options.PhaseSpaceFile)))
+        throw TRefusal{"bunch takes --at-gap only with --phase-space FILE.png or FILE.svg; the "
+                       "animation shows every gap"};
+    if (Given(*Bunch, "--delay"))
+        Options.PhaseSpaceDelayCs = Options.Frames.DelayCs;
 }
 
 void TCommandLine::CheckWorksheet() {
@@ -607,6 +644,7 @@ void TCommandLine::CheckTargets() const {
     for (const auto& [option, file] :
          {std::pair{"--plot", &Options.PlotFile}, std::pair{"--spectrum", &Options.SpectrumFile},
           std::pair{"--phase-space", &Options.PhaseSpaceFile},
+          std::pair{"--energy-along", &Options.EnergyAlongFile},
           std::pair{"--gif", &Options.Frames.GifFile}})
         if (!file->empty())
             if (const auto error = material::CheckTargetName(*file))
@@ -696,10 +734,10 @@ TParseResult TCommandLine::Parse(const std::vector<std::string>& args) {
         }
         const CLI::App& command = *App.get_subcommands().front();
         if (Given(command, "--delay") && Options.Frames.GifFile.empty() &&
-            !IsGif(Options.PhaseSpaceFile))
+            !IsGif(Options.PhaseSpaceFile) && !IsGif(Options.EnergyAlongFile))
             throw TRefusal{command.get_name() +
-                           " takes --delay only with --gif or --phase-space FILE.gif, the "
-                           "animation to write"};
+                           " takes --delay only with --gif, --phase-space FILE.gif or "
+                           "--energy-along FILE.gif, the animation to write"};
         CheckTargets();
     } catch (const CLI::CallForHelp&) {
         result.Output = App.help(); // of the command it was given to

@@ -33,6 +33,10 @@ struct TOptions {
     bool Stats = false;             ///< bunch: the beam's figures instead of the tally table
     std::string SpectrumFile;       ///< bunch: the energy spectrum, .png or .svg
     std::string PhaseSpaceFile;     ///< bunch: the phase space, .png, .svg or .gif
+    int AtGap = 9;                  ///< bunch: the gap whose passages the phase space shows
+    int PhaseSpaceDelayCs = 100;    ///< bunch: per gap of the phase space's animation
+    std::string EnergyAlongFile;    ///< bunch: energy along the line, .png, .svg or .gif
+    int WindowPercent = 2;          ///< bunch, scan --bunch: the energy window, ± % of design
     bool BeamScan = false;          ///< scan: a bunch run of Bunch.Steps steps per position
 };
 

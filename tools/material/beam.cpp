@@ -3,7 +3,9 @@
 #include "beam.h"
 
 #include "model/bunch_run.h"
+#include "model/line.h"
 #include "model/particles.h"
+#include "model/species.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,7 +26,7 @@ double NearestNice(double raw) {
     return best;
 }
 
-// A worker's line: the four counts and the five figures, tab-separated, numbers without locale.
+// A worker's line: the four counts and the six figures, tab-separated, numbers without locale.
 std::string Encode(const TBeamStats& s) {
     std::string line;
     const auto add = [&](auto value) {
@@ -36,7 +38,7 @@ std::string Encode(const TBeamStats& s) {
     };
     for (int64_t n : {s.Injected, s.ReachedEnd, s.TurnedBack, s.InLine})
         add(n);
-    for (double v : {s.Transmission, s.MeanKeV, s.SpreadKeV, s.Q10KeV, s.Q90KeV})
+    for (double v : {s.Transmission, s.InWindow, s.MeanKeV, s.SpreadKeV, s.Q10KeV, s.Q90KeV})
         add(v);
     return line;
 }
@@ -52,7 +54,7 @@ TBeamStats Decode(const std::string& line) {
     };
     for (int64_t* n : {&s.Injected, &s.ReachedEnd, &s.TurnedBack, &s.InLine})
         next(*n);
-    for (double* v : {&s.Transmission, &s.MeanKeV, &s.SpreadKeV, &s.Q10KeV, &s.Q90KeV})
+    for (double* v : {&s.Transmission, &s.InWindow, &s.MeanKeV, &s.SpreadKeV, &s.Q10KeV, &s.Q90KeV})
         next(*v);
     return s;
 }
@@ -68,28 +70,60 @@ double Quantile(std::span<const double> sorted, double q) {
     return sorted[below] + (h - static_cast<double>(below)) * (sorted[above] - sorted[below]);
 }
 
-TBeamStats BeamStats(const TBeam& beam) {
+TBeamStats BeamStats(const TBeam& beam, const TEnergyWindow& window) {
+    const auto counted = [&](double injectedAt) { return injectedAt <= beam.CountedUntil; };
+    const std::vector<double> reached = CountedFinalKeV(beam);
     TBeamStats s;
-    s.ReachedEnd = static_cast<int64_t>(beam.FinalKeV.size());
-    s.TurnedBack = beam.TurnedBack;
-    s.InLine = static_cast<int64_t>(beam.InLine.size());
+    s.ReachedEnd = static_cast<int64_t>(reached.size());
+    s.TurnedBack = std::count_if(beam.TurnedBackAt.begin(), beam.TurnedBackAt.end(), counted);
+    s.InLine = std::count_if(beam.InLine.begin(), beam.InLine.end(),
+                             [&](const TBeamPoint& q) { return counted(q.InjectedAt); });
     s.Injected = s.ReachedEnd + s.TurnedBack + s.InLine;
-    if (s.ReachedEnd + s.TurnedBack > 0)
-        s.Transmission =
-            static_cast<double>(s.ReachedEnd) / static_cast<double>(s.ReachedEnd + s.TurnedBack);
-    if (s.ReachedEnd == 0)
+    if (s.Injected > 0) {
+        const int64_t inWindow = std::count_if(reached.begin(), reached.end(), [&](double e) {
+            return std::fabs(e - window.DesignKeV) <= window.Fraction * window.DesignKeV;
+        });
+        s.Transmission = static_cast<double>(s.ReachedEnd) / static_cast<double>(s.Injected);
+        s.InWindow = static_cast<double>(inWindow) / static_cast<double>(s.Injected);
+    }
+    if (reached.empty())
         return s;
-    const double n = static_cast<double>(s.ReachedEnd);
-    s.MeanKeV = std::accumulate(beam.FinalKeV.begin(), beam.FinalKeV.end(), 0.0) / n;
+    const double n = static_cast<double>(reached.size());
+    s.MeanKeV = std::accumulate(reached.begin(), reached.end(), 0.0) / n;
     double squares = 0;
-    for (double e : beam.FinalKeV)
+    for (double e : reached)
         squares += (e - s.MeanKeV) * (e - s.MeanKeV);
     s.SpreadKeV = std::sqrt(squares / n);
-    std::vector<double> sorted = beam.FinalKeV;
+    std::vector<double> sorted = reached;
     std::sort(sorted.begin(), sorted.end());
     s.Q10KeV = Quantile(sorted, 0.1);
     s.Q90KeV = Quantile(sorted, 0.9);
     return s;
+}
+
+TReference ReferenceParticle(const TRunSettings& settings) {
+    TRunSettings preset = settings;
+    preset.Voltage = OptimalPreset(settings.SpeciesChoice).Voltage;
+    preset.Frequency = OptimalPreset(settings.SpeciesChoice).Frequency;
+    const TSingleResult single = RunSingleAt(preset);
+    TReference reference;
+    std::fill(std::begin(reference.PhaseDegrees), std::end(reference.PhaseDegrees), kNoValue);
+    std::fill(std::begin(reference.EnergyKeV), std::end(reference.EnergyKeV), kNoValue);
+    for (auto c = single.Crossings.rbegin(); c != single.Crossings.rend(); ++c) { // the first wins
+        reference.PhaseDegrees[c->Gap] = static_cast<double>(c->PhaseDegrees);
+        reference.EnergyKeV[c->Gap] = static_cast<double>(c->EntryKeV + c->GainKeV);
+    }
+    if (std::string(single.Outcome) == "end")
+        reference.FinalKeV = static_cast<double>(ShownKineticEnergyKeV(single.VX));
+    return reference;
+}
+
+std::vector<double> CountedFinalKeV(const TBeam& beam) {
+    std::vector<double> energies;
+    for (size_t k = 0; k < beam.FinalKeV.size(); ++k)
+        if (beam.ReachedAt[k] <= beam.CountedUntil)
+            energies.push_back(beam.FinalKeV[k]);
+    return energies;
 }
 
 void CollectExits(TBeam& beam) {
@@ -97,10 +131,20 @@ void CollectExits(TBeam& beam) {
         const TParticleExit& exit = BunchExits[k];
         if (exit.Origin.Serial == 0)
             continue;
-        if (exit.FarEnd)
+        if (exit.FarEnd) {
             beam.FinalKeV.push_back(static_cast<double>(exit.EnergyKeV));
-        else
-            ++beam.TurnedBack;
+            beam.ReachedAt.push_back(exit.Origin.InjectionTime);
+        } else {
+            beam.TurnedBackAt.push_back(exit.Origin.InjectionTime);
+        }
+    }
+    for (int32_t k = 0; k < BunchPassageCount; ++k) {
+        const TGapPassage& passage = BunchPassages[k];
+        if (passage.Origin.Serial != 0)
+            beam.Passages.push_back({static_cast<int>(passage.Origin.Gap),
+                                     static_cast<double>(passage.PhaseDegrees),
+                                     static_cast<double>(passage.EnergyKeV), passage.Backward,
+                                     passage.Origin.InjectionTime});
     }
 }
 
@@ -110,7 +154,7 @@ std::vector<TBeamPoint> ParticlesInLine() {
         const TParticleSample s = SampleBunchEntry(i);
         if (s.Origin.Serial != 0)
             points.push_back({static_cast<double>(s.X), static_cast<double>(s.EnergyKeV),
-                              s.Origin.InjectionPhase});
+                              s.Origin.InjectionPhase, s.Origin.InjectionTime});
     }
     return points;
 }
@@ -143,12 +187,23 @@ bool RunBeam(const TRunSettings& settings, const TBunchSettings& bunch, const TF
     beam = TBeam{};
     TBunchSettings observed = bunch;
     observed.EachStep = [&] { CollectExits(beam); };
-    return RunBunch(settings, observed, frames, [&](const TBunchRow& r) {
+    observed.KeepGoing = [&] {
+        const TParticleOrigin oldest = SampleBunchEntry(1).Origin;
+        const double longest = 10 * static_cast<double>(BunchRunEnd) / InjectionSpeed;
+        return ParticleCount >= 1 && oldest.Serial != 0 &&
+               oldest.InjectionTime <= beam.CountedUntil &&
+               BunchTally.RunTime - beam.CountedUntil < longest;
+    };
+    const bool written = RunBunch(settings, observed, frames, [&](const TBunchRow& r) {
+        beam.InLine = ParticlesInLine();
         if (r.Step == bunch.Steps)
-            beam.InLine = ParticlesInLine();
+            beam.CountedUntil = BunchTally.RunTime;
         if (row)
             row(r);
     });
+    beam.InLine = ParticlesInLine();
+    beam.Steps = BunchTally.Steps;
+    return written;
 }
 
 uint32_t PositionSeed(uint32_t seed, int position) {
@@ -161,7 +216,7 @@ uint32_t PositionSeed(uint32_t seed, int position) {
 }
 
 bool RunBeamScan(const TRunSettings& settings, const TScan& scan, int64_t steps, uint32_t seed,
-                 const std::function<void(const TBeamScanRow&)>& row) {
+                 double windowFraction, const std::function<void(const TBeamScanRow&)>& row) {
     const std::vector<int> positions = Positions(scan.From, scan.To, scan.Step);
     const auto run = [&](size_t i) {
         TRunSettings at = settings;
@@ -170,9 +225,10 @@ bool RunBeamScan(const TRunSettings& settings, const TScan& scan, int64_t steps,
         TBunchSettings bunch;
         bunch.Steps = steps;
         bunch.Seed = PositionSeed(seed, positions[i]);
+        const TEnergyWindow window{ReferenceParticle(at).FinalKeV, windowFraction};
         TBeam beam;
         RunBeam(at, bunch, TFrames{}, beam, nullptr);
-        return Encode(BeamStats(beam));
+        return Encode(BeamStats(beam, window));
     };
     return RunInOrder(
         positions.size(), scan.Jobs, settings.Progress, run,

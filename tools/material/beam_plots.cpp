@@ -19,6 +19,7 @@ namespace velantor::material {
 namespace {
 
 const QColor kEnergy(200, 30, 30);
+const QColor kWindow(120, 170, 230);
 const QColor kGapBand(255, 236, 200);
 const QColor kTubeFill(200, 200, 200);
 const QString kEnergyTitle = QStringLiteral("kinetische Energie (keV)");
@@ -30,12 +31,11 @@ QString SettingsCaption(const TRunSettings& s) {
 }
 
 QString Steps(int64_t steps) {
-    return QString::number(steps) +
-           (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritte"));
+    return Count(steps) + (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritte"));
 }
 
 QString AfterSteps(int64_t steps) {
-    return QStringLiteral("nach ") + QString::number(steps) +
+    return QStringLiteral("nach ") + Count(steps) +
            (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritten"));
 }
 
@@ -46,6 +46,29 @@ int Decimals(double width) {
            std::fabs(std::round(width * std::pow(10.0, d)) - width * std::pow(10.0, d)) > 1e-6)
         ++d;
     return d;
+}
+
+// A share as "72,4 %", or a dash where there is none.
+QString Percent(double share) {
+    return std::isnan(share) ? QStringLiteral("–") : Tick(100 * share, 1) + QStringLiteral(" %");
+}
+
+// The step and what it does to the reference particle's final energy against the finest step.
+QString StepCaption(const TStepEffect& step) {
+    QString text = QStringLiteral("Zeitschritt ") + Tick(step.Speed * 2.5, step.Speed % 2 ? 1 : 0) +
+                   QStringLiteral(" ps");
+    if (step.Speed > 1 && !std::isnan(step.ErrorKeV))
+        text += QStringLiteral(": Endenergie des Bezugsteilchens ") + SignedTick(step.ErrorKeV, 1) +
+                QStringLiteral(" keV gegenüber 2,5 ps");
+    return text;
+}
+
+// The time step's line under the subtitle.
+void DrawStepNote(QPainter& p, const TStepEffect& step) {
+    p.setPen(kInk);
+    p.setFont(Font(16));
+    p.drawText(QRectF(0, 76, kPlotWidth, 22), Qt::AlignHCenter | Qt::AlignVCenter,
+               StepCaption(step));
 }
 
 void DrawDashedMark(QPainter& p, const TFrame& f, double x, const QColor& colour,
@@ -59,6 +82,7 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     const TBeamStats& st = plot.Stats;
     DrawTitle(p, QStringLiteral("Energiespektrum am Ende der Beschleunigungsstrecke"),
               SettingsCaption(plot.Settings) + QStringLiteral(", ") + Steps(plot.Steps));
+    DrawStepNote(p, plot.Step);
     double lo = s.Low, hi = s.Low + s.Width * std::max<size_t>(s.Counts.size(), 1);
     if (!std::isnan(plot.SingleRunKeV)) {
         lo = std::min(lo, plot.SingleRunKeV);
@@ -70,8 +94,8 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     int64_t most = 0;
     for (int64_t c : s.Counts)
         most = std::max(most, c);
-    const double top = most > 0 ? most * 1.15 : 1;
-    const TFrame f{QRectF(130, 100, kPlotWidth - 130 - 50, kPlotHeight - 100 - 190), lo, hi, 0,
+    const double top = most > 0 ? most * 1.3 : 1; // room for the counts above the highest bin
+    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 50, kPlotHeight - 110 - 190), lo, hi, 0,
                    top};
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, kEnergyTitle, true);
@@ -101,20 +125,26 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     p.restore();
     DrawBox(p, f);
 
-    // The counts in the upper left corner of the frame, over the marks.
-    p.fillRect(QRectF(f.Area.left() + 6, f.Area.top() + 6, 720, 58), QColor(255, 255, 255, 220));
-    p.setPen(kInk);
+    // The counts in the upper left corner of the frame, on white over the marks.
+    const QString lines[] = {
+        QStringLiteral("Transmission ") + Percent(st.Transmission) +
+            QStringLiteral(", im Energiefenster ±") +
+            Count(std::lround(100 * plot.Window.Fraction)) + QStringLiteral(" % um ") +
+            Tick(plot.Window.DesignKeV, 1) + QStringLiteral(" keV ") + Percent(st.InWindow),
+        QStringLiteral("von ") + Count(st.Injected) +
+            QStringLiteral(" eingeschossenen Teilchen am Ende angekommen: ") +
+            Count(st.ReachedEnd) + QStringLiteral(", umgekehrt: ") + Count(st.TurnedBack) +
+            QStringLiteral(", noch in der Strecke: ") + Count(st.InLine),
+    };
     p.setFont(Font(18));
-    const QString transmission =
-        std::isnan(st.Transmission) ? QStringLiteral("–") : Tick(100 * st.Transmission, 1);
-    p.drawText(QRectF(f.Area.left() + 14, f.Area.top() + 10, 700, 26), Qt::AlignLeft,
-               QStringLiteral("am Ende angekommen: ") + QString::number(st.ReachedEnd) +
-                   QStringLiteral(" von ") + QString::number(st.ReachedEnd + st.TurnedBack) +
-                   QStringLiteral(" ausgetretenen Teilchen (") + transmission +
-                   QStringLiteral(" %)"));
-    p.drawText(QRectF(f.Area.left() + 14, f.Area.top() + 36, 700, 26), Qt::AlignLeft,
-               QStringLiteral("umgekehrt: ") + QString::number(st.TurnedBack) +
-                   QStringLiteral(", noch in der Strecke: ") + QString::number(st.InLine));
+    double boxWidth = 0;
+    for (const QString& line : lines)
+        boxWidth = std::max<double>(boxWidth, p.fontMetrics().horizontalAdvance(line));
+    p.fillRect(QRectF(f.Area.left() + 6, f.Area.top() + 6, boxWidth + 16, 58), Qt::white);
+    p.setPen(kInk);
+    for (int k = 0; k < 2; ++k)
+        p.drawText(QRectF(f.Area.left() + 14, f.Area.top() + 10 + 26 * k, boxWidth + 4, 26),
+                   Qt::AlignLeft, lines[k]);
     if (st.ReachedEnd == 0) {
         p.setFont(Font(24));
         p.drawText(f.Area, Qt::AlignCenter, QStringLiteral("Kein Teilchen hat das Ende erreicht."));
@@ -148,10 +178,11 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
                     });
 }
 
-// Blue before the generator's maximum, dark grey at it, red after it.
+// Blue before the generator's maximum, dark grey at it, red after it, in 49 steps: few enough
+// for an animation's palette to keep every one, so its colour bar shows no bands of its own.
 QColor PhaseColour(double phase, double range) {
     static const QColor early(30, 90, 210), middle(60, 60, 60), late(215, 50, 30);
-    const double v = std::clamp(phase / range, -1.0, 1.0);
+    const double v = std::round(std::clamp(phase / range, -1.0, 1.0) * 24) / 24;
     const QColor& to = v < 0 ? early : late;
     const double w = std::fabs(v);
     const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * w)); };
@@ -179,11 +210,12 @@ void DrawLine(QPainter& p, const TFrame& f) {
     tube(GapPosition(9) + half, GapPosition(9) + TubeLength[10]);
 }
 
-void DrawPhaseSpace(QPainter& p, const TRunSettings& settings, const TPhaseSpaceFrame& frame,
-                    const TPhaseSpaceScale& scale) {
-    DrawTitle(p, QStringLiteral("Längsphasenraum des Strahls ") + AfterSteps(frame.Step),
+void DrawEnergyAlong(QPainter& p, const TRunSettings& settings, const TStepEffect& step,
+                     const TEnergyAlongFrame& frame, const TEnergyAlongScale& scale) {
+    DrawTitle(p, QStringLiteral("Energie entlang der Strecke ") + AfterSteps(frame.Step),
               SettingsCaption(settings));
-    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 250, kPlotHeight - 110 - 180), 0,
+    DrawStepNote(p, step);
+    const TFrame f{QRectF(130, 125, kPlotWidth - 130 - 250, kPlotHeight - 125 - 180), 0,
                    static_cast<double>(BunchRunEnd), 0, scale.TopKeV};
     p.fillRect(f.Area, Qt::white);
     DrawLine(p, f);
@@ -212,7 +244,7 @@ void DrawPhaseSpace(QPainter& p, const TRunSettings& settings, const TPhaseSpace
 
     const double ly = kPlotHeight - 58;
     DrawLegendEntry(p, QPointF(130, ly),
-                    QString::number(frame.Points.size()) +
+                    Count(static_cast<int64_t>(frame.Points.size())) +
                         QStringLiteral(" Teilchen in der Strecke"),
                     [&](QPointF m) {
                         p.setPen(Qt::NoPen);
@@ -227,6 +259,138 @@ void DrawPhaseSpace(QPainter& p, const TRunSettings& settings, const TPhaseSpace
         p.setBrush(kTubeFill);
         p.drawRect(QRectF(m - QPointF(12, 6), QSizeF(24, 12)));
     });
+}
+
+bool EndsWithGif(const std::string& file) {
+    return QString::fromStdString(file).endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
+}
+
+bool WriteAnimation(const std::string& file, const TGifAnimation& animation, int delayCs) {
+    const std::optional<TWriteError> error = WriteFileAtomically(file, animation.Encode(delayCs));
+    if (error)
+        ReportFailure(error->Failure, "", error->Message());
+    return !error;
+}
+
+// The phase difference to the reference, wrapped into (-180, 180].
+double RelativePhase(double phase, double reference) {
+    double d = std::fmod(phase - reference, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d <= -180)
+        d += 360;
+    return d;
+}
+
+struct TPhaseSpaceScale {
+    double Phase; ///< the axis runs from -Phase to +Phase degrees
+    double LowKeV, HighKeV;
+    bool Relative; ///< energies less the reference's at the gap, so that gaps share a scale
+};
+
+// The energy as the picture's axis shows it.
+double ShownKeV(double keV, const TPhaseSpace& space, bool relative) {
+    return relative ? keV - space.ReferenceKeV : keV;
+}
+
+// Room for every passage and reference of the pictures: the phases on a symmetric axis of whole
+// tens of degrees, the energies with a margin. Relative only where every picture has its
+// reference.
+TPhaseSpaceScale PhaseSpaceScale(std::span<const TPhaseSpace> spaces, bool relative) {
+    relative = relative && std::none_of(spaces.begin(), spaces.end(), [](const TPhaseSpace& s) {
+                   return std::isnan(s.ReferenceKeV);
+               });
+    double phase = 10, low = kNoValue, high = kNoValue;
+    const auto include = [&](double e) {
+        if (std::isnan(e))
+            return;
+        low = std::isnan(low) ? e : std::min(low, e);
+        high = std::isnan(high) ? e : std::max(high, e);
+    };
+    for (const TPhaseSpace& space : spaces) {
+        include(ShownKeV(space.ReferenceKeV, space, relative));
+        for (const TPassagePoint& q : space.Points) {
+            phase = std::max(phase, std::fabs(RelativePhase(q.PhaseDegrees, space.ReferencePhase)));
+            include(ShownKeV(q.EnergyKeV, space, relative));
+        }
+    }
+    if (std::isnan(low))
+        low = 0, high = 1;
+    const double pad = std::max((high - low) * 0.08, 1.0);
+    return {std::min(180.0, std::ceil(phase * 1.05 / 10) * 10),
+            relative ? low - pad : std::max(low - pad, 0.0), high + pad, relative};
+}
+
+void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpaceScale& scale) {
+    DrawTitle(p,
+              QStringLiteral("Längsphasenraum am Spalt ") + QString::number(space.Gap) +
+                  QStringLiteral(" ") + AfterSteps(space.Steps),
+              SettingsCaption(space.Settings));
+    DrawStepNote(p, space.Step);
+    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 50, kPlotHeight - 110 - 210), -scale.Phase,
+                   scale.Phase, scale.LowKeV, scale.HighKeV};
+    p.fillRect(f.Area, Qt::white);
+    DrawXAxis(p, f,
+              QStringLiteral("Phase der Spaltspannung beim Eintritt, relativ zum Bezugsteilchen "
+                             "(Grad)"),
+              true);
+    DrawYAxis(p, f, f.Y0, f.Y1,
+              scale.Relative
+                  ? QStringLiteral("Energieabweichung vom Bezugsteilchen (keV)")
+                  : QStringLiteral("kinetische Energie nach dem Spalt (keV)"),
+              false,
+              true);
+
+    int64_t forward = 0, backward = 0;
+    p.save();
+    p.setClipRect(f.Area);
+    for (const TPassagePoint& q : space.Points) {
+        const QPointF at(f.X(RelativePhase(q.PhaseDegrees, space.ReferencePhase)),
+                         f.Y(ShownKeV(q.EnergyKeV, space, scale.Relative)));
+        if (q.Backward) {
+            ++backward;
+            p.setPen(QPen(kTurnedBack, 1.6));
+            DrawCross(p, at, 3.5);
+        } else {
+            ++forward;
+            p.setPen(Qt::NoPen);
+            p.setBrush(kCurve);
+            p.drawEllipse(at, 2.4, 2.4);
+        }
+    }
+    const bool hasReference = !std::isnan(space.ReferenceKeV);
+    if (hasReference) {
+        p.setPen(QPen(kPreset, 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(f.X(0), f.Y(ShownKeV(space.ReferenceKeV, space, scale.Relative))), 9,
+                      9);
+    }
+    p.restore();
+    DrawBox(p, f);
+
+    TLegend legend{p, 130, kPlotWidth - 40, 130, kPlotHeight - 88};
+    legend.Add(QStringLiteral("vorwärts durch den Spalt: ") + Count(forward), [&](QPointF m) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kCurve);
+        p.drawEllipse(m, 4, 4);
+    });
+    legend.Add(QStringLiteral("umgekehrt, rückwärts durch den Spalt: ") + Count(backward),
+               [&](QPointF m) {
+                   p.setPen(QPen(kTurnedBack, 1.6));
+                   DrawCross(p, m, 5);
+               });
+    legend.Add(hasReference
+                   ? QStringLiteral("Bezugsteilchen der Voreinstellung (") +
+                         FrequencyCaption(OptimalPreset(space.Settings.SpeciesChoice).Frequency) +
+                         QStringLiteral("): ") + Tick(space.ReferencePhase, 1) +
+                         QStringLiteral("° zum Scheitel, ") + Tick(space.ReferenceKeV, 1) +
+                         QStringLiteral(" keV")
+                   : QStringLiteral("Bezugsteilchen: erreicht den Spalt nicht"),
+               [&](QPointF m) {
+                   p.setPen(QPen(kPreset, 2.5));
+                   p.setBrush(Qt::NoBrush);
+                   p.drawEllipse(m, 7, 7);
+               });
 }
 
 double Shown(TSetting over, int position) {
@@ -275,6 +439,7 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
     DrawTitle(p, QStringLiteral("Transmission des Strahls und ") + varied,
               SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + fixed +
                   QStringLiteral(", je Lauf ") + Steps(c.Steps));
+    DrawStepNote(p, c.Step);
 
     double x0 = Shown(c.Over, c.Rows.front().Position), x1 = Shown(c.Over, c.Rows.back().Position);
     if (x1 == x0) {
@@ -286,12 +451,12 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
         if (!std::isnan(r.Stats.MeanKeV))
             topKeV = std::max(topKeV, r.Stats.MeanKeV);
     topKeV = topKeV > 0 ? topKeV * 1.12 : 1;
-    const TFrame f{QRectF(130, 100, kPlotWidth - 130 - 150, kPlotHeight - 100 - 190), x0, x1, 0,
+    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 150, kPlotHeight - 110 - 220), x0, x1, 0,
                    112};
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, axis, true);
-    DrawYAxis(p, f, 0, 112, QStringLiteral("Transmission: am Ende angekommen / ausgetreten (%)"),
-              false, true, kCurve);
+    DrawYAxis(p, f, 0, 112, QStringLiteral("am Ende angekommen / eingeschossen (%)"), false, true,
+              kCurve);
     DrawYAxis(p, f, 0, topKeV, QStringLiteral("mittlere Endenergie (keV)"), true, false, kEnergy);
 
     p.save();
@@ -299,35 +464,37 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
     const bool inRange = Shown(c.Over, c.Preset) >= x0 && Shown(c.Over, c.Preset) <= x1;
     if (inRange)
         DrawDashedMark(p, f, Shown(c.Over, c.Preset), kPreset, Qt::DashLine);
-    std::vector<QPointF> transmission, energy;
+    std::vector<QPointF> transmission, window, energy;
     std::vector<bool> hasTransmission, hasEnergy;
     for (const TBeamScanRow& r : c.Rows) {
         const double px = f.X(Shown(c.Over, r.Position));
-        const double t = r.Stats.Transmission, e = r.Stats.MeanKeV;
+        const double t = r.Stats.Transmission, w = r.Stats.InWindow, e = r.Stats.MeanKeV;
         transmission.emplace_back(px, f.Y(std::isnan(t) ? 0 : 100 * t));
+        window.emplace_back(px, f.Y(std::isnan(w) ? 0 : 100 * w));
         hasTransmission.push_back(!std::isnan(t));
         energy.emplace_back(px,
                             f.Area.bottom() - (std::isnan(e) ? 0 : e) / topKeV * f.Area.height());
         hasEnergy.push_back(!std::isnan(e));
     }
     DrawPolyline(p, energy, hasEnergy, kEnergy);
+    DrawPolyline(p, window, hasTransmission, kWindow);
     DrawPolyline(p, transmission, hasTransmission, kCurve);
     p.restore();
     DrawBox(p, f);
 
-    const double ly = kPlotHeight - 58;
-    DrawLegendEntry(p, QPointF(130, ly), QStringLiteral("Transmission (linke Achse)"),
-                    [&](QPointF m) {
-                        p.setPen(QPen(kCurve, 2));
-                        p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
-                    });
-    DrawLegendEntry(p, QPointF(440, ly), QStringLiteral("mittlere Endenergie (rechte Achse)"),
-                    [&](QPointF m) {
-                        p.setPen(QPen(kEnergy, 2));
-                        p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
-                    });
-    const QString presetText = PresetCaption(c.Over, inRange);
-    DrawLegendEntry(p, QPointF(820, ly), presetText, [&](QPointF m) {
+    TLegend legend{p, 130, kPlotWidth - 40, 130, kPlotHeight - 88};
+    const auto line = [&](const QColor& colour) {
+        return [&p, colour](QPointF m) {
+            p.setPen(QPen(colour, 2));
+            p.drawLine(m - QPointF(12, 0), m + QPointF(12, 0));
+        };
+    };
+    legend.Add(QStringLiteral("Transmission (links)"), line(kCurve));
+    legend.Add(QStringLiteral("davon im Energiefenster ±") + Count(c.WindowPercent) +
+                   QStringLiteral(" % (links)"),
+               line(kWindow));
+    legend.Add(QStringLiteral("mittlere Endenergie (rechts)"), line(kEnergy));
+    legend.Add(PresetCaption(c.Over, inRange), [&](QPointF m) {
         p.setPen(QPen(kPreset, 2, Qt::DashLine));
         p.drawLine(m - QPointF(0, 12), m + QPointF(0, 12));
     });
@@ -335,9 +502,25 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
 
 } // namespace
 
-TPhaseSpaceScale PhaseSpaceScale(std::span<const TPhaseSpaceFrame> frames) {
+TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference) {
+    TRunSettings finest = settings;
+    finest.Speed = 1;
+    return {settings.Speed, reference.FinalKeV - ReferenceParticle(finest).FinalKeV};
+}
+
+TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
+                         const TReference& reference, int gap, TStepEffect step) {
+    TPhaseSpace space{settings, beam.Steps, gap, reference.PhaseDegrees[gap],
+                      reference.EnergyKeV[gap], step, {}};
+    for (const TPassagePoint& q : beam.Passages)
+        if (q.Gap == gap && q.InjectedAt <= beam.CountedUntil)
+            space.Points.push_back(q);
+    return space;
+}
+
+TEnergyAlongScale EnergyAlongScale(std::span<const TEnergyAlongFrame> frames) {
     double top = 0, phase = 0;
-    for (const TPhaseSpaceFrame& frame : frames)
+    for (const TEnergyAlongFrame& frame : frames)
         for (const TBeamPoint& q : frame.Points) {
             top = std::max(top, q.EnergyKeV);
             phase = std::max(phase, std::fabs(q.InjectionPhase));
@@ -349,9 +532,15 @@ void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot
     DrawInto(painter, area, [&](QPainter& p) { DrawSpectrum(p, plot); });
 }
 
-void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TRunSettings& settings,
-                        const TPhaseSpaceFrame& frame, const TPhaseSpaceScale& scale) {
-    DrawInto(painter, area, [&](QPainter& p) { DrawPhaseSpace(p, settings, frame, scale); });
+void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TPhaseSpace& space) {
+    const TPhaseSpaceScale scale = PhaseSpaceScale(std::span(&space, 1), false);
+    DrawInto(painter, area, [&](QPainter& p) { DrawPhaseSpace(p, space, scale); });
+}
+
+void DrawEnergyAlongPlot(QPainter& painter, const QRectF& area, const TRunSettings& settings,
+                         const TStepEffect& step, const TEnergyAlongFrame& frame,
+                         const TEnergyAlongScale& scale) {
+    DrawInto(painter, area, [&](QPainter& p) { DrawEnergyAlong(p, settings, step, frame, scale); });
 }
 
 void DrawTransmissionPlot(QPainter& painter, const QRectF& area, const TTransmissionCurve& curve) {
@@ -362,27 +551,39 @@ bool WriteSpectrumPlot(const std::string& file, const TSpectrumPlot& plot) {
     return SavePlot(file, [&](QPainter& p) { DrawSpectrum(p, plot); });
 }
 
-bool WritePhaseSpacePlot(const std::string& file, const TRunSettings& settings,
-                         const TPhaseSpaceFrame& frame) {
-    const TPhaseSpaceScale scale = PhaseSpaceScale(std::span(&frame, 1));
-    return SavePlot(file, [&](QPainter& p) { DrawPhaseSpace(p, settings, frame, scale); });
+bool WritePhaseSpacePlot(const std::string& file, const TPhaseSpace& space) {
+    const TPhaseSpaceScale scale = PhaseSpaceScale(std::span(&space, 1), false);
+    return SavePlot(file, [&](QPainter& p) { DrawPhaseSpace(p, space, scale); });
+}
+
+bool WritePhaseSpaceAnimation(const std::string& file, std::span<const TPhaseSpace> gaps,
+                              int delayCs) {
+    const TPhaseSpaceScale scale = PhaseSpaceScale(gaps, true);
+    TGifAnimation animation;
+    for (const TPhaseSpace& space : gaps)
+        animation.AddFrame(RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, space, scale); }));
+    return WriteAnimation(file, animation, delayCs);
+}
+
+bool WriteEnergyAlongPlot(const std::string& file, const TRunSettings& settings,
+                          const TStepEffect& step, const TEnergyAlongFrame& frame) {
+    const TEnergyAlongScale scale = EnergyAlongScale(std::span(&frame, 1));
+    return SavePlot(file, [&](QPainter& p) { DrawEnergyAlong(p, settings, step, frame, scale); });
 }
 
 bool WriteTransmissionPlot(const std::string& file, const TTransmissionCurve& curve) {
     return SavePlot(file, [&](QPainter& p) { DrawTransmission(p, curve); });
 }
 
-bool WritePhaseSpaceAnimation(const std::string& file, const TRunSettings& settings,
-                              std::span<const TPhaseSpaceFrame> frames, int delayCs) {
-    const TPhaseSpaceScale scale = PhaseSpaceScale(frames);
+bool WriteEnergyAlongAnimation(const std::string& file, const TRunSettings& settings,
+                               const TStepEffect& step, std::span<const TEnergyAlongFrame> frames,
+                               int delayCs) {
+    const TEnergyAlongScale scale = EnergyAlongScale(frames);
     TGifAnimation animation;
-    for (const TPhaseSpaceFrame& frame : frames)
+    for (const TEnergyAlongFrame& frame : frames)
         animation.AddFrame(
-            RenderPlot([&](QPainter& p) { DrawPhaseSpace(p, settings, frame, scale); }));
-    const std::optional<TWriteError> error = WriteFileAtomically(file, animation.Encode(delayCs));
-    if (error)
-        ReportFailure(error->Failure, "", error->Message());
-    return !error;
+            RenderPlot([&](QPainter& p) { DrawEnergyAlong(p, settings, step, frame, scale); }));
+    return WriteAnimation(file, animation, delayCs);
 }
 
 } // namespace velantor::material

@@ -42,16 +42,33 @@ void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter
     p.restore();
 }
 
-// The number with the given decimals and the locale's separator.
 QString Tick(double value, int decimals) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value,
-                                   std::chars_format::fixed, decimals)
-                         .ptr;
-    std::string text(buf, end);
-    if (const size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, DecimalSeparator);
-    return QString::fromStdString(text);
+    char buf[400];
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals)
+            .ptr;
+    const std::string digits(buf, end);
+    const size_t point = std::min(digits.find('.'), digits.size());
+    QString text;
+    for (size_t k = 0; k < point; ++k) {
+        if (k > 0 && (point - k) % 3 == 0)
+            text += QChar(0x202F); // narrow no-break space
+        text += QLatin1Char(digits[k]);
+    }
+    if (point < digits.size())
+        text += QLatin1Char(',') + QString::fromLatin1(digits.substr(point + 1));
+    // The sign of what is written: -0.04 with one decimal is a zero.
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return value < 0 && !zero ? QChar(0x2212) + text : text;
+}
+
+QString SignedTick(double value, int decimals) {
+    const QString text = Tick(value, decimals);
+    return value > 0 && text != Tick(0, decimals) ? QLatin1Char('+') + text : text;
+}
+
+QString Count(int64_t value) {
+    return Tick(static_cast<double>(value), 0);
 }
 
 TTicks NiceTicks(double low, double high, int count) {
@@ -169,7 +186,11 @@ QString SpeciesCaption(Species species) {
 
 QString FrequencyCaption(int position) {
     UpdateFrequency(position);
-    return QString::fromStdString(std::string(FrequencyText(Frequency))) + QStringLiteral(" MHz");
+    // The window's text, with the decimal comma whatever the locale.
+    std::string text(FrequencyText(Frequency));
+    if (const size_t at = text.find(DecimalSeparator); at != std::string::npos)
+        text.replace(at, DecimalSeparator.size(), ",");
+    return QString::fromStdString(text).trimmed() + QStringLiteral(" MHz");
 }
 
 QString PresetCaption(TSetting over, bool inRange, int voltage) {

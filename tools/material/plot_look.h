@@ -16,6 +16,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -46,8 +47,14 @@ QFont Font(int pixels, bool bold = false);
 void DrawInto(QPainter& p, const QRectF& area, const std::function<void(QPainter&)>& draw,
               QSizeF canvas = kPlotSize);
 
-/// The number with the given decimals and the locale's separator.
+/// The number as German text in every locale: the given decimals after a decimal comma, the
+/// digits before it grouped in threes by a narrow no-break space from 1 000 on, a negative one
+/// with a true minus sign (U+2212); never a minus on a zero.
 QString Tick(double value, int decimals);
+/// The same with a plus sign on a positive number, for a difference.
+QString SignedTick(double value, int decimals);
+/// A whole number as Tick writes it: 60 000.
+QString Count(int64_t value);
 
 /// Ticks at 1, 2 or 5 times a power of ten, about `count` over [low, high].
 struct TTicks {

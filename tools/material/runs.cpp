@@ -32,6 +32,7 @@ int64_t FrameEvery = 0; // steps between two frames; 0: the last only
 int64_t BunchSteps = 0;
 std::function<void()> BunchEachStep;
 std::function<void()> SingleEachStep;
+std::function<bool()> BunchKeepGoing;
 std::function<void(const TBunchRow&)> BunchRowSink;
 std::string FinalSpeedField;
 std::string FlightTimeField;
@@ -116,16 +117,16 @@ void SingleStepPump() {
 // The bunch run pumps at the end of each step.
 void BunchStepPump() {
     const int64_t step = BunchTally.Steps;
-    ReportProgress(FrameProgress, step);
+    ReportProgress(FrameProgress, std::min(step, BunchSteps));
     if (BunchEachStep)
         BunchEachStep();
-    if (step % FrameEvery == 0 || step == BunchSteps) {
+    if (step <= BunchSteps && (step % FrameEvery == 0 || step == BunchSteps)) {
         BunchRowSink({step, ParticleCount, BunchTally.Injected, BunchTally.LeftFarEnd,
                       BunchTally.TurnedBack});
         if (!FrameSinks.empty())
             WriteFrame(step, ShownView()); // the step's blit and trace point are done
     }
-    if (step >= BunchSteps)
+    if (step >= BunchSteps && !(BunchKeepGoing && BunchKeepGoing()))
         StopRequested = true;
 }
 
@@ -214,6 +215,7 @@ bool RunBunch(const TRunSettings& settings, const TBunchSettings& bunch, const T
     BunchSteps = bunch.Steps;
     FrameEvery = bunch.Every != 0 ? bunch.Every : bunch.Steps;
     BunchEachStep = bunch.EachStep;
+    BunchKeepGoing = bunch.KeepGoing;
     BunchRowSink = row;
     if (!OpenFrames(frames))
         return false;

@@ -50,10 +50,14 @@ struct TBunchSettings {
     /// Called in the event pump of every step, before that step's row: the step's exits and the
     /// particle table are as the step left them.
     std::function<void()> EachStep;
+    /// Asked after step Steps and after every step beyond it: true runs one more step, with no
+    /// row and no frame. None: the run ends after step Steps.
+    std::function<bool()> KeepGoing;
 };
 
-/// A bunch run of bunch.Steps steps, handing `row` the tally after every bunch.Every steps and
-/// after the last step, and the frames at the same steps to their sinks. False, with a line on
+/// A bunch run of bunch.Steps steps (and more while bunch.KeepGoing says so), handing `row` the
+/// tally after every bunch.Every steps and after step bunch.Steps, and the frames at the same steps
+/// to their sinks. False, with a line on
 /// stderr, when a frame or the animation could not be written.
 bool RunBunch(const TRunSettings& settings, const TBunchSettings& bunch, const TFrames& frames,
               const std::function<void(const TBunchRow&)>& row);

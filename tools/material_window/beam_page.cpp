@@ -21,7 +21,8 @@ struct TPicture {
 const TPicture kPictures[] = {
     {"Durchlasskurve", "durchlasskurve", nullptr},
     {"Energiespektrum", "energiespektrum", "--spectrum"},
-    {"Phasenraum", "phasenraum", "--phase-space"},
+    {"Längsphasenraum", "phasenraum", "--phase-space"},
+    {"Energie entlang der Strecke", "energie-entlang", "--energy-along"},
 };
 
 } // namespace
@@ -34,7 +35,8 @@ TBeamPage::TBeamPage(QWidget* parent) : TMaterialPage(parent) {
         PictureBox->addItem(QString::fromUtf8(picture.Shown));
     PictureBox->setAccessibleName(tr("Bild"));
     PictureBox->setAccessibleDescription(
-        tr("Durchlasskurve über der Frequenz, Energiespektrum am Ende oder Phasenraum der Pakete"));
+        tr("Durchlasskurve über der Frequenz, Energiespektrum am Ende, Längsphasenraum am letzten "
+           "Spalt oder Energie entlang der Strecke"));
     form->addRow(tr("B&ild:"), PictureBox);
     Range = AddRangeFields(this, form, "beam", tr("Frequenz"));
     SetRange(Range, kMhz, 19.0, 21.0, 0.25);

@@ -1,6 +1,6 @@
 // "Teilchenpakete": pictures of the bunch stream: the transmission curve over a frequency range
-// (velantor-cli scan --bunch --plot), the energy spectrum (bunch --spectrum) and the phase space
-// (bunch --phase-space).
+// (velantor-cli scan --bunch --plot), the energy spectrum (bunch --spectrum), the longitudinal
+// phase space (bunch --phase-space) and the energy along the line (bunch --energy-along).
 #pragma once
 
 #include "material_page.h"
