@@ -19,6 +19,8 @@ namespace velantor {
 
 using Extended = SoftExtended;
 
+inline TBinaryValue BinaryOf(Extended x) { return {x.Negative, x.Significand, x.Exponent - 63}; }
+
 #else
 
 #if !defined(__EMSCRIPTEN__) // the web build computes in binary128 until the software type lands
