@@ -347,7 +347,7 @@ TEST(SingleRunTrace, VariableValueIsTheWrittenProductAtEveryVoltagePosition) {
         for (size_t s = 0; s < TracePoints.size(); ++s) {
             const TTracePoint& t = TracePoints[s];
             const double written =
-                static_cast<double>(GeneratorPhaseCos(t.Clock) * ((p * 0.7L) * 10.0L));
+                static_cast<double>(GeneratorPhaseCos(t.Clock) * ((Extended(p) * kVariableTraceScale) * 10));
             ASSERT_EQ(t.Value, written) << "position " << p << ", step " << s + 1 << ": "
                                         << std::hexfloat << t.Value << " against " << written;
         }
