@@ -1,7 +1,7 @@
 // The extended type in software: sign, exponent and a 64-bit significand with its leading bit,
 // as the x87 keeps them; every operation works in 128-bit integers and rounds in one place,
 // Round, to nearest with ties to even. The model never leaves the normal range (its values lie
-// between 1e-30 and 1e12), so a result outside it, an infinity or a NaN stops the program
+// between about 1e-30 and 1e16), so a result outside it, an infinity or a NaN stops the program
 // in OutOfRange instead of being carried on.
 #pragma once
 
