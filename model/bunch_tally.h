@@ -24,7 +24,7 @@ struct TParticleExit {
                             ///< removes the empty entry 1 the first bunch leaves)
     bool FarEnd;            ///< beyond 2.8 m; otherwise at or before the entrance
     double LeftAt;          ///< RunTime in model s at the end of the step in which it left
-    long double EnergyKeV;  ///< kinetic energy then, keV of the real machine
+    Extended EnergyKeV;     ///< kinetic energy then, keV of the real machine
 };
 
 /// The removals of the latest step's pass in the order it made them, every one counted in
@@ -35,8 +35,8 @@ extern int32_t BunchExitCount;
 /// One passage of a bunch particle through a gap, complete at its first step outside the window.
 struct TGapPassage {
     TParticleOrigin Origin;   ///< Gap and GapEntryTime as they were during the passage
-    long double PhaseDegrees; ///< the gap voltage's phase from its accelerating crest at entry
-    long double EnergyKeV;    ///< kinetic energy after the passage, keV of the real machine
+    Extended PhaseDegrees;    ///< the gap voltage's phase from its accelerating crest at entry
+    Extended EnergyKeV;       ///< kinetic energy after the passage, keV of the real machine
     bool Backward;            ///< left the window towards the entrance
 };
 
@@ -59,8 +59,8 @@ inline void TallyGapPassage(int32_t i, bool inGap, double runTime) {
 /// A bunch entry as an observer sees it between steps.
 struct TParticleSample {
     TParticleOrigin Origin;
-    long double X;         ///< m along the line
-    long double EnergyKeV; ///< kinetic energy, keV of the real machine
+    Extended X;         ///< m along the line
+    Extended EnergyKeV; ///< kinetic energy, keV of the real machine
 };
 
 /// Entry i, 1 <= i <= ParticleCount; the entry at ParticleCount waits at the entrance.

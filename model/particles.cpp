@@ -1,13 +1,14 @@
 // The static particle table with the origins beside it, and its routines.
 #include "model/particles.h"
 
+#include "model/extended_constants.h"
 #include "model/line.h"
 #include "model/run_state.h"
 #include "model/species.h"
 
 #include <algorithm>
 #include <chrono>
-#include <random>
+#include <random> // std::mt19937, whose sequence the standard fixes
 
 namespace velantor {
 
@@ -28,7 +29,7 @@ void ClearParticles() {
     }
 }
 
-void AppendParticle(long double x, long double y, long double vx, long double vy, int32_t pixelX,
+void AppendParticle(Extended x, Extended y, Extended vx, Extended vy, int32_t pixelX,
                     int32_t pixelY) {
     ++ParticleCount;
     Particles[ParticleCount] = TParticle{x, y, vx, vy, pixelX, pixelY};
@@ -52,7 +53,7 @@ void MakeFreshParticle() {
     NewParticle.VY = 0;
     NewParticle.VX = InjectionSpeed;
     NewParticle.X = 0;
-    NewParticle.Y = RandomInt(1038) / 10000.0L + 0.1284L;
+    NewParticle.Y = Extended(RandomInt(1038)) / 10000 + kFreshRowTop;
 }
 
 void InjectInitialBunch() {
@@ -66,9 +67,23 @@ void InjectInitialBunch() {
     ParticleCount = 100;
 }
 
-int RandomInt(int n) { return std::uniform_int_distribution<int>(0, n - 1)(RandomSource); }
+// The multiply-and-reject method (Lemire) on the engine's 32 bits, as libstdc++'s
+// uniform_int_distribution does it for a 32-bit engine: the same positions from a seed on every
+// platform, and the same as with libstdc++ before.
+int RandomInt(int n) {
+    const uint32_t range = static_cast<uint32_t>(n);
+    uint64_t product = uint64_t{static_cast<uint32_t>(RandomSource())} * range;
+    if (static_cast<uint32_t>(product) < range) {
+        const uint32_t threshold = (0u - range) % range;
+        while (static_cast<uint32_t>(product) < threshold)
+            product = uint64_t{static_cast<uint32_t>(RandomSource())} * range;
+    }
+    return static_cast<int>(product >> 32);
+}
 
-void SeedRandom(uint32_t seed) { RandomSource.seed(seed); }
+void SeedRandom(uint32_t seed) {
+    RandomSource.seed(seed);
+}
 
 void SeedRandomFromClock() {
     SeedRandom(static_cast<uint32_t>(

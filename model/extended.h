@@ -1,0 +1,115 @@
+// The model's extended type: 64-bit significand, every operation rounded to nearest with ties to
+// even. Where long double is the x87's 80-bit type it is long double itself; elsewhere (and on
+// x86-64 when VELANTOR_SOFT_EXTENDED is set) it is the software type of model/soft_extended.h.
+#pragma once
+
+#include "model/decimal.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if VELANTOR_SOFT_EXTENDED
+#include "model/soft_extended.h"
+#endif
+
+namespace velantor {
+
+/// An extended value's 80 bits as the x87 keeps them in memory: the significand, then sign and
+/// biased exponent.
+struct TExtendedBits {
+    uint64_t Significand;
+    uint16_t SignExponent;
+};
+
+#if VELANTOR_SOFT_EXTENDED
+
+using Extended = SoftExtended;
+
+constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand) {
+    return SoftExtended::FromBits(signExponent, significand);
+}
+
+inline TBinaryValue BinaryOf(Extended x) {
+    return {x.Negative, x.Significand, x.Exponent - 63};
+}
+
+inline TExtendedBits BitsOf(Extended x) {
+    return {x.Significand, x.SignExponentBits()};
+}
+
+#else
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double is not the 80-bit extended type: build with VELANTOR_SOFT_EXTENDED");
+
+using Extended = long double;
+
+/// The x87 bit pattern as a long double; the powers of two are exact, so the value is too.
+constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand) {
+    long double v = static_cast<long double>(significand);
+    for (int e = (signExponent & 0x7fff) - 16383 - 63; e != 0; e += e < 0 ? 1 : -1)
+        v = e < 0 ? v / 2 : v * 2;
+    return signExponent & 0x8000 ? -v : v;
+}
+
+// glibc's cosl on x86-64 is portable code, not the x87 instruction, and not always correctly
+// rounded; the model's results are those of this cosine all the same.
+inline Extended Cos(Extended x) {
+    return std::cos(x);
+}
+inline Extended Sqrt(Extended x) {
+    return std::sqrt(x);
+}
+inline Extended Nearbyint(Extended x) {
+    return std::nearbyint(x);
+}
+inline Extended Floor(Extended x) {
+    return std::floor(x);
+}
+inline Extended Fabs(Extended x) {
+    return std::fabs(x);
+}
+inline Extended Fmod(Extended x, Extended y) {
+    return std::fmod(x, y);
+}
+inline Extended NextAfter(Extended x, Extended toward) {
+    return std::nextafter(x, toward);
+}
+/// Rounds in the current mode, which is the default one; built with -fno-math-errno it is a single
+/// integer store of the x87 (fistp).
+inline int64_t Lrint(Extended x) {
+    return std::lrint(x);
+}
+inline int64_t Trunc(Extended x) {
+    return static_cast<int64_t>(x);
+}
+
+inline bool IsFinite(Extended x) {
+    return std::isfinite(x);
+}
+inline bool IsNaN(Extended x) {
+    return std::isnan(x);
+}
+inline bool SignBit(Extended x) {
+    return std::signbit(x);
+}
+
+/// The finite x as sign, significand and power of two; frexp and the scaling by 2^64 are exact.
+inline TBinaryValue BinaryOf(Extended x) {
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(x), &exponent);
+    return {std::signbit(x), static_cast<uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+}
+
+inline TExtendedBits BitsOf(Extended x) {
+    TExtendedBits bits;
+    std::memcpy(&bits.Significand, &x, 8);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+    return bits;
+}
+
+#endif
+
+} // namespace velantor
