@@ -2,6 +2,7 @@
 // prints the CSV columns of the runner's single run that the model decides (final_speed,
 // flight_time, steps, outcome, vx, run_time); bunch prints the bunch counters.
 #include "model/bunch_run.h"
+#include "model/bunch_tally.h"
 #include "model/particles.h"
 #include "model/run_state.h"
 #include "model/single_run.h"
@@ -151,14 +152,20 @@ int RunSingle() {
 }
 
 int RunBunch() {
+    // The runner counts the particles, not the table's entries: the first bunch is counted and
+    // the empty entry it leaves, which the first steps remove, is not.
+    static int64_t emptyRemoved = 0;
     InstallHooks([] {
+        for (int32_t i = 0; i < BunchExitCount; ++i)
+            emptyRemoved += BunchExits[i].Origin.Serial == 0 ? 1 : 0;
         const int64_t step = BunchTally.Steps;
         const int64_t every = Options.Every != 0 ? Options.Every : Options.Steps;
+        const int64_t turnedBack = BunchTally.TurnedBack - emptyRemoved;
         if (step % every == 0 || step == Options.Steps)
             std::printf("%lld,%d,%lld,%lld,%lld\n", static_cast<long long>(step), ParticleCount,
-                        static_cast<long long>(BunchTally.Injected),
+                        static_cast<long long>(ParticleCount + BunchTally.LeftFarEnd + turnedBack),
                         static_cast<long long>(BunchTally.LeftFarEnd),
-                        static_cast<long long>(BunchTally.TurnedBack));
+                        static_cast<long long>(turnedBack));
         if (step >= Options.Steps)
             StopRequested = true;
     });
