@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QVariant>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 
 namespace velantor {
 namespace {

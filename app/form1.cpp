@@ -416,11 +416,11 @@ TForm1::TForm1() {
     // Panel by panel, each in reading order, row by row: run control, info, constants (in the
     // place of the settings that they cover), settings, results.
     QWidget* const tabOrder[] = {
-        Button5,      Button6,      Button7,      Button4,    Button10,   ScrollBar2,
-        Button3,      RadioButton1, RadioButton2, Button2,    ScrollBox1, Button1,
-        Image2,       Button9,      ScrollBar1,   Edit2,      ScrollBar3, Edit3,
-        RadioButton3, RadioButton4, RadioButton5, Button8,    Edit1,      Edit4,
-        Button11,
+        Button5,      Button6,    Button7,      Button4,      Button10,
+        ScrollBar2,   Button3,    RadioButton1, RadioButton2, Button2,
+        ScrollBox1,   Button1,    Image2,       Button9,      ScrollBar1,
+        Edit2,        ScrollBar3, Edit3,        RadioButton3, RadioButton4,
+        RadioButton5, Button8,    Edit1,        Edit4,        Button11,
     };
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);

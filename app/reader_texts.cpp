@@ -30,9 +30,10 @@ QString InfoPageText() {
             "gleich v k durch das Produkt 2 mal f. Die Röhrenlängen sind im Programm fest "
             "vorgegeben und folgen der Beziehung L k gleich Wurzel aus k, mal L 1 mit L 1 gleich "
             "0,109424 Meter. Bei einer Spannungsamplitude von 100 Kilovolt ergibt sich daraus eine "
-            "Betriebsfrequenz von genau 20 Megahertz. Wählt man eine andere Beschleunigungsspannung, "
-            "was das Programm zulässt, so muss die Frequenz neu berechnet und entsprechend "
-            "eingestellt werden, damit der Beschleuniger nicht aus dem Takt gerät."),
+            "Betriebsfrequenz von genau 20 Megahertz. Wählt man eine andere "
+            "Beschleunigungsspannung, was das Programm zulässt, so muss die Frequenz neu "
+            "berechnet und entsprechend eingestellt werden, damit der Beschleuniger nicht aus "
+            "dem Takt gerät."),
         QStringLiteral(
             "Ein Beschleuniger dieser Bauart kann keinen kontinuierlichen Strahl liefern, denn "
             "gleichzeitig werden nur diejenigen Teilchen vorwärts beschleunigt, die sich während "
@@ -100,10 +101,10 @@ QString FlightTimeFieldText(const QString& shown) {
 }
 
 QString SingleRunEndText(const QString& finalSpeed, const QString& flightTime, bool stopped) {
-    const QString speed =
-        !finalSpeed.trimmed().isEmpty() ? FinalSpeedFieldText(finalSpeed)
-        : stopped ? QStringLiteral("keine, der Lauf wurde angehalten")
-                  : QString::fromUtf8("keine, das Teilchen ist rückwärts ausgetreten");
+    QString speed = FinalSpeedFieldText(finalSpeed);
+    if (finalSpeed.trimmed().isEmpty())
+        speed = stopped ? QStringLiteral("keine, der Lauf wurde angehalten")
+                        : QString::fromUtf8("keine, das Teilchen ist rückwärts ausgetreten");
     return QStringLiteral("Lauf beendet. Endgeschwindigkeit %1, Beschleunigungszeit %2")
         .arg(speed, FlightTimeFieldText(flightTime));
 }

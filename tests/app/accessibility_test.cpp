@@ -312,8 +312,7 @@ TEST_F(FormTest, ResultsAreReadWithTheirUnitsAndAnnounced) {
     const std::string speed = QString::fromStdString(Text(form->Edit1)).trimmed().toStdString();
     const std::string time = QString::fromStdString(Text(form->Edit4)).trimmed().toStdString();
     ASSERT_FALSE(speed.empty());
-    EXPECT_EQ(ReadableText(form->Edit1).toStdString(),
-              speed + " mal 10 hoch 6 Meter pro Sekunde");
+    EXPECT_EQ(ReadableText(form->Edit1).toStdString(), speed + " mal 10 hoch 6 Meter pro Sekunde");
     EXPECT_EQ(ReadableText(form->Edit4).toStdString(), time + " Mikrosekunden");
     EXPECT_EQ(Announced(*form), "Lauf beendet. Endgeschwindigkeit " + speed +
                                     " mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit " +

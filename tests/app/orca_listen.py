@@ -32,8 +32,9 @@ def spoken():
         return data.decode("latin-1")
 
 
-def listen(action, quiet=0.6, timeout=6.0):
-    """Does the action and returns what was spoken after it, once the speech has stopped."""
+def listen(action, quiet=0.6, timeout=6.0, until=None):
+    """Does the action and returns what was spoken after it, once the speech has stopped (and,
+    with until, once that has been heard)."""
     before = len(spoken())
     action()
     end = time.monotonic() + timeout
@@ -43,7 +44,8 @@ def listen(action, quiet=0.6, timeout=6.0):
         now = len(spoken())
         if now != last:
             last, last_change = now, time.monotonic()
-        elif now > before and time.monotonic() - last_change > quiet:
+        elif now > before and time.monotonic() - last_change > quiet and (
+                until is None or re.search(until, " ".join(spoken()[before:].split()))):
             break
     heard = spoken()[before:]
     print("  heard: " + " | ".join(heard.splitlines()), flush=True)
@@ -106,7 +108,7 @@ check("Da der Bildschirm" not in heard, "Down reads one sentence, not the paragr
 heard = key("Down")
 check(heard.startswith("Da der Bildschirm nur begrenzten Platz bietet"),
       "the next Down the next sentence")
-heard = key("KP_Add", quiet=1.5, timeout=20)
+heard = key("KP_Add", timeout=20, until="nicht berücksichtigt")
 has(heard, "Bevor die Protonen die erste Röhre erreichen", "Say All reads on from there")
 has(heard, "100 Kilovolt", "Say All says the unit of 100 kV in words")
 has(heard, "Relativitätstheorie werden in der Simulation deshalb nicht berücksichtigt",
@@ -160,7 +162,7 @@ has(heard, "Konstanten geschlossen", "\"schließen\" says that it closed them")
 
 # A single run: its end is announced while the focus stays on the start button.
 key("Tab")
-heard = key("space", quiet=1.5, timeout=20)
+heard = key("space", timeout=20, until="Lauf beendet")
 has(heard, "Einzelnes Teilchen gestartet", "the start says what it did")
 has(heard, r"Lauf beendet\. Endgeschwindigkeit \d+,\d+ mal 10 hoch 6 Meter pro Sekunde, "
     r"Beschleunigungszeit \d+,\d+ Mikrosekunden", "the end of the run is announced")
@@ -173,6 +175,18 @@ if time_shown:
         "the acceleration time is read whole with its unit")
 check("ausgewählt" not in heard, "a result field is not read as selected text")
 
+program.terminate()
+program.wait()
+
+# The material window: its list names the current entry, a combo box's label is said once, and
+# a made curve's message is announced.
+program, heard = start(material_window, "Unterrichtsmaterial")
+has(heard, "Material.*Resonanzkurve", "the list names its current entry")
+heard = key("Tab")
+check(heard.count("Verlauf über") == 1, "the combo box's label is said once")
+heard = key("Return", timeout=30, until=r"Fertig nach")
+has(heard, r"Fertig nach \d+ s", "the made curve's message is announced")
+check("-100" not in heard, "the idle progress bar says no -100")
 program.terminate()
 program.wait()
 sys.exit(1 if failures else 0)

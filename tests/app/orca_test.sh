@@ -20,7 +20,7 @@ done
 
 if [ -z "${VELANTOR_ORCA_INSIDE:-}" ]; then
     export VELANTOR_ORCA_INSIDE=1
-    exec timeout -k 5 100 dbus-run-session -- \
+    exec timeout -k 5 150 dbus-run-session -- \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@" 2> >(grep -v 'fd limit' >&2)
 fi
 

@@ -553,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TAccessibleCase{"pageList", "Material"}, TAccessibleCase{"makeButton", "Erstellen"},
         TAccessibleCase{"cancelButton", "Abbrechen"}, TAccessibleCase{"progressBar", "Fortschritt"},
-        TAccessibleCase{"message", "Meldung"}, TAccessibleCase{"preview", "Vorschau"},
+        TAccessibleCase{"preview", "Vorschau"},
         TAccessibleCase{"saveButton", "Speichern unter …"},
         TAccessibleCase{"copyButton", "In die Zwischenablage kopieren"},
         TAccessibleCase{"commandField", "Befehl"}, TAccessibleCase{"curveOver", "Verlauf über"},

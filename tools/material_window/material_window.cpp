@@ -9,6 +9,7 @@
 #include "beam_page.h"
 #include "curve_page.h"
 #include "gaps_page.h"
+#include "live_message.h"
 #include "map_page.h"
 #include "preview.h"
 #include "shell_command.h"
@@ -98,7 +99,6 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     PageList = new QListWidget;
     PageList->setObjectName("pageList");
     PageList->setAccessibleName(tr("Material"));
-    PageList->setAccessibleDescription(tr("was erstellt werden soll; jede Art hat ihre Seite"));
     listLabel->setBuddy(PageList);
     left->addWidget(PageList);
 
@@ -135,13 +135,12 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     left->addWidget(ProgressBar);
     TimeLeft = new QLabel;
     TimeLeft->setObjectName("timeLeft");
-    TimeLeft->setAccessibleName(tr("verbleibende Zeit"));
+    TimeLeft->setAccessibleDescription(tr("verbleibende Zeit"));
     left->addWidget(TimeLeft);
-    Message = new QLabel;
+    Message = new TLiveMessage;
     Message->setObjectName("message");
     Message->setWordWrap(true);
     Message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Message->setAccessibleName(tr("Meldung"));
     Message->setAccessibleDescription(tr("was das letzte Erstellen oder Speichern ergab"));
     left->addWidget(Message);
     left->addStretch(1);
@@ -209,6 +208,10 @@ TMaterialPage* TMaterialWindow::CurrentPage() const {
 
 void TMaterialWindow::PageChanged() {
     Pages->setCurrentIndex(std::max(0, PageList->currentRow()));
+    // A reader entering the list hears the list, not its entry: the description names it.
+    PageList->setAccessibleDescription(
+        tr("gewählt: %1; was erstellt werden soll, jede Art hat ihre Seite")
+            .arg(CurrentPage()->Title()));
     ShowMessage(QString(), false); // it spoke of the page before
     UpdateCommand();
     ShowResult();
@@ -243,7 +246,7 @@ void TMaterialWindow::ShowResult() {
 }
 
 void TMaterialWindow::ShowMessage(const QString& text, bool error) {
-    Message->setText(text);
+    Message->Say(text);
     QPalette palette = Message->palette();
     palette.setColor(QPalette::WindowText,
                      error ? QColor(176, 0, 32)
@@ -262,7 +265,7 @@ void TMaterialWindow::SetRunning(bool running) {
         CancelButton->setFocus();
     } else {
         ProgressBar->setRange(0, 1);
-        ProgressBar->reset();
+        ProgressBar->setValue(0); // idle: 0, never the -100 % of a reset bar
     }
     ShowResult();
 }

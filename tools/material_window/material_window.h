@@ -21,6 +21,7 @@ class QTemporaryDir;
 
 namespace velantor::material_window {
 
+class TLiveMessage;
 class TMaterialPage;
 class TPreview;
 
@@ -68,7 +69,7 @@ private:
     QPushButton* CancelButton;
     QProgressBar* ProgressBar;
     QLabel* TimeLeft;
-    QLabel* Message;
+    TLiveMessage* Message;
     TPreview* Preview;
     QPushButton* SaveButton;
     QPushButton* CopyButton;
