@@ -553,8 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TAccessibleCase{"pageList", "Material"}, TAccessibleCase{"makeButton", "Erstellen"},
         TAccessibleCase{"cancelButton", "Abbrechen"}, TAccessibleCase{"progressBar", "Fortschritt"},
-        TAccessibleCase{"preview", "Vorschau"},
-        TAccessibleCase{"saveButton", "Speichern unter …"},
+        TAccessibleCase{"preview", "Vorschau"}, TAccessibleCase{"saveButton", "Speichern unter …"},
         TAccessibleCase{"copyButton", "In die Zwischenablage kopieren"},
         TAccessibleCase{"commandField", "Befehl"}, TAccessibleCase{"curveOver", "Verlauf über"},
         TAccessibleCase{"curveFrom", "Bereich von"}, TAccessibleCase{"curveTo", "Bereich bis"},
@@ -573,6 +572,30 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"beamSeed", "Startwert des Zufalls"},
         TAccessibleCase{"worksheetGroups", "Gruppen"}),
     [](const auto& info) { return std::string(info.param.Control); });
+
+// A reader hears the message line whenever it has a new message: it is a notification named by
+// its text, not a fixed name. The idle progress bar reports 0, not the -1 of a reset bar.
+TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
+    ShortCurve(*this);
+    Find<QPushButton>("makeButton")->setFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitForJob());
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Find<QWidget>("message"));
+    EXPECT_EQ(line->role(), QAccessible::Notification);
+    EXPECT_EQ(line->text(QAccessible::Name), MessageText());
+    EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
+    auto* bar = Find<QProgressBar>("progressBar");
+    EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+// A range's label and its field's name agree, so a reader says them once.
+TEST_F(MaterialWindow, ARangeFieldIsNamedLikeItsLabel) {
+    QWidget* field = Find<QWidget>("curveTo");
+    const auto labels = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name),
+              QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name));
+}
 
 } // namespace
 
