@@ -178,11 +178,12 @@ check("ausgewählt" not in heard, "a result field is not read as selected text")
 program.terminate()
 program.wait()
 
-# The material window: its list names the current entry, a combo box's label is said once, and
-# a made curve's message is announced.
+# The material window: its list names the current entry, a combo box says its value, and a
+# made curve's message is announced.
 program, heard = start(material_window, "Unterrichtsmaterial")
 has(heard, "Material.*Resonanzkurve", "the list names its current entry")
 heard = key("Tab")
+has(heard, "Verlauf über: Frequenz", "the combo box is said with its label and its value")
 check(heard.count("Verlauf über") == 1, "the combo box's label is said once")
 heard = key("Return", timeout=30, until=r"Fertig nach")
 has(heard, r"Fertig nach \d+ s", "the made curve's message is announced")

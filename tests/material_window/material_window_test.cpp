@@ -538,11 +538,14 @@ TEST_P(AccessibleNames, EveryControlTellsAScreenReaderWhatItIs) {
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(access, nullptr);
     QString name = access->text(QAccessible::Name);
-    // A choice tells its current entry as its name and is named by the label it points to.
-    if (qobject_cast<QComboBox*>(control)) {
+    // A choice tells its current entry as its name and is named by the label it points to, which
+    // a reader hears with the entry.
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
         const auto labels = access->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         name = labels.first().first->text(QAccessible::Name).remove('&').remove(':');
+        ASSERT_TRUE(name.endsWith(' ' + box->currentText())) << name.toStdString();
+        name.chop(box->currentText().size() + 1);
     }
     EXPECT_EQ(name, QString::fromUtf8(GetParam().Name));
     EXPECT_FALSE(access->text(QAccessible::Description).isEmpty());

@@ -2,6 +2,8 @@
 // the bunch stream never ends by itself, so it takes a number of steps and a frame spacing.
 #include "animation_page.h"
 
+#include "reader_support.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -18,6 +20,7 @@ TAnimationPage::TAnimationPage(QWidget* parent) : TMaterialPage(parent) {
     RunBox->setAccessibleDescription(
         tr("ein einzelnes Teilchen oder ein fortlaufender Strom von Teilchenpaketen"));
     form->addRow(tr("&Lauf:"), RunBox);
+    LabelWithEntry(form, RunBox);
     Fields = AddSettingFields(this, form, "animation", TFieldSet::All);
 
     StepsBox = new QSpinBox;

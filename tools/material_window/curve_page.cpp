@@ -2,6 +2,8 @@
 // range fields and disables its own field.
 #include "curve_page.h"
 
+#include "reader_support.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -40,6 +42,7 @@ TCurvePage::TCurvePage(QWidget* parent) : TMaterialPage(parent) {
     OverBox->setAccessibleDescription(
         tr("die Einstellung, über der die Endgeschwindigkeit aufgetragen wird"));
     form->addRow(tr("Verlauf &über:"), OverBox);
+    LabelWithEntry(form, OverBox);
     Range = AddRangeFields(this, form, "curve", tr("Bereich"));
     Fields = AddSettingFields(this, form, "curve", TFieldSet::All);
     connect(OverBox, &QComboBox::currentIndexChanged, this, &TCurvePage::OverChanged);

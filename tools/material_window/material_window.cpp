@@ -9,7 +9,7 @@
 #include "beam_page.h"
 #include "curve_page.h"
 #include "gaps_page.h"
-#include "live_message.h"
+#include "reader_support.h"
 #include "map_page.h"
 #include "preview.h"
 #include "shell_command.h"

@@ -1,9 +1,11 @@
-// A reader speaks a notification when it is shown, whatever has the focus; the line reports
-// itself as one, named by its text, and tells readers it is shown at each new message.
-#include "live_message.h"
+// A reader speaks a notification when it is shown, whatever has the focus; the message line
+// reports itself as one, named by its text, and tells readers it is shown at each new message.
+#include "reader_support.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QTimer>
 
 namespace velantor::material_window {
@@ -46,6 +48,16 @@ void TLiveMessage::Say(const QString& text) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     });
+}
+
+void LabelWithEntry(QFormLayout* form, QComboBox* box) {
+    QWidget* label = form->labelForField(box);
+    const auto name = [label, box] {
+        label->setAccessibleName(static_cast<QLabel*>(label)->text().remove('&') + ' ' +
+                                 box->currentText());
+    };
+    name();
+    QObject::connect(box, &QComboBox::currentTextChanged, label, name);
 }
 
 } // namespace velantor::material_window
