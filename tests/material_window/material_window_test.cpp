@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
@@ -589,6 +590,23 @@ TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
     EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
     auto* bar = Find<QProgressBar>("progressBar");
     EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+// The preview's text says what the curve shows: its highest point, read from the runner's table.
+TEST_F(MaterialWindow, ThePreviewSaysWhereTheCurveIsHighest) {
+    ShortCurve(*this);
+    Find<QPushButton>("makeButton")->setFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitForJob());
+    const QString said = Find<QWidget>("preview")->accessibleDescription();
+    const QRegularExpression highest(
+        "^Resonanzkurve: .*\\. Die Kurve zeigt die höchste Endgeschwindigkeit, (\\d+,\\d+) mal 10 "
+        "hoch 6 Meter pro Sekunde, bei (\\d+,\\d+) MHz$");
+    const QRegularExpressionMatch match = highest.match(said);
+    ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+    const double at = QString(match.captured(2)).replace(',', '.').toDouble();
+    EXPECT_GE(at, 19.9);
+    EXPECT_LE(at, 20.1);
 }
 
 // A range's label and its field's name agree, so a reader says them once.

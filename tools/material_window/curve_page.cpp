@@ -91,6 +91,45 @@ QStringList TCurvePage::SaveFilters() const {
     return PlotFilters();
 }
 
+// The curve's highest point, from the runner's table: a column for the setting as the window
+// shows it just before the final speed, which is empty for a run that did not reach the end.
+QString TCurvePage::TableSummary(const QString& table) const {
+    QStringList lines = table.split('\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return {};
+    const QChar separator = lines.first().contains(';') ? ';' : ',';
+    const QStringList header = lines.takeFirst().split(separator);
+    const qsizetype speedColumn = header.indexOf("final_speed");
+    if (speedColumn < 1)
+        return {};
+    const QString setting = header[speedColumn - 1];
+    const auto number = [separator](QString field) {
+        return separator == ';' ? field.replace(',', '.') : field;
+    };
+    double best = -1;
+    QString bestAt, bestSpeed;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(separator);
+        bool ok = false;
+        const double speed = fields.value(speedColumn).isEmpty()
+                                 ? -1
+                                 : number(fields.value(speedColumn)).toDouble(&ok);
+        if (ok && speed > best) {
+            best = speed;
+            bestAt = number(fields[speedColumn - 1]).replace('.', ',');
+            bestSpeed = number(fields[speedColumn]).replace('.', ',');
+        }
+    }
+    if (best < 0)
+        return tr("Kein Lauf erreicht das Ende des Beschleunigers");
+    const QString at = setting == "mhz"       ? bestAt + " MHz"
+                       : setting == "voltage" ? bestAt + " kV"
+                                              : tr("Simulationsgeschwindigkeit %1").arg(bestAt);
+    return tr("Die Kurve zeigt die höchste Endgeschwindigkeit, %1 mal 10 hoch 6 Meter pro "
+              "Sekunde, bei %2")
+        .arg(bestSpeed, at);
+}
+
 QString TCurvePage::ResultDescription() const {
     return tr("Resonanzkurve: die Endgeschwindigkeit über %1 von %2 bis %3; %4")
         .arg(OverBox->currentText(), Range.FromBox->text(), Range.ToBox->text(),

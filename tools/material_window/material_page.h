@@ -22,6 +22,9 @@ public:
     virtual QStringList SaveFilters() const = 0;
     /// What the preview shows, for a screen reader.
     virtual QString ResultDescription() const = 0;
+    /// What the made picture shows, from the table that the runner wrote beside it, for a screen
+    /// reader; empty where the page tells nothing of it.
+    virtual QString TableSummary(const QString&) const { return {}; }
 
 signals:
     void Changed(); ///< any setting of the page

@@ -9,9 +9,9 @@
 #include "beam_page.h"
 #include "curve_page.h"
 #include "gaps_page.h"
-#include "reader_support.h"
 #include "map_page.h"
 #include "preview.h"
+#include "reader_support.h"
 #include "shell_command.h"
 #include "worksheet_page.h"
 
@@ -49,6 +49,7 @@ namespace {
 
 const char* const kGeometryKey = "window/geometry";
 const char* const kFolderKey = "folders/last";
+const char* const kTableFile = "table.csv"; ///< the runner's table, beside the result
 
 QString UnitWord(const QString& unit) {
     if (unit == "runs")
@@ -277,7 +278,7 @@ void TMaterialWindow::StartJob(const QStringList& arguments) {
     JobClock.start();
     QStringList withProgress = arguments; // the window's own plumbing, not in the shown command
     withProgress.insert(1, "--progress=lines");
-    Job.Start(Runner, withProgress);
+    Job.Start(Runner, withProgress, JobFolder->filePath(kTableFile));
 }
 
 void TMaterialWindow::Make() {
@@ -352,8 +353,14 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const QString& message) {
         return;
     }
     TResult& result = Results[static_cast<size_t>(JobPage)];
+    const TMaterialPage* page = PageWidgets[static_cast<size_t>(JobPage)];
+    QFile table(folder->filePath(kTableFile));
+    const QString shown = table.open(QIODevice::ReadOnly)
+                              ? page->TableSummary(QString::fromUtf8(table.readAll()))
+                              : QString();
     result = {std::shared_ptr<QTemporaryDir>(std::move(folder)), JobFile, JobArguments,
-              PageWidgets[static_cast<size_t>(JobPage)]->ResultDescription()};
+              shown.isEmpty() ? page->ResultDescription()
+                              : page->ResultDescription() + QStringLiteral(". ") + shown};
     ShowResult();
     ShowMessage(tr("Fertig nach %1.").arg(TimeText((JobClock.elapsed() + 500) / 1000)), false);
     SaveButton->setFocus();

@@ -42,7 +42,8 @@ bool TRunnerJob::Running() const {
     return Process.state() != QProcess::NotRunning;
 }
 
-void TRunnerJob::Start(const QString& program, const QStringList& arguments) {
+void TRunnerJob::Start(const QString& program, const QStringList& arguments, const QString& table) {
+    Process.setStandardOutputFile(table.isEmpty() ? QProcess::nullDevice() : table);
     Pending.clear();
     Messages.clear();
     Cancelled = false;

@@ -31,7 +31,9 @@ public:
     explicit TRunnerJob(QObject* parent = nullptr);
     ~TRunnerJob() override; ///< ends a job that still runs
 
-    void Start(const QString& program, const QStringList& arguments);
+    /// table: the file that keeps the runner's standard output, its table; none when empty.
+    void Start(const QString& program, const QStringList& arguments,
+               const QString& table = QString());
     /// Kills the whole process group and waits for the runner; Finished comes before it returns.
     void Cancel();
     bool Running() const;
