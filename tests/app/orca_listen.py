@@ -32,7 +32,7 @@ def spoken():
         return data.decode("latin-1")
 
 
-def listen(action, quiet=0.6, timeout=6.0, until=None):
+def listen(action, quiet=0.6, timeout=10.0, until=None):
     """Does the action and returns what was spoken after it, once the speech has stopped (and,
     with until, once that has been heard)."""
     before = len(spoken())
@@ -99,13 +99,13 @@ program, heard = start(velantor, "Velantor für Protonen")
 has(heard, "Simulation", "the window opens on the info page's button")
 
 # The info page: Tab to it, Down reads the next sentence, Say All reads on.
-heard = key("shift+Tab")
+heard = key("shift+Tab", until="Informationsseite")
 has(heard, "Informationsseite", "Shift+Tab reaches the info page")
-heard = key("Down")
-has(heard, r"Das Programm simuliert einen Driftröhren-Linearbeschleuniger für Protonen\.",
-    "Down reads the first sentence of the page")
+first = r"Das Programm simuliert einen Driftröhren-Linearbeschleuniger für Protonen\."
+heard = key("Down", until=first)
+has(heard, first, "Down reads the first sentence of the page")
 check("Da der Bildschirm" not in heard, "Down reads one sentence, not the paragraph")
-heard = key("Down")
+heard = key("Down", until="Bildschirm")
 check(heard.startswith("Da der Bildschirm nur begrenzten Platz bietet"),
       "the next Down the next sentence")
 heard = key("KP_Add", timeout=20, until="nicht berücksichtigt")
@@ -117,47 +117,47 @@ key("Control")
 
 # Into the simulation: the focus on the single start.
 key("Tab")
-heard = key("Return")
+heard = key("Return", until="Start: einzelnes Teilchen")
 has(heard, "Start: einzelnes Teilchen", "Enter on \"Simulation\" leads to the single start")
 
 # The bars: every step with its value and unit.
-heard = key("Tab", "Tab", "Tab", "Tab")
+heard = key("Tab", "Tab", "Tab", "Tab", until="Simulationsgeschwindigkeit")
 has(heard, "Simulationsgeschwindigkeit", "Tab reaches the speed bar after the run buttons")
-heard = key("Right")
+heard = key("Right", until="121 von 400, Zeitschritt 302,5 Pikosekunden")
 has(heard, "121 von 400, Zeitschritt 302,5 Pikosekunden", "a speed step says the time step")
 key("End")
-heard = key("Tab", "Tab", "Tab", "Tab")
+heard = key("Tab", "Tab", "Tab", "Tab", until=r"Spannung an den Driftröhren \(kV\)")
 has(heard, r"Spannung an den Driftröhren \(kV\)", "Tab goes on to the voltage bar")
-heard = key("Right")
+heard = key("Right", until="101 kV")
 has(heard, "101 kV", "a voltage step is spoken with its unit")
 key("Left")
-heard = key("Tab", "Tab")
+heard = key("Tab", "Tab", until=r"Frequenz \(MHz\)")
 has(heard, r"Frequenz \(MHz\)", "Tab goes on to the frequency bar")
-heard = key("Right")
+heard = key("Right", until="20,01 MHz")
 has(heard, "20,01 MHz", "a frequency step is spoken with a decimal comma and its unit")
 check("20.01" not in heard, "no decimal point is spoken")
 key("Left")
 
 # The preset says what it set; an empty result field says so.
 key("Tab", "Tab", "Tab")
-heard = key("space")
+heard = key("space", until="100 kV, 20,00 MHz")
 has(heard, "100 kV, 20,00 MHz", "the preset says what it set")
-heard = key("Tab")
+heard = key("Tab", until="Endgeschwindigkeit.*noch kein Ergebnis")
 has(heard, "Endgeschwindigkeit.*noch kein Ergebnis", "an empty result field says so")
 
 # The constants, while they are open: announced, reached by Shift+Tab, read by Say All.
 key("Tab", "Tab")
-heard = key("space")
+heard = key("space", until="Konstanten geöffnet")
 has(heard, "Konstanten geöffnet", "\"Konstanten\" says that it opened them")
-heard = key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+heard = key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", until="Tabelle der Konstanten")
 has(heard, "Tabelle der Konstanten", "Shift+Tab reaches the open constants")
 check("Spannung" not in heard, "the covered settings are skipped")
-heard = key("KP_Add", quiet=1.0, timeout=10)
-has(heard, "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm",
-    "Say All reads the constants")
+triton = "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm"
+heard = key("KP_Add", until=triton)
+has(heard, triton, "Say All reads the constants")
 key("Control")
 heard = key("Tab")
-heard = key("space")
+heard = key("space", until="Konstanten geschlossen")
 has(heard, "Konstanten geschlossen", "\"schließen\" says that it closed them")
 
 # A single run: its end is announced while the focus stays on the start button.
@@ -169,7 +169,7 @@ has(heard, r"Lauf beendet\. Endgeschwindigkeit \d+,\d+ mal 10 hoch 6 Meter pro S
 time_shown = re.search(r"Beschleunigungszeit (\d+,\d+) Mikrosekunden", heard)
 
 # A result field on focus: the whole number with its unit.
-heard = key("shift+Tab", "shift+Tab")
+heard = key("shift+Tab", "shift+Tab", until="Beschleunigungszeit.*Mikrosekunden")
 if time_shown:
     has(heard, "Beschleunigungszeit.*" + time_shown.group(1) + " Mikrosekunden",
         "the acceleration time is read whole with its unit")
@@ -182,7 +182,7 @@ program.wait()
 # made curve's message is announced.
 program, heard = start(material_window, "Unterrichtsmaterial")
 has(heard, "Material.*Resonanzkurve", "the list names its current entry")
-heard = key("Tab")
+heard = key("Tab", until="Verlauf über: Frequenz")
 has(heard, "Verlauf über: Frequenz", "the combo box is said with its label and its value")
 check(heard.count("Verlauf über") == 1, "the combo box's label is said once")
 heard = key("Return", timeout=30, until=r"Fertig nach")
