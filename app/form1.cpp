@@ -228,15 +228,18 @@ void DescribeLastResult() {
 }
 
 // A bar's value as the window shows it, with its unit; each change tells a reader of its own bar
-// only.
+// only. The field beside the bar reads the same, whole.
 void DescribeBarValue(QScrollBar* bar) {
     TForm1& f = *Form1;
-    if (bar == f.ScrollBar1)
+    if (bar == f.ScrollBar1) {
         bar->setAccessibleDescription(VoltageValueText(bar->value()));
-    else if (bar == f.ScrollBar3)
+        SetReadableText(f.Edit2, bar->accessibleDescription());
+    } else if (bar == f.ScrollBar3) {
         bar->setAccessibleDescription(FrequencyValueText(f.Edit3->text()));
-    else
+        SetReadableText(f.Edit3, bar->accessibleDescription());
+    } else {
         bar->setAccessibleDescription(SpeedValueText(bar->value(), bar->maximum()));
+    }
 }
 
 // Of a group of radio buttons Tab reaches the checked one; the arrow keys move within the group.
@@ -358,13 +361,15 @@ TForm1::TForm1() {
     Edit2->setAccessibleName(QString::fromUtf8("Angezeigte Spannung (kV)"));
     ScrollBar3->setAccessibleName(labelWords(Label4));
     Edit3->setAccessibleName(QString::fromUtf8("Angezeigte Frequenz (MHz)"));
-    // The results read as text of their own: the whole number with its unit.
+    // The fields read as text of their own: the whole number with its unit.
     Edit1->setAccessibleName(labelWords(Label5));
     Edit4->setAccessibleName(labelWords(Label9));
     for (QLineEdit* result : {Edit1, Edit4}) {
         SetAccessibleRole(result, QAccessible::EditableText);
         SetResult(result, "");
     }
+    SetAccessibleRole(Edit2, QAccessible::EditableText);
+    SetAccessibleRole(Edit3, QAccessible::EditableText);
     PaintBox1->setAccessibleName(QString::fromUtf8("Beschleuniger"));
     PaintBox1->setAccessibleDescription(QString::fromUtf8(
         "Die zehn Driftröhren mit der Polarität jeder Röhre und den Teilchen auf ihrem Weg"));

@@ -319,6 +319,14 @@ TEST_F(FormTest, ResultsAreReadWithTheirUnitsAndAnnounced) {
                                     time + " Mikrosekunden");
 }
 
+// The fields beside the bars read their value with its unit, whole.
+TEST_F(FormTest, TheSettingFieldsReadTheirValueWithItsUnit) {
+    form->ScrollBar1->setValue(101);
+    form->ScrollBar3->setValue(1999);
+    EXPECT_EQ(ReadableText(form->Edit2).toStdString(), "101 kV");
+    EXPECT_EQ(ReadableText(form->Edit3).toStdString(), "19" + Separator() + "99 MHz");
+}
+
 // A step that the user makes on a bar is announced with its unit; one the program makes is not.
 TEST_F(FormTest, ABarStepIsAnnouncedWithItsUnit) {
     EnterSimulation();

@@ -53,8 +53,12 @@ def listen(action, quiet=0.6, timeout=10.0, until=None):
 
 
 def key(*names, **listening):
-    return listen(lambda: subprocess.run(["xdotool", "key", "--delay", "150", *names]),
-                  **listening)
+    """Presses the keys one after the other, leaving Orca time to speak each, and listens."""
+    def press():
+        for name in names:
+            subprocess.run(["xdotool", "key", name])
+            time.sleep(0.4)
+    return listen(press, **listening)
 
 
 def wait_for(condition, timeout):
@@ -131,7 +135,10 @@ has(heard, r"Spannung an den Driftröhren \(kV\)", "Tab goes on to the voltage b
 heard = key("Right", until="101 kV")
 has(heard, "101 kV", "a voltage step is spoken with its unit")
 key("Left")
-heard = key("Tab", "Tab", until=r"Frequenz \(MHz\)")
+heard = key("Tab", until="Angezeigte Spannung")
+has(heard, r"Angezeigte Spannung \(kV\).* 100 kV", "the field beside the bar reads it with its unit")
+check("ausgewählt" not in heard, "the field is not read as selected text")
+heard = key("Tab", until=r"Frequenz \(MHz\)")
 has(heard, r"Frequenz \(MHz\)", "Tab goes on to the frequency bar")
 heard = key("Right", until="20,01 MHz")
 has(heard, "20,01 MHz", "a frequency step is spoken with a decimal comma and its unit")
