@@ -1,5 +1,6 @@
 // The material window on the real widgets: the command each page builds, a short job end to end,
 // cancel, errors, the keyboard and what a screen reader is told.
+#include "gaps_page.h"
 #include "preview.h"
 #include "shell_command.h"
 #include "window_fixture.h"
@@ -607,6 +608,18 @@ TEST_F(MaterialWindow, ThePreviewSaysWhereTheCurveIsHighest) {
     const double at = QString(match.captured(2)).replace(',', '.').toDouble();
     EXPECT_GE(at, 19.9);
     EXPECT_LE(at, 20.1);
+}
+
+// The gaps' picture is told by its largest gain, read from the runner's lines.
+TEST(GapsPage, TheSummaryNamesTheGapWithTheLargestGain) {
+    const TGapsPage page;
+    EXPECT_EQ(page.TableSummary("final_speed: 13,8326\n"
+                                "gap 1  time_us 0,074  phase_deg -8,21  gain_kev 99,751\n"
+                                "gap 2  time_us 0,099  phase_deg -6,12  gain_kev 101,334\n"
+                                "gap 3  time_us 0,124  phase_deg -5,33  gain_kev -3,020\n"),
+              QString::fromUtf8("Den größten Energiegewinn, 101,334 Kiloelektronenvolt, bringt "
+                                "Spalt 2"));
+    EXPECT_EQ(page.TableSummary("outcome: backwards\n"), QString());
 }
 
 // A range's label and its field's name agree, so a reader says them once.
