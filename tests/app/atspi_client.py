@@ -149,7 +149,8 @@ if check(table is not None, "the open constants are there for a reader"):
     for words in ("Elementarladung: e gleich 1,602176565 mal 10 hoch minus 19 Coulomb",
                   "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm"):
         check(words in constants, f"the constants read \"{words}\"")
-check(not showing(find(window, "panel", "Einstellungen")), "the covered settings are not showing")
+settings = find(window, "panel", "Einstellungen")
+check(wait_for(lambda: not showing(settings), 5), "the covered settings are not showing")
 press(find(window, "push button", "schließen"))
 wait_for(lambda: find(window, "scroll bar", "Frequenz (MHz)"), 5)
 

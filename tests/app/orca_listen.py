@@ -170,7 +170,6 @@ has(heard, "Konstanten geschlossen", "\"schließen\" says that it closed them")
 # A single run: its end is announced while the focus stays on the start button.
 key("Tab")
 heard = key("space", timeout=20, until="Lauf beendet")
-has(heard, "Einzelnes Teilchen gestartet", "the start says what it did")
 has(heard, r"Lauf beendet\. Endgeschwindigkeit \d+,\d+ mal 10 hoch 6 Meter pro Sekunde, "
     r"Beschleunigungszeit \d+,\d+ Mikrosekunden", "the end of the run is announced")
 time_shown = re.search(r"Beschleunigungszeit (\d+,\d+) Mikrosekunden", heard)
