@@ -22,11 +22,30 @@ void SetAccessibleRole(QWidget* control, QAccessible::Role role);
 /// marked, so that the factory builds them anew. Call it once every control is marked.
 void RebuildMarkedInterfaces(QWidget* window);
 
-/// The text that a reader reads out of a marked control, line by line (a text interface).
+/// The text that a reader reads out of a marked control (a text interface). Its lines are its
+/// sentences, so that a reader's line keys go sentence by sentence; a paragraph ends a line.
 void SetReadableText(QWidget* control, const QString& text);
 
+/// Lets the keys move the reading caret through a control's readable text as a reader follows it:
+/// Up and Down by line, Left and Right by character (with Ctrl by word), Home and End to the
+/// first and the last line. A scroll area scrolls with the caret, and its Page keys scroll a page
+/// and take the caret along.
+void InstallReadingKeys(QWidget* control);
+
+/// A marked control that a panel covers, or no longer covers: while covered it is not showing
+/// and has no children for a reader. Readers are told of the change for it and everything in it.
+void SetCovered(QWidget* control, bool covered);
+
+/// Tells readers that a shown or hidden control's children changed with it: Qt tells of the
+/// control only, and a reader would keep them as they were.
+void TellShownWithChildren(QWidget* control);
+
+/// Says a short text through the window's live line, without moving the focus.
+void Announce(QWidget* window, const QString& text);
+
 /// For a marked scroll bar: its value is reported as position / divisor, so that the value is
-/// the one the window shows (MHz for the frequency bar). The value text is its description.
+/// the one the window shows (MHz for the frequency bar). The value text is its description;
+/// readers are not told of the bare number at a change, the window announces the value text.
 void SetValueDivisor(QWidget* bar, int divisor);
 
 /// A marked control that readers skip: it repeats what another control already says.

@@ -2,7 +2,6 @@
 #include "app/focus_mark.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -93,18 +92,6 @@ bool TScrollBox::eventFilter(QObject* watched, QEvent* event) {
         Mark->raise();
     }
     return QScrollArea::eventFilter(watched, event);
-}
-
-void TScrollBox::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier &&
-        (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
-        verticalScrollBar()->triggerAction(event->key() == Qt::Key_Home
-                                               ? QAbstractSlider::SliderToMinimum
-                                               : QAbstractSlider::SliderToMaximum);
-        event->accept();
-        return;
-    }
-    QScrollArea::keyPressEvent(event);
 }
 
 void TScrollBox::focusInEvent(QFocusEvent* event) {

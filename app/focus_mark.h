@@ -17,14 +17,13 @@ void DrawFocusMark(QPainter& painter, const QRect& rect, int band);
 /// one for the whole process.
 QStyle* FocusMarkStyle();
 
-/// The info page's scroll box: Home and End scroll to the top and the bottom, and the focus mark
-/// lies over the page's edges while the box has the focus.
+/// The info page's scroll box: the focus mark lies over the page's edges while the box has the
+/// focus.
 class TScrollBox : public QScrollArea {
 public:
     explicit TScrollBox(QWidget* parent);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -186,6 +186,13 @@ void SetText(QLineEdit* edit, std::string_view text) {
     edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
+// A result field reads whole, with its unit, and says so while it holds no result.
+void SetResult(QLineEdit* edit, std::string_view text) {
+    SetText(edit, text);
+    SetReadableText(edit, edit == Form1->Edit1 ? FinalSpeedFieldText(edit->text())
+                                               : FlightTimeFieldText(edit->text()));
+}
+
 // Nine tenths of the visible height a page, a tenth of that a line.
 void SetScrollBoxSteps(QScrollArea* box) {
     const int page = box->viewport()->height() * 9 / 10;
@@ -221,15 +228,18 @@ void DescribeLastResult() {
 }
 
 // A bar's value as the window shows it, with its unit; each change tells a reader of its own bar
-// only.
+// only. The field beside the bar reads the same, whole.
 void DescribeBarValue(QScrollBar* bar) {
     TForm1& f = *Form1;
-    if (bar == f.ScrollBar1)
+    if (bar == f.ScrollBar1) {
         bar->setAccessibleDescription(VoltageValueText(bar->value()));
-    else if (bar == f.ScrollBar3)
+        SetReadableText(f.Edit2, bar->accessibleDescription());
+    } else if (bar == f.ScrollBar3) {
         bar->setAccessibleDescription(FrequencyValueText(f.Edit3->text()));
-    else
+        SetReadableText(f.Edit3, bar->accessibleDescription());
+    } else {
         bar->setAccessibleDescription(SpeedValueText(bar->value(), bar->maximum()));
+    }
 }
 
 // Of a group of radio buttons Tab reaches the checked one; the arrow keys move within the group.
@@ -251,9 +261,9 @@ void InstallRunHooks() {
     RunHooks.SpeedPosition = [] { return Form1->ScrollBar2->value(); };
     RunHooks.TraceConstant = [] { return Form1->RadioButton1->isChecked(); };
     RunHooks.TraceVariable = [] { return Form1->RadioButton2->isChecked(); };
-    RunHooks.SetFinalSpeedField = [](std::string_view text) { SetText(Form1->Edit1, text); };
+    RunHooks.SetFinalSpeedField = [](std::string_view text) { SetResult(Form1->Edit1, text); };
     RunHooks.SetFlightTimeField = [](std::string_view text) {
-        SetText(Form1->Edit4, text);
+        SetResult(Form1->Edit4, text);
         DescribeLastResult();
     };
     InstallDisplayHooks(RunHooks);
@@ -344,15 +354,22 @@ TForm1::TForm1() {
     // the bars, fields and pictures: the words of the label beside each (without the layout's
     // double blanks), and for the pictures what they show. A field's value is its text.
     const auto labelWords = [](const QLabel* label) { return label->text().simplified(); };
+    for (QLabel* label : {Label3, Label4, Label5})
+        label->setAccessibleName(labelWords(label));
     ScrollBar2->setAccessibleName(labelWords(Label1));
     ScrollBar1->setAccessibleName(labelWords(Label3));
-    Edit2->setAccessibleName(labelWords(Label3));
+    Edit2->setAccessibleName(QString::fromUtf8("Angezeigte Spannung (kV)"));
     ScrollBar3->setAccessibleName(labelWords(Label4));
-    Edit3->setAccessibleName(labelWords(Label4));
+    Edit3->setAccessibleName(QString::fromUtf8("Angezeigte Frequenz (MHz)"));
+    // The fields read as text of their own: the whole number with its unit.
     Edit1->setAccessibleName(labelWords(Label5));
-    Edit1->setAccessibleDescription(QString::fromUtf8("in 10⁶ m/s"));
     Edit4->setAccessibleName(labelWords(Label9));
-    Edit4->setAccessibleDescription(QString::fromUtf8("in Mikrosekunden"));
+    for (QLineEdit* result : {Edit1, Edit4}) {
+        SetAccessibleRole(result, QAccessible::EditableText);
+        SetResult(result, "");
+    }
+    SetAccessibleRole(Edit2, QAccessible::EditableText);
+    SetAccessibleRole(Edit3, QAccessible::EditableText);
     PaintBox1->setAccessibleName(QString::fromUtf8("Beschleuniger"));
     PaintBox1->setAccessibleDescription(QString::fromUtf8(
         "Die zehn Driftröhren mit der Polarität jeder Röhre und den Teilchen auf ihrem Weg"));
@@ -360,23 +377,20 @@ TForm1::TForm1() {
     PaintBox2->setAccessibleDescription(QString::fromUtf8(
         "Die Spannung des Generators über der Zeit; weiße Linien markieren die Zeitpunkte, zu "
         "denen das Teilchen einen Spalt durchquert"));
-    SetAccessibleRole(ScrollBox1, QAccessible::Grouping);
+    // The info page is read where the keys are: in the box, which scrolls as the reader reads.
+    SetAccessibleRole(ScrollBox1, QAccessible::Document);
     ScrollBox1->setAccessibleName(QString::fromUtf8("Informationsseite"));
-    ScrollBox1->setAccessibleDescription(
-        QString::fromUtf8("Pfeiltasten, Bild auf und Bild ab, Pos1 und Ende blättern die Seite"));
-    Image1->setAccessibleName(QString::fromUtf8("Informationsseite"));
-    Image1->setAccessibleDescription(QString::fromUtf8(
-        "Erklärt den Driftröhren-Linearbeschleuniger der Simulation: die Röhrenlängen, die "
-        "passende Frequenz, die Teilchenpakete und warum die Relativitätstheorie hier keine "
-        "Rolle spielt"));
+    SetReadableText(ScrollBox1, InfoPageText());
+    InstallReadingKeys(ScrollBox1);
+    HideFromReaders(Image1);
     Image2->setAccessibleName(QString::fromUtf8("Tabelle der Konstanten"));
     Image2->setAccessibleDescription(QString::fromUtf8(
         "Tabelle der Elementarladung und der Massen von Proton, Deuteron und Triton"));
-    // The pictures' whole text, for the reader's reading commands.
-    SetAccessibleRole(Image1, QAccessible::Document);
-    SetReadableText(Image1, InfoPageText());
+    // The constants' whole text, for the reader's reading commands; Tab reaches it.
     SetAccessibleRole(Image2, QAccessible::Document);
     SetReadableText(Image2, ConstantsText());
+    Image2->setFocusPolicy(Qt::StrongFocus);
+    InstallReadingKeys(Image2);
     // The panels, named as a reader announces them on entering.
     Panel1->setAccessibleName(QString::fromUtf8("Ablauf"));
     Panel2->setAccessibleName(QString::fromUtf8("Einstellungen"));
@@ -404,12 +418,14 @@ TForm1::TForm1() {
         pageBar, &QScrollBar::rangeChanged, this, [this] { SetScrollBoxSteps(ScrollBox1); },
         Qt::QueuedConnection);
 
-    // Panel by panel: run control, info, settings, results, constants.
+    // Panel by panel, each in reading order, row by row: run control, info, constants (in the
+    // place of the settings that they cover), settings, results.
     QWidget* const tabOrder[] = {
-        Button3,      Button2,  ScrollBar2,   Button6,      Button7,      Button4,
-        Button5,      Button10, RadioButton1, RadioButton2, Button1,      ScrollBox1,
-        Edit2,        Edit3,    ScrollBar1,   ScrollBar3,   RadioButton3, RadioButton4,
-        RadioButton5, Button8,  Edit1,        Edit4,        Button11,     Button9,
+        Button5,      Button6,    Button7,      Button4,      Button10,
+        ScrollBar2,   Button3,    RadioButton1, RadioButton2, Button2,
+        ScrollBox1,   Button1,    Image2,       Button9,      ScrollBar1,
+        Edit2,        ScrollBar3, Edit3,        RadioButton3, RadioButton4,
+        RadioButton5, Button8,    Edit1,        Edit4,        Button11,
     };
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -445,8 +461,13 @@ TForm1::TForm1() {
             RadioButton5Click();
     });
     // After the change handlers, which write the fields the descriptions read.
+    // A step that the user makes on the bar is spoken with its unit.
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        connect(bar, &QScrollBar::valueChanged, this, [bar] { DescribeBarValue(bar); });
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+            DescribeBarValue(bar);
+            if (bar->hasFocus())
+                Announce(this, bar->accessibleDescription());
+        });
 
     AttachDisplay(PaintBox1, PaintBox2);
     InstallRunHooks();
@@ -454,6 +475,7 @@ TForm1::TForm1() {
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
         DescribeBarValue(bar);
     RebuildMarkedInterfaces(this);
+    CoverForReaders();
 }
 
 TForm1::~TForm1() {
@@ -469,6 +491,15 @@ void TForm1::FormCreate() {
     CreateViewBuffer();
     SetText(Edit3, FrequencyText(Frequency));
     SetText(Edit2, VoltageText(ScrollBar1->value()));
+}
+
+// What the info panel or the constants panel covers is not there for a reader.
+void TForm1::CoverForReaders() {
+    for (QWidget* control : {static_cast<QWidget*>(PaintBox1), static_cast<QWidget*>(PaintBox2),
+                             static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel4),
+                             static_cast<QWidget*>(Panel6)})
+        SetCovered(control, !Panel5->isHidden());
+    SetCovered(Panel2, !Panel5->isHidden() || !Panel6->isHidden());
 }
 
 // A control is reachable when no panel covers it: while the info panel is shown only its own
@@ -536,13 +567,17 @@ void TForm1::FormCloseQuery([[maybe_unused]] bool& CanClose) {
 void TForm1::Button5Click() {
     Paused = false;
     ShowPauseButton();
+    Announce(this, QString::fromUtf8("Einzelnes Teilchen gestartet"));
     StartSingleParticleRun();
+    Announce(this, SingleRunEndText(Edit1->text(), Edit4->text(), StopRequested));
 }
 
 void TForm1::Button4Click() {
     Paused = false;
     ShowPauseButton();
+    Announce(this, QString::fromUtf8("Teilchenpakete gestartet"));
     StartBunchRun();
+    Announce(this, QString::fromUtf8("Teilchenpakete beendet"));
 }
 
 void TForm1::Button6Click() {
@@ -565,6 +600,7 @@ void TForm1::Button10Click() {
     ResetRequested = true;
     StopRequested = true;
     ResetView();
+    Announce(this, QString::fromUtf8("Neu: Anzeige gelöscht"));
 }
 
 void TForm1::Button2Click() {
@@ -577,12 +613,15 @@ void TForm1::Button3Click() {
     RefreshView();
     Panel5->show();
     ScrollBox1->verticalScrollBar()->setValue(0);
+    SetReadableText(ScrollBox1, InfoPageText()); // the caret back at the top with the page
     Button1->setFocus(); // keys must not act on the controls the panel now covers
+    CoverForReaders();
 }
 
 void TForm1::Button1Click() {
     StopRequested = false;
     Panel5->hide();
+    CoverForReaders();
     QCoreApplication::processEvents();
     Button5->setFocus();
 }
@@ -591,11 +630,17 @@ void TForm1::Button11Click() {
     Panel6->show();
     if (HoldsFocus(Panel2)) // pressed by a reader's action while a setting had the focus
         Button9->setFocus();
+    TellShownWithChildren(Panel6);
+    CoverForReaders();
+    Announce(this, QString::fromUtf8("Konstanten geöffnet"));
 }
 
 // Hiding the panel hands a focus inside it back to "Konstanten" (focusNextPrevChild).
 void TForm1::Button9Click() {
     Panel6->hide();
+    TellShownWithChildren(Panel6);
+    CoverForReaders();
+    Announce(this, QString::fromUtf8("Konstanten geschlossen"));
 }
 
 void TForm1::ScrollBar2Change() {
@@ -633,6 +678,8 @@ void TForm1::Button8Click() {
         ScrollBar3->setValue(OptimalPreset(Species::Deuteron).Frequency);
     if (RadioButton5->isChecked())
         ScrollBar3->setValue(OptimalPreset(Species::Triton).Frequency);
+    Announce(this, ScrollBar1->accessibleDescription() + QStringLiteral(", ") +
+                       ScrollBar3->accessibleDescription());
 }
 
 } // namespace velantor

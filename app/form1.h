@@ -104,6 +104,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void CoverForReaders();
     bool Reachable(const QWidget* control) const;
 };
 

@@ -1,5 +1,6 @@
 // The reader's texts. The paragraphs say word for word what the info page says; only the
-// formulas, which the page sets as printed mathematics, are written out in words.
+// formulas, which the page sets as printed mathematics, and the units that a speech synthesiser
+// would spell letter by letter are written out in words.
 #include "app/reader_texts.h"
 
 #include <QStringList>
@@ -28,10 +29,11 @@ QString InfoPageText() {
             "Periodendauer der Wechselspannung ist, oder, mit der Frequenz f ausgedrückt, L k "
             "gleich v k durch das Produkt 2 mal f. Die Röhrenlängen sind im Programm fest "
             "vorgegeben und folgen der Beziehung L k gleich Wurzel aus k, mal L 1 mit L 1 gleich "
-            "0,109424 Meter. Bei einer Spannungsamplitude von 100kV ergibt sich daraus eine "
-            "Betriebsfrequenz von genau 20MHz. Wählt man eine andere Beschleunigungsspannung, "
-            "was das Programm zulässt, so muss die Frequenz neu berechnet und entsprechend "
-            "eingestellt werden, damit der Beschleuniger nicht aus dem Takt gerät."),
+            "0,109424 Meter. Bei einer Spannungsamplitude von 100 Kilovolt ergibt sich daraus eine "
+            "Betriebsfrequenz von genau 20 Megahertz. Wählt man eine andere "
+            "Beschleunigungsspannung, was das Programm zulässt, so muss die Frequenz neu "
+            "berechnet und entsprechend eingestellt werden, damit der Beschleuniger nicht aus "
+            "dem Takt gerät."),
         QStringLiteral(
             "Ein Beschleuniger dieser Bauart kann keinen kontinuierlichen Strahl liefern, denn "
             "gleichzeitig werden nur diejenigen Teilchen vorwärts beschleunigt, die sich während "
@@ -75,6 +77,36 @@ QString SpeedValueText(int position, int maximum) {
         .arg(maximum)
         .arg(QString::number(position * 2.5, 'g', 6)
                  .replace(QLatin1Char('.'), QString::fromStdString(DecimalSeparator)));
+}
+
+namespace {
+
+const char* const kSpeedUnit = "mal 10 hoch 6 Meter pro Sekunde";
+const char* const kTimeUnit = "Mikrosekunden";
+
+QString FieldText(const QString& shown, const char* unit) {
+    const QString number = shown.trimmed();
+    return number.isEmpty() ? QStringLiteral("noch kein Ergebnis")
+                            : number + QLatin1Char(' ') + QString::fromUtf8(unit);
+}
+
+} // namespace
+
+QString FinalSpeedFieldText(const QString& shown) {
+    return FieldText(shown, kSpeedUnit);
+}
+
+QString FlightTimeFieldText(const QString& shown) {
+    return FieldText(shown, kTimeUnit);
+}
+
+QString SingleRunEndText(const QString& finalSpeed, const QString& flightTime, bool stopped) {
+    QString speed = FinalSpeedFieldText(finalSpeed);
+    if (finalSpeed.trimmed().isEmpty())
+        speed = stopped ? QStringLiteral("keine, der Lauf wurde angehalten")
+                        : QString::fromUtf8("keine, das Teilchen ist rückwärts ausgetreten");
+    return QStringLiteral("Lauf beendet. Endgeschwindigkeit %1, Beschleunigungszeit %2")
+        .arg(speed, FlightTimeFieldText(flightTime));
 }
 
 QString LastResultText(const QString& finalSpeed, const QString& flightTime) {

@@ -19,6 +19,13 @@ QString FrequencyValueText(const QString& shown);
 /// The speed position and the model's time step for it: "120 von 400, Zeitschritt 300
 /// Pikosekunden".
 QString SpeedValueText(int position, int maximum);
+/// A result field's text as a reader hears it: the shown number with its unit in words, or
+/// "noch kein Ergebnis" while the field is empty.
+QString FinalSpeedFieldText(const QString& shown);
+QString FlightTimeFieldText(const QString& shown);
+/// What a reader is told when a single run has ended: both results, or "keine" final speed and
+/// why (stopped, or the particle turned back).
+QString SingleRunEndText(const QString& finalSpeed, const QString& flightTime, bool stopped);
 /// The last result of a single run from the two result fields, for the start button.
 QString LastResultText(const QString& finalSpeed, const QString& flightTime);
 

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool
   dbus-daemon at-spi2-core python3-pyatspi
+  orca speech-dispatcher python3-speechd openbox
   dpkg-dev file desktop-file-utils appstream groff-base
   poppler-utils unzip libreoffice-writer-nogui
   emscripten nodejs node-acorn

@@ -60,8 +60,7 @@ const TRoleCase kRoleCases[] = {
     {"Variabel", CONTROL(RadioButton2), QAccessible::RadioButton, "variabel", kAmplitude},
     {"View", CONTROL(PaintBox1), QAccessible::Graphic, "Beschleuniger", nullptr},
     {"Trace", CONTROL(PaintBox2), QAccessible::Graphic, "Spannungsverlauf", nullptr},
-    {"InfoPage", CONTROL(Image1), QAccessible::Document, "Informationsseite", nullptr},
-    {"InfoPageBox", CONTROL(ScrollBox1), QAccessible::Grouping, "Informationsseite", nullptr},
+    {"InfoPage", CONTROL(ScrollBox1), QAccessible::Document, "Informationsseite", nullptr},
     {"ConstantsTable", CONTROL(Image2), QAccessible::Document, "Tabelle der Konstanten", nullptr},
     {"SpeedUnit", CONTROL(Label11), QAccessible::StaticText, "10⁶ m/s", nullptr},
     {"TimeUnit", CONTROL(Label12), QAccessible::StaticText, "Mikrosekunden", nullptr},
@@ -69,12 +68,15 @@ const TRoleCase kRoleCases[] = {
      nullptr},
     {"VoltageBar", CONTROL(ScrollBar1), QAccessible::ScrollBar, "Spannung an den Driftröhren (kV)",
      "100 kV"},
-    {"VoltageField", CONTROL(Edit2), QAccessible::EditableText, "Spannung an den Driftröhren (kV)",
+    {"VoltageField", CONTROL(Edit2), QAccessible::EditableText, "Angezeigte Spannung (kV)",
      nullptr},
-    {"FinalSpeedField", CONTROL(Edit1), QAccessible::EditableText, "Endgeschwindigkeit",
-     "in 10⁶ m/s"},
-    {"FlightTimeField", CONTROL(Edit4), QAccessible::EditableText, "Beschleunigungszeit",
-     "in Mikrosekunden"},
+    {"FrequencyField", CONTROL(Edit3), QAccessible::EditableText, "Angezeigte Frequenz (MHz)",
+     nullptr},
+    {"FinalSpeedField", CONTROL(Edit1), QAccessible::EditableText, "Endgeschwindigkeit", nullptr},
+    {"FlightTimeField", CONTROL(Edit4), QAccessible::EditableText, "Beschleunigungszeit", nullptr},
+    {"VoltageLabel", CONTROL(Label3), QAccessible::StaticText, "Spannung an den Driftröhren (kV)",
+     nullptr},
+    {"FrequencyLabel", CONTROL(Label4), QAccessible::StaticText, "Frequenz (MHz)", nullptr},
 };
 
 class AccessibleRole : public FormTest, public ::testing::WithParamInterface<TRoleCase> {};
@@ -97,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(, AccessibleRole, ::testing::ValuesIn(kRoleCases),
 TEST_F(FormTest, TheRaisedSixIsNotReadOnItsOwn) {
     EXPECT_TRUE(Accessible(form->Label6)->state().invisible);
     EXPECT_FALSE(Accessible(form->Label11)->state().invisible);
+}
+
+// The picture of the info page is not read besides the text of its box.
+TEST_F(FormTest, TheInfoPictureIsNotReadBesideItsText) {
+    EXPECT_TRUE(Accessible(form->Image1)->state().invisible);
 }
 
 // The value a bar reports, and the value text with its unit that it gives with every change.
@@ -191,6 +198,9 @@ TEST_F(FormTest, InfoPageTextSaysWhatThePageSays) {
     QString page;
     for (const QString& line : pictures::InfoPageLines())
         page += line.endsWith(QLatin1Char('-')) ? line.chopped(1) : line + QLatin1Char(' ');
+    // Units that a synthesiser would spell are said in words.
+    page.replace(QStringLiteral("100kV"), QStringLiteral("100 Kilovolt"))
+        .replace(QStringLiteral("20MHz"), QStringLiteral("20 Megahertz"));
     size_t formula = 0;
     QString spoken;
     for (const QChar c : page) {
@@ -202,7 +212,7 @@ TEST_F(FormTest, InfoPageTextSaysWhatThePageSays) {
     }
     EXPECT_EQ(formula, std::size(kSpokenFormulas)) << "every formula of the page is said";
 
-    const QString readable = ReadableText(form->Image1);
+    const QString readable = ReadableText(form->ScrollBox1);
     const QStringList lines = readable.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 4) << "the heading and three paragraphs";
     EXPECT_EQ(lines[0], QStringLiteral("Velantor"));
@@ -225,15 +235,109 @@ TEST_F(FormTest, ConstantsTextGivesEachValueWithItsUnit) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(row))) << row;
 }
 
-TEST_F(FormTest, ReadingByLinesGoesThroughTheParagraphs) {
-    QAccessibleTextInterface* text = Accessible(form->Image1)->textInterface();
+TEST_F(FormTest, ReadingByLinesGoesSentenceBySentence) {
+    QAccessibleTextInterface* text = Accessible(form->ScrollBox1)->textInterface();
     ASSERT_NE(text, nullptr);
     int start = 0, end = 0;
     EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end),
               QStringLiteral("Velantor\n"));
-    const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
-    EXPECT_TRUE(second.startsWith(QStringLiteral("Das Programm simuliert")))
-        << second.toStdString();
+    EXPECT_EQ(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end),
+              QString::fromUtf8(
+                  "Das Programm simuliert einen Driftröhren-Linearbeschleuniger für Protonen. "));
+    EXPECT_EQ(text->textAtOffset(end, QAccessible::LineBoundary, &start, &end),
+              QString::fromUtf8("Da der Bildschirm nur begrenzten Platz bietet, besitzt der "
+                                "Beschleuniger in der Simulation nur 10 Driftröhren. "));
+}
+
+// The keys move the reading caret as a reader follows it, and the page scrolls with it: Down
+// a sentence, End to the last one at the bottom, Home back to the heading at the top.
+TEST_F(FormTest, TheKeysReadThePageAndScrollIt) {
+    QAccessibleTextInterface* text = Accessible(form->ScrollBox1)->textInterface();
+    QScrollBar* bar = form->ScrollBox1->verticalScrollBar();
+    int start = 0, end = 0;
+    QTest::keyClick(form->ScrollBox1, Qt::Key_Down);
+    EXPECT_EQ(text->cursorPosition(), QStringLiteral("Velantor\n").size());
+    QTest::keyClick(form->ScrollBox1, Qt::Key_Down);
+    EXPECT_TRUE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+                    .startsWith(QStringLiteral("Da der Bildschirm")));
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(form->ScrollBox1, Qt::Key_End);
+    EXPECT_TRUE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+                    .startsWith(QStringLiteral("Effekte der Relativitätstheorie")));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(form->ScrollBox1, Qt::Key_Home);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    // A reader that reads on takes the caret, and the page follows.
+    text->setCursorPosition(text->characterCount() - 1);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// What a panel covers is not there for a reader: not showing, and holding nothing.
+TEST_F(FormTest, CoveredControlsAreAbsentForAReader) {
+    const auto absent = [](QWidget* panel) {
+        QAccessibleInterface* accessible = Accessible(panel);
+        return accessible->state().invisible && accessible->childCount() == 0;
+    };
+    for (QWidget* panel : {form->Panel1, form->Panel2, form->Panel4})
+        EXPECT_TRUE(absent(panel)) << "under the info panel";
+    EXPECT_FALSE(absent(form->Panel5));
+    EnterSimulation();
+    for (QWidget* panel : {form->Panel1, form->Panel2, form->Panel4})
+        EXPECT_FALSE(absent(panel));
+    Click(form->Button11);
+    EXPECT_TRUE(absent(form->Panel2)) << "under the constants";
+    EXPECT_FALSE(absent(form->Panel6));
+    Click(form->Button9);
+    EXPECT_FALSE(absent(form->Panel2));
+}
+
+// The live line's latest text, which a reader speaks when it is shown.
+std::string Announced(TForm1& form) {
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        if (accessible && accessible->role() == QAccessible::Notification)
+            return accessible->text(QAccessible::Name).toStdString();
+    }
+    return {};
+}
+
+// A result field reads whole with its unit, and says when it holds nothing; the end of the run
+// is announced with the same words.
+TEST_F(FormTest, ResultsAreReadWithTheirUnitsAndAnnounced) {
+    EXPECT_EQ(ReadableText(form->Edit1).toStdString(), "noch kein Ergebnis");
+    EnterSimulation();
+    Fastest();
+    Click(form->Button5);
+    const std::string speed = QString::fromStdString(Text(form->Edit1)).trimmed().toStdString();
+    const std::string time = QString::fromStdString(Text(form->Edit4)).trimmed().toStdString();
+    ASSERT_FALSE(speed.empty());
+    EXPECT_EQ(ReadableText(form->Edit1).toStdString(), speed + " mal 10 hoch 6 Meter pro Sekunde");
+    EXPECT_EQ(ReadableText(form->Edit4).toStdString(), time + " Mikrosekunden");
+    EXPECT_EQ(Announced(*form), "Lauf beendet. Endgeschwindigkeit " + speed +
+                                    " mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit " +
+                                    time + " Mikrosekunden");
+}
+
+// The fields beside the bars read their value with its unit, whole.
+TEST_F(FormTest, TheSettingFieldsReadTheirValueWithItsUnit) {
+    form->ScrollBar1->setValue(101);
+    form->ScrollBar3->setValue(1999);
+    EXPECT_EQ(ReadableText(form->Edit2).toStdString(), "101 kV");
+    EXPECT_EQ(ReadableText(form->Edit3).toStdString(), "19" + Separator() + "99 MHz");
+}
+
+// A step that the user makes on a bar is announced with its unit; one the program makes is not.
+TEST_F(FormTest, ABarStepIsAnnouncedWithItsUnit) {
+    EnterSimulation();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ScrollBar3->setFocus();
+    QTest::keyClick(form->ScrollBar3, Qt::Key_Right);
+    EXPECT_EQ(Announced(*form), "20" + Separator() + "01 MHz");
+    form->Button8->setFocus();
+    Click(form->Button8);
+    EXPECT_EQ(Announced(*form), "100 kV, 20" + Separator() + "00 MHz");
 }
 
 // After a single run the start button, which keeps the focus, names its result; the fields

@@ -97,21 +97,43 @@ if not check(window is not None, "the window is a frame named \"Velantor für Pr
 # The tree is complete once the last control is in it.
 wait_for(lambda: find(window, "push button", "Simulation"), 10)
 
-# Roles and names.
-for role, name in [
-    ("panel", "Ablauf"), ("panel", "Einstellungen"), ("panel", "Ergebnisse"),
-    ("panel", "Konstanten"), ("panel", "Information"),
-    ("panel", "Amplitude der Spannung in der Grafik"),
-    ("image", "Beschleuniger"), ("image", "Spannungsverlauf"),
-    ("document frame", "Informationsseite"), ("document frame", "Tabelle der Konstanten"),
-    ("label", "10⁶ m/s"), ("label", "Mikrosekunden"),
-    ("push button", "Start: einzelnes Teilchen"), ("scroll bar", "Frequenz (MHz)"),
-]:
+# What the info panel covers is absent: only the panel and its page are there.
+check(find(window, "push button", "Start: einzelnes Teilchen") is None,
+      "the controls under the info panel are absent")
+for role, name in [("panel", "Information"), ("document frame", "Informationsseite")]:
     check(find(window, role, name) is not None, f"a {role} named \"{name}\"")
 check(not any(n.getRoleName() == "frame" for n in descendants(window)),
       "no control inside the window has the role of a top-level window")
 check(not any(n.getRoleName() == "filler" and showing(n) and n.name
               for n in descendants(window)), "no named control is a filler")
+# The pictures' text, as the reading commands get it.
+page = find(window, "document frame", "Informationsseite")
+page_text = text_of(page)
+check(page_text.startswith("Velantor\nDas Programm simuliert einen Driftröhren-"),
+      "the info page's text begins with its heading and first paragraph")
+for words in ("v k gleich Wurzel aus k mal 2 mal e durch m p mal U Dach", "100 Kilovolt",
+              "20 Megahertz",
+              "Teilchenpakete (Bunches)", "Prebuncher", "Relativitätstheorie werden"):
+    check(words in page_text, f"the info page's text says \"{words}\"")
+line = page.queryText().getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
+check(line[0] == "Velantor\n", f"the first line read is the heading (got {line[0]!r})")
+check(page_text.count("\n") == 3, "heading and three paragraphs, one a line")
+
+simulation = find(window, "push button", "Simulation")
+press(simulation)
+info = find(window, "panel", "Information")
+check(wait_for(lambda: not showing(info), 5), "\"Simulation\" hides the info panel")
+
+# Roles and names of what the info panel uncovered.
+wait_for(lambda: find(window, "push button", "Start: einzelnes Teilchen"), 5)
+for role, name in [
+    ("panel", "Ablauf"), ("panel", "Einstellungen"), ("panel", "Ergebnisse"),
+    ("panel", "Amplitude der Spannung in der Grafik"),
+    ("image", "Beschleuniger"), ("image", "Spannungsverlauf"),
+    ("label", "10⁶ m/s"), ("label", "Mikrosekunden"),
+    ("push button", "Start: einzelnes Teilchen"), ("scroll bar", "Frequenz (MHz)"),
+]:
+    check(find(window, role, name) is not None, f"a {role} named \"{name}\"")
 for radio in ("konstant", "variabel"):
     node = find(window, "radio button", radio)
     check(node is not None and node.description == "Amplitude der Spannung in der Grafik",
@@ -119,21 +141,18 @@ for radio in ("konstant", "variabel"):
 check(all(not showing(n) for n in descendants(window) if n.getRoleName() == "label" and
           n.name in ("", "6")), "the raised 6 is not read on its own")
 
-# The pictures' text, as the reading commands get it.
-page = find(window, "document frame", "Informationsseite")
-page_text = text_of(page)
-check(page_text.startswith("Velantor\nDas Programm simuliert einen Driftröhren-"),
-      "the info page's text begins with its heading and first paragraph")
-for words in ("v k gleich Wurzel aus k mal 2 mal e durch m p mal U Dach", "100kV", "20MHz",
-              "Teilchenpakete (Bunches)", "Prebuncher", "Relativitätstheorie werden"):
-    check(words in page_text, f"the info page's text says \"{words}\"")
-line = page.queryText().getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
-check(line[0] == "Velantor\n", f"the first line read is the heading (got {line[0]!r})")
-check(page_text.count("\n") == 3, "heading and three paragraphs, one a line")
-constants = text_of(find(window, "document frame", "Tabelle der Konstanten"))
-for words in ("Elementarladung: e gleich 1,602176565 mal 10 hoch minus 19 Coulomb",
-              "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm"):
-    check(words in constants, f"the constants read \"{words}\"")
+# The constants while they are open, and the settings they cover absent.
+press(find(window, "push button", "Konstanten"))
+table = wait_for(lambda: find(window, "document frame", "Tabelle der Konstanten"), 5)
+if check(table is not None, "the open constants are there for a reader"):
+    constants = text_of(table)
+    for words in ("Elementarladung: e gleich 1,602176565 mal 10 hoch minus 19 Coulomb",
+                  "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm"):
+        check(words in constants, f"the constants read \"{words}\"")
+settings = find(window, "panel", "Einstellungen")
+check(wait_for(lambda: not showing(settings), 5), "the covered settings are not showing")
+press(find(window, "push button", "schließen"))
+wait_for(lambda: find(window, "scroll bar", "Frequenz (MHz)"), 5)
 
 # Values with their units.
 frequency = find(window, "scroll bar", "Frequenz (MHz)")
@@ -150,11 +169,6 @@ pyatspi.Registry.registerEventListener(
     "object:property-change:accessible-description")
 pump(0.3)
 
-simulation = find(window, "push button", "Simulation")
-press(simulation)
-info = find(window, "panel", "Information")
-check(wait_for(lambda: not showing(info), 5), "\"Simulation\" hides the info panel")
-
 speed = find(window, "scroll bar", "Simulationsgeschwindigkeit")
 speed.queryValue().currentValue = 400.0
 check(wait_for(lambda: speed.description == "400 von 400, Zeitschritt 1000 Pikosekunden", 5),
@@ -164,13 +178,13 @@ start = find(window, "push button", "Start: einzelnes Teilchen")
 press(start)
 final_speed = find(window, "text", "Endgeschwindigkeit")
 flight_time = find(window, "text", "Beschleunigungszeit")
-number = re.compile(r"\s*\d+[.,]\d+\s*")
+number = re.compile(r"\d+[.,]\d+ Mikrosekunden")
 done = wait_for(lambda: number.fullmatch(text_of(flight_time)), 20, 0.2)
 check(done is not None, f"the acceleration time is read after the run: \"{text_of(flight_time)}\"")
-check(number.fullmatch(text_of(final_speed)) is not None,
-      f"the final speed is read after the run: \"{text_of(final_speed)}\"")
-expected = (f"Letztes Ergebnis: Endgeschwindigkeit {text_of(final_speed).strip()} 10⁶ m/s, "
-            f"Beschleunigungszeit {text_of(flight_time).strip()} Mikrosekunden")
+speed_read = re.fullmatch(r"(\d+[.,]\d+) mal 10 hoch 6 Meter pro Sekunde", text_of(final_speed))
+check(speed_read is not None, f"the final speed is read after the run: \"{text_of(final_speed)}\"")
+expected = (f"Letztes Ergebnis: Endgeschwindigkeit {speed_read and speed_read.group(1)} 10⁶ m/s, "
+            f"Beschleunigungszeit {text_of(flight_time)}")
 check(wait_for(lambda: start.description == expected, 5),
       f"the start button names the result: \"{start.description}\"")
 pump(0.5)

@@ -28,7 +28,7 @@ trap 'kill "$program" "$bus" 2>/dev/null' EXIT
 
 /usr/bin/python3 "$client"
 status=$?
-[ "$status" -eq 0 ] || exit 0
+[ "$status" -eq 0 ] || exit 1
 # The client pressed "Ende": the program ends by itself, with exit code 0.
 for _ in $(seq 50); do
     kill -0 "$program" 2>/dev/null || break

@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -29,6 +30,7 @@ const TControl Voltage = CONTROL(ScrollBar1), Frequency = CONTROL(ScrollBar3);
 const TControl Protonen = CONTROL(RadioButton3), Preset = CONTROL(Button8);
 const TControl FinalSpeed = CONTROL(Edit1), FlightTime = CONTROL(Edit4);
 const TControl Konstanten = CONTROL(Button11), Schliessen = CONTROL(Button9);
+const TControl Table = CONTROL(Image2);
 
 struct TKeyboardCase {
     const char* Name;
@@ -47,30 +49,30 @@ const TKeyboardCase kKeyboardCases[] = {
     {"Simulation",
      {Simulation},
      Single,
-     {Single, Neu, Konstant, VoltageField, FrequencyField, Voltage, Frequency, Protonen, Preset,
-      FinalSpeed, FlightTime, Konstanten, Info, Ende, Speed, Pause, Bunches}},
+     {Single, Pause, Bunches, Neu, Speed, Info, Konstant, Ende, Voltage, VoltageField, Frequency,
+      FrequencyField, Protonen, Preset, FinalSpeed, FlightTime, Konstanten}},
     {"Info", {Simulation, Info}, Simulation, {Simulation, Page}},
     {"Konstanten",
      {Simulation, Konstanten},
      Konstanten,
-     {Konstanten, Schliessen, Info, Ende, Speed, Pause, Bunches, Single, Neu, Konstant, FinalSpeed,
-      FlightTime}},
+     {Konstanten, Single, Pause, Bunches, Neu, Speed, Info, Konstant, Ende, Table, Schliessen,
+      FinalSpeed, FlightTime}},
     {"Schliessen",
      {Simulation, Konstanten, Schliessen},
      Konstanten,
-     {Konstanten, Info, Ende, Speed, Pause, Bunches, Single, Neu, Konstant, VoltageField,
-      FrequencyField, Voltage, Frequency, Protonen, Preset, FinalSpeed, FlightTime}},
+     {Konstanten, Single, Pause, Bunches, Neu, Speed, Info, Konstant, Ende, Voltage, VoltageField,
+      Frequency, FrequencyField, Protonen, Preset, FinalSpeed, FlightTime}},
     {"InfoOverConstants", {Simulation, Konstanten, Info}, Simulation, {Simulation, Page}},
     {"Pause",
      {Simulation, Pause},
      Weiter,
-     {Weiter, Bunches, Single, Neu, Konstant, VoltageField, FrequencyField, Voltage, Frequency,
-      Protonen, Preset, FinalSpeed, FlightTime, Konstanten, Info, Ende, Speed}},
+     {Weiter, Bunches, Neu, Speed, Info, Konstant, Ende, Voltage, VoltageField, Frequency,
+      FrequencyField, Protonen, Preset, FinalSpeed, FlightTime, Konstanten, Single}},
     {"Weiter",
      {Simulation, Pause, Weiter},
      Pause,
-     {Pause, Bunches, Single, Neu, Konstant, VoltageField, FrequencyField, Voltage, Frequency,
-      Protonen, Preset, FinalSpeed, FlightTime, Konstanten, Info, Ende, Speed}},
+     {Pause, Bunches, Neu, Speed, Info, Konstant, Ende, Voltage, VoltageField, Frequency,
+      FrequencyField, Protonen, Preset, FinalSpeed, FlightTime, Konstanten, Single}},
 };
 
 class ActiveFormTest : public FormTest {
@@ -150,7 +152,9 @@ TEST_F(ActiveFormTest, EnterPressesTheFocusedButton) {
     form->Button11->setFocus();
     QTest::keyClick(form->Button11, Qt::Key_Return);
     EXPECT_TRUE(form->Panel6->isVisible());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), form->Button9);
     QTest::keyClick(form->Button9, Qt::Key_Enter);
     EXPECT_FALSE(form->Panel6->isVisible());

@@ -1,5 +1,6 @@
 // The material window on the real widgets: the command each page builds, a short job end to end,
 // cancel, errors, the keyboard and what a screen reader is told.
+#include "gaps_page.h"
 #include "preview.h"
 #include "shell_command.h"
 #include "window_fixture.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -782,11 +784,14 @@ TEST_P(AccessibleNames, EveryControlTellsAScreenReaderWhatItIs) {
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(access, nullptr);
     QString name = access->text(QAccessible::Name);
-    // A choice tells its current entry as its name and is named by the label it points to.
-    if (qobject_cast<QComboBox*>(control)) {
+    // A choice tells its current entry as its name and is named by the label it points to, which
+    // a reader hears with the entry.
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
         const auto labels = access->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         name = labels.first().first->text(QAccessible::Name).remove('&').remove(':');
+        ASSERT_TRUE(name.endsWith(' ' + box->currentText())) << name.toStdString();
+        name.chop(box->currentText().size() + 1);
     }
     EXPECT_EQ(name, QString::fromUtf8(GetParam().Name));
     EXPECT_FALSE(access->text(QAccessible::Description).isEmpty());
@@ -797,8 +802,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TAccessibleCase{"pageList", "Material"}, TAccessibleCase{"makeButton", "Erstellen"},
         TAccessibleCase{"cancelButton", "Abbrechen"}, TAccessibleCase{"progressBar", "Fortschritt"},
-        TAccessibleCase{"message", "Meldung"}, TAccessibleCase{"preview", "Vorschau"},
-        TAccessibleCase{"saveButton", "Speichern unter …"},
+        TAccessibleCase{"preview", "Vorschau"}, TAccessibleCase{"saveButton", "Speichern unter …"},
         TAccessibleCase{"copyButton", "In die Zwischenablage kopieren"},
         TAccessibleCase{"commandField", "Befehl"}, TAccessibleCase{"curveOver", "Verlauf über"},
         TAccessibleCase{"curveFrom", "Bereich von"}, TAccessibleCase{"curveTo", "Bereich bis"},
@@ -817,6 +821,59 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"beamSeed", "Startwert des Zufalls"},
         TAccessibleCase{"worksheetGroups", "Gruppen"}),
     [](const auto& info) { return std::string(info.param.Control); });
+
+// A reader hears the message line whenever it has a new message: it is a notification named by
+// its text, not a fixed name. The idle progress bar reports 0, not the -1 of a reset bar.
+TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
+    ShortCurve(*this);
+    Find<QPushButton>("makeButton")->setFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitForJob());
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Find<QWidget>("message"));
+    EXPECT_EQ(line->role(), QAccessible::Notification);
+    EXPECT_EQ(line->text(QAccessible::Name), MessageText());
+    EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
+    auto* bar = Find<QProgressBar>("progressBar");
+    EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+// The preview's text says what the curve shows: its highest point, read from the runner's table.
+TEST_F(MaterialWindow, ThePreviewSaysWhereTheCurveIsHighest) {
+    ShortCurve(*this);
+    Find<QPushButton>("makeButton")->setFocus();
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitForJob());
+    const QString said = Find<QWidget>("preview")->accessibleDescription();
+    const QRegularExpression highest(
+        "^Resonanzkurve: .*\\. Die Kurve zeigt die höchste Endgeschwindigkeit, (\\d+,\\d+) mal 10 "
+        "hoch 6 Meter pro Sekunde, bei (\\d+,\\d+) MHz$");
+    const QRegularExpressionMatch match = highest.match(said);
+    ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+    const double at = QString(match.captured(2)).replace(',', '.').toDouble();
+    EXPECT_GE(at, 19.9);
+    EXPECT_LE(at, 20.1);
+}
+
+// The gaps' picture is told by its largest gain, read from the runner's lines.
+TEST(GapsPage, TheSummaryNamesTheGapWithTheLargestGain) {
+    const TGapsPage page;
+    EXPECT_EQ(page.TableSummary("final_speed: 13,8326\n"
+                                "gap 1  time_us 0,074  phase_deg -8,21  gain_kev 99,751\n"
+                                "gap 2  time_us 0,099  phase_deg -6,12  gain_kev 101,334\n"
+                                "gap 3  time_us 0,124  phase_deg -5,33  gain_kev -3,020\n"),
+              QString::fromUtf8("Den größten Energiegewinn, 101,334 Kiloelektronenvolt, bringt "
+                                "Spalt 2"));
+    EXPECT_EQ(page.TableSummary("outcome: backwards\n"), QString());
+}
+
+// A range's label and its field's name agree, so a reader says them once.
+TEST_F(MaterialWindow, ARangeFieldIsNamedLikeItsLabel) {
+    QWidget* field = Find<QWidget>("curveTo");
+    const auto labels = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name),
+              QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name));
+}
 
 } // namespace
 

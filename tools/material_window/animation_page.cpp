@@ -2,6 +2,8 @@
 // the bunch stream never ends by itself, so it takes a number of steps and a frame spacing.
 #include "animation_page.h"
 
+#include "reader_support.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 
@@ -16,6 +18,7 @@ TAnimationPage::TAnimationPage(QWidget* parent) : TMaterialPage(parent) {
     RunBox->setAccessibleDescription(
         tr("ein einzelnes Teilchen oder ein fortlaufender Strom von Teilchenpaketen"));
     form->addRow(tr("L&auf:"), RunBox);
+    LabelWithEntry(form, RunBox);
     Fields = AddSettingFields(this, form, "animation", TFieldSet::All);
 
     StepsBox = new TNumberField("animationSteps", 1, 10'000'000, 0);

@@ -3,6 +3,8 @@
 #include "beam_page.h"
 
 #include "curve_page.h"
+#include "reader_support.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 
@@ -38,6 +40,7 @@ TBeamPage::TBeamPage(QWidget* parent) : TMaterialPage(parent) {
         tr("Durchlasskurve über der Frequenz, Energiespektrum am Ende, Längsphasenraum am letzten "
            "Spalt oder Energie entlang der Strecke"));
     form->addRow(tr("B&ild:"), PictureBox);
+    LabelWithEntry(form, PictureBox);
     Range = AddRangeFields(this, form, "beam", tr("Frequenz"));
     SetRange(Range, kMhz, 19.0, 21.0, 0.25);
     Fields = AddSettingFields(this, form, "beam", TFieldSet::All);

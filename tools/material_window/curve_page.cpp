@@ -2,6 +2,8 @@
 // range fields and disables its own field.
 #include "curve_page.h"
 
+#include "reader_support.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 
@@ -38,6 +40,7 @@ TCurvePage::TCurvePage(QWidget* parent) : TMaterialPage(parent) {
     OverBox->setAccessibleDescription(
         tr("die Einstellung, über der die Endgeschwindigkeit aufgetragen wird"));
     form->addRow(tr("Verlauf &über:"), OverBox);
+    LabelWithEntry(form, OverBox);
     Range = AddRangeFields(this, form, "curve", tr("Bereich"));
     Fields = AddSettingFields(this, form, "curve", TFieldSet::All);
     connect(OverBox, &QComboBox::currentIndexChanged, this, &TCurvePage::OverChanged);
@@ -95,6 +98,45 @@ double TCurvePage::Seconds() const {
 
 QString TCurvePage::Notice() const {
     return StepNotice(Range);
+}
+
+// The curve's highest point, from the runner's table: a column for the setting as the window
+// shows it just before the final speed, which is empty for a run that did not reach the end.
+QString TCurvePage::TableSummary(const QString& table) const {
+    QStringList lines = table.split('\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return {};
+    const QChar separator = lines.first().contains(';') ? ';' : ',';
+    const QStringList header = lines.takeFirst().split(separator);
+    const qsizetype speedColumn = header.indexOf("final_speed");
+    if (speedColumn < 1)
+        return {};
+    const QString setting = header[speedColumn - 1];
+    const auto number = [separator](QString field) {
+        return separator == ';' ? field.replace(',', '.') : field;
+    };
+    double best = -1;
+    QString bestAt, bestSpeed;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(separator);
+        bool ok = false;
+        const double speed = fields.value(speedColumn).isEmpty()
+                                 ? -1
+                                 : number(fields.value(speedColumn)).toDouble(&ok);
+        if (ok && speed > best) {
+            best = speed;
+            bestAt = number(fields[speedColumn - 1]).replace('.', ',');
+            bestSpeed = number(fields[speedColumn]).replace('.', ',');
+        }
+    }
+    if (best < 0)
+        return tr("Kein Lauf erreicht das Ende des Beschleunigers");
+    const QString at = setting == "mhz"       ? bestAt + " MHz"
+                       : setting == "voltage" ? bestAt + " kV"
+                                              : tr("Simulationsgeschwindigkeit %1").arg(bestAt);
+    return tr("Die Kurve zeigt die höchste Endgeschwindigkeit, %1 mal 10 hoch 6 Meter pro "
+              "Sekunde, bei %2")
+        .arg(bestSpeed, at);
 }
 
 QString TCurvePage::ResultDescription() const {

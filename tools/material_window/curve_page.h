@@ -22,6 +22,7 @@ public:
     QString ResultDescription() const override;
     double Seconds() const override;
     QString Notice() const override;
+    QString TableSummary(const QString& table) const override;
 
 private:
     void OverChanged();

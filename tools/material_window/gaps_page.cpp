@@ -4,6 +4,7 @@
 #include "curve_page.h"
 
 #include <QFormLayout>
+#include <QRegularExpression>
 
 namespace velantor::material_window {
 
@@ -26,6 +27,26 @@ QString TGapsPage::DefaultFileName() const {
 
 QStringList TGapsPage::SaveFilters() const {
     return PlotFilters();
+}
+
+// The gap with the largest gain, from the runner's lines "gap 2  time_us …  gain_kev 101.334".
+QString TGapsPage::TableSummary(const QString& table) const {
+    static const QRegularExpression line(R"(^gap (\d+) .*gain_kev (-?\d+[.,]\d+))",
+                                         QRegularExpression::MultilineOption);
+    double best = 0;
+    QString gap, gain;
+    for (auto match = line.globalMatch(table); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        const double value = QString(m.captured(2)).replace(',', '.').toDouble();
+        if (gap.isEmpty() || value > best) {
+            best = value;
+            gap = m.captured(1);
+            gain = QString(m.captured(2)).replace('.', ',');
+        }
+    }
+    if (gap.isEmpty())
+        return {};
+    return tr("Den größten Energiegewinn, %1 Kiloelektronenvolt, bringt Spalt %2").arg(gain, gap);
 }
 
 QString TGapsPage::ResultDescription() const {

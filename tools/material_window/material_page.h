@@ -45,6 +45,9 @@ public:
     /// What a teacher should know before the job runs, such as a step larger than its range;
     /// empty if nothing.
     virtual QString Notice() const { return {}; }
+    /// What the made picture shows, from the table that the runner wrote beside it, for a screen
+    /// reader; empty where the page tells nothing of it.
+    virtual QString TableSummary(const QString&) const { return {}; }
 
 signals:
     void Changed(); ///< any setting of the page

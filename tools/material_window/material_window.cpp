@@ -16,6 +16,7 @@
 #include "number_field.h"
 #include "preview.h"
 #include "preview_controls.h"
+#include "reader_support.h"
 #include "shell_command.h"
 #include "termination.h"
 #include "time_left.h"
@@ -57,6 +58,7 @@ namespace {
 
 const char* const kGeometryKey = "window/geometry";
 const char* const kFolderKey = "folders/last";
+const char* const kTableFile = "table.csv"; ///< the runner's table, beside the result
 
 QString UnitWord(const QString& unit) {
     if (unit == "runs")
@@ -112,7 +114,6 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     PageList = new QListWidget;
     PageList->setObjectName("pageList");
     PageList->setAccessibleName(tr("Material"));
-    PageList->setAccessibleDescription(tr("was erstellt werden soll; jede Art hat ihre Seite"));
     listLabel->setBuddy(PageList);
     left->addWidget(PageList);
 
@@ -149,13 +150,12 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     left->addWidget(ProgressBar);
     TimeLeft = new QLabel;
     TimeLeft->setObjectName("timeLeft");
-    TimeLeft->setAccessibleName(tr("verbleibende Zeit"));
+    TimeLeft->setAccessibleDescription(tr("verbleibende Zeit"));
     left->addWidget(TimeLeft);
-    Message = new QLabel;
+    Message = new TLiveMessage;
     Message->setObjectName("message");
     Message->setWordWrap(true);
     Message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Message->setAccessibleName(tr("Meldung"));
     Message->setAccessibleDescription(tr("was das letzte Erstellen oder Speichern ergab"));
     left->addWidget(Message);
     left->addStretch(1);
@@ -231,6 +231,10 @@ TMaterialPage* TMaterialWindow::CurrentPage() const {
 
 void TMaterialWindow::PageChanged() {
     Pages->setCurrentIndex(std::max(0, PageList->currentRow()));
+    // A reader entering the list hears the list, not its entry: the description names it.
+    PageList->setAccessibleDescription(
+        tr("gewählt: %1; was erstellt werden soll, jede Art hat ihre Seite")
+            .arg(CurrentPage()->Title()));
     ShowMessage(QString(), false); // it spoke of the page before
     UpdateCommand();
     ShowResult();
@@ -305,7 +309,7 @@ void TMaterialWindow::UpdateResultState() {
 }
 
 void TMaterialWindow::ShowMessage(const QString& text, bool error) {
-    Message->setText(text);
+    Message->Say(text);
     QPalette palette = Message->palette();
     palette.setColor(QPalette::WindowText,
                      error ? QColor(176, 0, 32)
@@ -324,7 +328,7 @@ void TMaterialWindow::SetRunning(bool running) {
         CancelButton->setFocus();
     } else {
         ProgressBar->setRange(0, 1);
-        ProgressBar->reset();
+        ProgressBar->setValue(0); // idle: 0, never the -100 % of a reset bar
     }
     UpdateResultState();
 }
@@ -337,7 +341,7 @@ void TMaterialWindow::StartJob(const QStringList& arguments) {
     Left.Start();
     QStringList withProgress = arguments; // the window's own plumbing, not in the shown command
     withProgress.insert(1, "--progress=lines");
-    Job.Start(Runner, withProgress, JobFolder->path());
+    Job.Start(Runner, withProgress, JobFolder->path(), JobFolder->filePath(kTableFile));
 }
 
 void TMaterialWindow::Make() {
@@ -420,8 +424,14 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
         return;
     }
     TResult& result = Results[static_cast<size_t>(JobPage)];
+    const TMaterialPage* page = PageWidgets[static_cast<size_t>(JobPage)];
+    QFile table(folder->filePath(kTableFile));
+    const QString shown = table.open(QIODevice::ReadOnly)
+                              ? page->TableSummary(QString::fromUtf8(table.readAll()))
+                              : QString();
     result = {std::shared_ptr<QTemporaryDir>(std::move(folder)), JobFile, JobArguments,
-              PageWidgets[static_cast<size_t>(JobPage)]->ResultDescription()};
+              shown.isEmpty() ? page->ResultDescription()
+                              : page->ResultDescription() + QStringLiteral(". ") + shown};
     ShowResult();
     ShowMessage(
         tr("Fertig nach %1.").arg(DurationText(static_cast<double>(JobClock.elapsed()) / 1000)),

@@ -22,6 +22,7 @@ class QTemporaryDir;
 
 namespace velantor::material_window {
 
+class TLiveMessage;
 class TMaterialPage;
 class TPreview;
 
@@ -78,7 +79,7 @@ private:
     QPushButton* CancelButton;
     QProgressBar* ProgressBar;
     QLabel* TimeLeft;
-    QLabel* Message;
+    TLiveMessage* Message;
     TPreview* Preview;
     QPushButton* SaveButton;
     QPushButton* CopyButton;

@@ -32,6 +32,8 @@ TRangeFields AddRangeFields(TMaterialPage* page, QFormLayout* form, const QStrin
     for (const auto& row : rows) {
         row.Box->setAccessibleName(row.Accessible);
         form->addRow(row.Row, row.Box);
+        // A reader says the label and then the name unless they agree: so they agree.
+        form->labelForField(row.Box)->setAccessibleName(row.Accessible);
         QObject::connect(row.Box, &QDoubleSpinBox::valueChanged, page, &TMaterialPage::Changed);
     }
     fields.FromBox->setAccessibleDescription(QObject::tr("der erste Wert der Reihe"));

@@ -43,7 +43,8 @@ bool TRunnerJob::Running() const {
 }
 
 void TRunnerJob::Start(const QString& program, const QStringList& arguments,
-                       const QString& temporaryFolder) {
+                       const QString& temporaryFolder, const QString& table) {
+    Process.setStandardOutputFile(table.isEmpty() ? QProcess::nullDevice() : table);
     Pending.clear();
     Reported.reset();
     Cancelled = false;

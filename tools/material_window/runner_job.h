@@ -33,9 +33,10 @@ public:
     explicit TRunnerJob(QObject* parent = nullptr);
     ~TRunnerJob() override; ///< ends a job that still runs
 
-    /// temporaryFolder: the runner's TMPDIR, so that whatever it leaves there goes with the folder.
+    /// temporaryFolder: the runner's TMPDIR, so that whatever it leaves there goes with the folder;
+    /// table: the file that keeps the runner's standard output, its table; none when empty.
     void Start(const QString& program, const QStringList& arguments,
-               const QString& temporaryFolder);
+               const QString& temporaryFolder, const QString& table = QString());
     /// Kills the whole process group and waits for the runner; Finished comes before it returns.
     void Cancel();
     bool Running() const;

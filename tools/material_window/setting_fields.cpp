@@ -3,6 +3,7 @@
 #include "setting_fields.h"
 
 #include "material_page.h"
+#include "reader_support.h"
 #include "model/species.h"
 #include "number_field.h"
 
@@ -72,6 +73,7 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
     fields.SpeciesBox->setAccessibleDescription(
         QObject::tr("Protonen, Deuteriumkerne oder Tritiumkerne"));
     form->addRow(QObject::tr("&Teilchenart:"), fields.SpeciesBox);
+    LabelWithEntry(form, fields.SpeciesBox);
     QObject::connect(fields.SpeciesBox, &QComboBox::currentIndexChanged, page,
                      &TMaterialPage::Changed);
 
