@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the model needs the x87 extended type");
-
 namespace velantor {
 
 /// Nearest integer, halves to even: lrint rounds in the current mode, which is the default one.

@@ -2,6 +2,8 @@
 // at most P significant digits, written with the decimal separator of the user's locale.
 #pragma once
 
+#include "model/extended.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,11 +27,14 @@ struct TText {
 
 /// The value rounded, halves away from zero, to D decimals or to P significant digits, whichever
 /// keeps fewer digits, then written with exactly D decimals (D and P at most 20).
-TText FixedText(long double value, int decimals, int precision);
+TText FixedText(Extended value, int decimals, int precision);
+
+/// printf's %.Pg: P significant digits, halves to even, trailing zeros dropped, always a point.
+TText GeneralText(Extended value, int precision);
 
 TText VoltageText(int position);       ///< "100"
 TText FrequencyText(double frequency); ///< MHz shown: Frequency / 100000, "20.00"
-TText FinalSpeedText(long double vx);  ///< 10^6 m/s shown: vx / 100000, "4.3769"
+TText FinalSpeedText(Extended vx);     ///< 10^6 m/s shown: vx / 100000, "4.3769"
 TText FlightTimeText(double runTime);  ///< microseconds shown: t x 100000, "0.308"
 
 } // namespace velantor

@@ -13,6 +13,8 @@ packages=(
   dbus-daemon at-spi2-core python3-pyatspi
   dpkg-dev file desktop-file-utils appstream groff-base
   poppler-utils unzip
+  emscripten nodejs node-acorn
+  g++-aarch64-linux-gnu qemu-user googletest python3-mpmath
 )
 
 missing=()
