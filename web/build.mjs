@@ -1,6 +1,6 @@
 // Bundles the page: the script from page/*.ts with the module's glue, then
 //   OUT/velantor.html   one file with everything inlined, to open from disk;
-//   OUT/web/            index.html with its script, style, module and pictures, for a web server.
+//   OUT/site/           index.html with its script, style, module and pictures, for a web server.
 // Usage: node build.mjs GLUE.js MODULE.wasm PICTURES_DIR OUT
 import * as esbuild from "esbuild";
 import { mkdirSync, readFileSync, writeFileSync, copyFileSync, renameSync } from "node:fs";
@@ -32,13 +32,13 @@ function Write(path, content) {
   renameSync(`${path}.part`, path);
 }
 
-Write(join(out, "web/index.html"), html);
-Write(join(out, "web/velantor.js"), script);
-Write(join(out, "web/velantor.css"), style);
-copyFileSync(wasm, join(out, "web/velantor-page.wasm"));
+Write(join(out, "site/index.html"), html);
+Write(join(out, "site/velantor.js"), script);
+Write(join(out, "site/velantor.css"), style);
+copyFileSync(wasm, join(out, "site/velantor-page.wasm"));
 for (const file of pictureFiles) {
-  mkdirSync(join(out, "web/pictures"), { recursive: true });
-  copyFileSync(join(pictures, file), join(out, "web/pictures", file));
+  mkdirSync(join(out, "site/pictures"), { recursive: true });
+  copyFileSync(join(pictures, file), join(out, "site/pictures", file));
 }
 
 // The single file may reach nothing outside itself.

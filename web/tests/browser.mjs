@@ -12,13 +12,15 @@ export async function LaunchBrowser(buildDir, { lang = "de-DE", width = 1280, he
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    `--user-data-dir=${profile}`, `--lang=${lang}`, `--window-size=${width},${height}`,
+    `--user-data-dir=${profile}`, `--lang=${lang}`, `--accept-lang=${lang}`, `--window-size=${width},${height}`,
   ];
   if (process.getuid?.() === 0)
     args.push("--no-sandbox"); // Chromium refuses to run as root inside its sandbox
   const browser = await puppeteer.launch({
     executablePath, args, headless: true, defaultViewport: { width, height },
     ignoreDefaultArgs: true, pipe: true,
+    // Chromium on Linux takes the user's language from the environment.
+    env: { ...process.env, LANGUAGE: lang.replace("-", "_"), LANG: `${lang.replace("-", "_")}.UTF-8` },
   });
   // The profile goes with the browser: closed, its process has ended and left the folder.
   const close = browser.close.bind(browser);
