@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "model/bunch_run.h"
 #include "model/particles.h"
@@ -40,6 +41,13 @@ TControl SpeciesChoice = TControl::RadioButton3;
 bool Panel5Visible = true;
 bool Panel6Visible = false;
 bool Closed = false;
+
+// While the stream is recorded: every event handled, with the pump call it was handled in (or
+// none: between runs), so that the desktop window can be given the same events at the same
+// points of its runs. One line each: "PUMPS INPUMP CONTROL POSITION".
+bool RecordingEvents = false;
+std::string RecordedEvents;
+int PumpDepth = 0;
 
 // When the steps since the last frame began; a run gives way to the browser once its share of
 // a frame is used up.
@@ -205,6 +213,11 @@ bool Reachable(TControl control) {
 void Handle(const TEvent& event) {
     if (Closed || !Reachable(event.Control))
         return;
+    if (RecordingEvents)
+        RecordedEvents += std::to_string(RecordedStream().Pumps) + ' ' +
+                          std::to_string(PumpDepth > 0) + ' ' +
+                          std::to_string(static_cast<int>(event.Control)) + ' ' +
+                          std::to_string(event.Position) + '\n';
     switch (event.Control) {
     case TControl::Button1: return Button1Click();
     case TControl::Button2: return Button2Click();
@@ -247,7 +260,9 @@ void ProcessEvents() {
         WaitForFrame();
         FrameStart = Now();
     }
+    ++PumpDepth;
     HandlePendingEvents();
+    --PumpDepth;
 }
 
 void InstallRunHooks() {
@@ -310,6 +325,12 @@ EMSCRIPTEN_KEEPALIVE void velantor_seed(uint32_t seed) {
 
 EMSCRIPTEN_KEEPALIVE void velantor_record_stream() {
     RecordStream(RunHooks);
+    RecordingEvents = true;
+    RecordedEvents.clear();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velantor_recorded_events() {
+    return RecordedEvents.c_str();
 }
 
 /// "HASH CALLS", the hash in 16 hexadecimal digits.

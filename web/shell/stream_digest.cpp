@@ -35,6 +35,7 @@ void RecordStream(TRunHooks& hooks) {
     Digest = {};
     hooks.ProcessEvents = [] {
         Op('p');
+        ++Digest.Pumps;
         Recorded.ProcessEvents();
     };
     hooks.ShowPolarity = [](int32_t sign) {

@@ -12,6 +12,7 @@ namespace velantor {
 struct TStreamDigest {
     uint64_t Hash = 14695981039346656037ull; ///< FNV-1a
     int64_t Calls = 0;
+    int64_t Pumps = 0; ///< the event pump calls among them
 };
 
 /// From now on every hook of `hooks` records into the digest before it calls what the table held;
