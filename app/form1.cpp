@@ -216,8 +216,8 @@ void ShowPauseButton() {
 void DescribeLastResult() {
     if (Form1->Edit4->text().trimmed().isEmpty())
         return;
-    Form1->Button5->setAccessibleDescription(
-        LastResultText(Form1->Edit1->text(), Form1->Edit4->text()));
+    Form1->Button5->setAccessibleDescription(QString::fromStdString(
+        LastResultText(Form1->Edit1->text().toStdString(), Form1->Edit4->text().toStdString())));
 }
 
 // A bar's value as the window shows it, with its unit; each change tells a reader of its own bar
@@ -225,11 +225,13 @@ void DescribeLastResult() {
 void DescribeBarValue(QScrollBar* bar) {
     TForm1& f = *Form1;
     if (bar == f.ScrollBar1)
-        bar->setAccessibleDescription(VoltageValueText(bar->value()));
+        bar->setAccessibleDescription(QString::fromStdString(VoltageValueText(bar->value())));
     else if (bar == f.ScrollBar3)
-        bar->setAccessibleDescription(FrequencyValueText(f.Edit3->text()));
+        bar->setAccessibleDescription(
+            QString::fromStdString(FrequencyValueText(f.Edit3->text().toStdString())));
     else
-        bar->setAccessibleDescription(SpeedValueText(bar->value(), bar->maximum()));
+        bar->setAccessibleDescription(
+            QString::fromStdString(SpeedValueText(bar->value(), bar->maximum())));
 }
 
 // Of a group of radio buttons Tab reaches the checked one; the arrow keys move within the group.
@@ -374,9 +376,9 @@ TForm1::TForm1() {
         "Tabelle der Elementarladung und der Massen von Proton, Deuteron und Triton"));
     // The pictures' whole text, for the reader's reading commands.
     SetAccessibleRole(Image1, QAccessible::Document);
-    SetReadableText(Image1, InfoPageText());
+    SetReadableText(Image1, QString::fromStdString(InfoPageText()));
     SetAccessibleRole(Image2, QAccessible::Document);
-    SetReadableText(Image2, ConstantsText());
+    SetReadableText(Image2, QString::fromStdString(ConstantsText()));
     // The panels, named as a reader announces them on entering.
     Panel1->setAccessibleName(QString::fromUtf8("Ablauf"));
     Panel2->setAccessibleName(QString::fromUtf8("Einstellungen"));

@@ -35,11 +35,12 @@ void (*WindowPump)() = nullptr;
 
 void Perform(const TRecordedEvent& e) {
     TForm1& f = *Form1;
-    QPushButton* const buttons[] = {f.Button1, f.Button2, f.Button3, f.Button4, f.Button5, f.Button6,
-                                    f.Button7, f.Button8, f.Button9, f.Button10, f.Button11};
+    QPushButton* const buttons[] = {f.Button1, f.Button2,  f.Button3, f.Button4,
+                                    f.Button5, f.Button6,  f.Button7, f.Button8,
+                                    f.Button9, f.Button10, f.Button11};
     QScrollBar* const bars[] = {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3};
-    QRadioButton* const radios[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3,
-                                    f.RadioButton4, f.RadioButton5};
+    QRadioButton* const radios[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4,
+                                    f.RadioButton5};
     const int c = static_cast<int>(e.Control);
     if (e.Control >= TControl::Button1 && e.Control <= TControl::Button11)
         buttons[c - static_cast<int>(TControl::Button1)]->click();
@@ -54,7 +55,8 @@ void Perform(const TRecordedEvent& e) {
 // Inside pump call k: the window's own pump, then every event the page handled in its call k.
 void ReplayingPump() {
     WindowPump();
-    while (Next < Events.size() && Events[Next].InPump && Events[Next].Pumps == RecordedStream().Pumps)
+    while (Next < Events.size() && Events[Next].InPump &&
+           Events[Next].Pumps == RecordedStream().Pumps)
         Perform(Events[Next++]);
 }
 
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream file(argv[2]);
-    for (TRecordedEvent e; ;) {
+    for (TRecordedEvent e;;) {
         int inPump = 0, control = 0;
         if (!(file >> e.Pumps >> inPump >> control >> e.Position))
             break;
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
     while (Next < Events.size()) {
         const TRecordedEvent& e = Events[Next++];
         if (e.InPump) {
-            std::fprintf(stderr, "event %zu was handled in pump call %lld, which the window's runs "
-                                 "did not reach (they made %lld)\n",
+            std::fprintf(stderr,
+                         "event %zu was handled in pump call %lld, which the window's runs "
+                         "did not reach (they made %lld)\n",
                          Next, static_cast<long long>(e.Pumps),
                          static_cast<long long>(RecordedStream().Pumps));
             return 1;

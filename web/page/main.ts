@@ -37,38 +37,6 @@ function DecimalSeparator(): string {
   return parts.find((part) => part.type === "decimal")?.value ?? ".";
 }
 
-// A bar's value as the window shows it, with its unit, for screen readers.
-function BarValueText(bar: HTMLInputElement): string {
-  switch (bar.id) {
-    case "ScrollBar1": return `${byId<HTMLInputElement>("Edit2").value} kV`;
-    case "ScrollBar3": return `${byId<HTMLInputElement>("Edit3").value} MHz`;
-    default: {
-      const picoseconds = String(Number(bar.value) * 2.5).replace(".", DecimalSeparator());
-      return `${bar.value} von ${bar.max}, Zeitschritt ${picoseconds} Pikosekunden`;
-    }
-  }
-}
-
-function DescribeBars(): void {
-  for (const id of ["ScrollBar1", "ScrollBar2", "ScrollBar3"]) {
-    const bar = byId<HTMLInputElement>(id);
-    bar.setAttribute("aria-valuetext", BarValueText(bar));
-  }
-}
-
-// The result of a single run, told once the run has written its acceleration time: the start
-// button names it, and the live region says it.
-function DescribeLastResult(): void {
-  const speed = byId<HTMLInputElement>("Edit1").value.trim();
-  const time = byId<HTMLInputElement>("Edit4").value.trim();
-  if (time === "")
-    return;
-  const text = `Letztes Ergebnis: Endgeschwindigkeit ${speed === "" ? "keine" : `${speed} 10⁶ m/s`}` +
-    `, Beschleunigungszeit ${time} Mikrosekunden`;
-  byId("Button5").setAttribute("aria-description", text);
-  byId("Announcer").textContent = text;
-}
-
 // While a panel is shown, what it covers takes no focus and no input.
 function CoverControls(): void {
   const info = !byId("Panel5").hidden;
@@ -93,17 +61,19 @@ function PageInterface() {
     waitForFrame: () => new Promise((resolve) => requestAnimationFrame(resolve)),
     showText(control: number, text: string) {
       (ControlElement(control) as HTMLInputElement).value = text;
-      DescribeBars();
-      if (ControlElement(control).id === "Edit4")
-        DescribeLastResult();
     },
     showControl(control: number, visible: boolean) {
       ControlElement(control).hidden = !visible;
       CoverControls();
     },
-    showPosition(control: number, position: number) {
-      (ControlElement(control) as HTMLInputElement).value = String(position);
-      DescribeBars();
+    showPosition(control: number, position: number, valueText: string) {
+      const bar = ControlElement(control) as HTMLInputElement;
+      bar.value = String(position);
+      bar.setAttribute("aria-valuetext", valueText);
+    },
+    announceResult(text: string) {
+      byId("Button5").setAttribute("aria-description", text);
+      byId("Announcer").textContent = text;
     },
     focus: (control: number) => ControlElement(control).focus(),
     holdsFocus: (control: number) => ControlElement(control).contains(document.activeElement),
@@ -191,6 +161,15 @@ function ConnectControls(): void {
   byId("Reopen").addEventListener("click", () => location.reload());
 }
 
+// The pictures' text, a paragraph a line, where a screen reader reads it.
+function ReaderText(id: string, text: string): void {
+  for (const line of text.split("\n")) {
+    const paragraph = document.createElement("p");
+    paragraph.textContent = line;
+    byId(id).append(paragraph);
+  }
+}
+
 async function Start(): Promise<void> {
   FitToWindow(byId("Form1"));
   const [binary, schematic, traceBackground] = await Promise.all([
@@ -202,6 +181,8 @@ async function Start(): Promise<void> {
   DrawLabelCell(module.ccall("velantor_label_cell", "number", ["boolean"], [true]), "+ ", "rgb(255, 0, 0)");
   DrawLabelCell(module.ccall("velantor_label_cell", "number", ["boolean"], [false]), "-- ", "rgb(0, 0, 255)");
   module.ccall("velantor_form_create", null, ["string"], [DecimalSeparator()]);
+  ReaderText("InfoPageText", module.ccall("velantor_info_page_text", "string", [], []));
+  ReaderText("ConstantsText", module.ccall("velantor_constants_text", "string", [], []));
   ConnectControls();
   CoverControls();
   byId("Button1").focus(); // the info panel covers the window at start: its button has the focus

@@ -69,7 +69,8 @@ void DrawTraceColumn(int tx, int top, int bottom, uint32_t colour) {
 void CreateViewBuffer() {
     std::fill(std::begin(TraceRepainted), std::end(TraceRepainted), kWindowBackground);
     for (int y = 0; y < kTraceHeight; ++y)
-        std::memcpy(&TraceRepainted[y * kTraceAreaWidth], &TraceBackgroundPixels[y * kTraceBackgroundWidth],
+        std::memcpy(&TraceRepainted[y * kTraceAreaWidth],
+                    &TraceBackgroundPixels[y * kTraceBackgroundWidth],
                     sizeof(uint32_t) * kTraceBackgroundWidth);
     for (int x = 0; x < kTraceAreaWidth; ++x)
         TraceRepainted[x] = TraceRepainted[(kTraceHeight - 1) * kTraceAreaWidth + x] = kFrameColour;

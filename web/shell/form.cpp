@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/reader_texts.h"
 #include "model/bunch_run.h"
 #include "model/particles.h"
 #include "model/run_state.h"
@@ -30,8 +31,8 @@ void ScrollBar1Change();
 void ScrollBar2Change();
 void ScrollBar3Change();
 
-TScrollBar ScrollBar1{TControl::ScrollBar1, 10, 200, 100, ScrollBar1Change};  // voltage
-TScrollBar ScrollBar2{TControl::ScrollBar2, 1, 400, 120, ScrollBar2Change};   // speed
+TScrollBar ScrollBar1{TControl::ScrollBar1, 10, 200, 100, ScrollBar1Change};    // voltage
+TScrollBar ScrollBar2{TControl::ScrollBar2, 1, 400, 120, ScrollBar2Change};     // speed
 TScrollBar ScrollBar3{TControl::ScrollBar3, 500, 4000, 2000, ScrollBar3Change}; // frequency
 
 // The checked radio button of each group.
@@ -54,15 +55,30 @@ int PumpDepth = 0;
 double FrameStart = 0;
 constexpr double kFrameBudgetMs = 10;
 
+// The result fields as shown, for the announcement of a result.
+std::string Edit1Text;
+std::string Edit4Text;
+
+// A bar's position with its value as the window shows it, and its unit.
+void DescribeBar(const TScrollBar& bar) {
+    const std::string text = bar.Control == TControl::ScrollBar1 ? VoltageValueText(bar.Position)
+                             : bar.Control == TControl::ScrollBar3
+                                 ? FrequencyValueText(FrequencyText(Frequency))
+                                 : SpeedValueText(bar.Position, bar.Maximum);
+    ShowPosition(bar.Control, bar.Position, text);
+}
+
 // Every change of a position raises the bar's change handler, as on the desktop; setting the
 // position it already has raises nothing.
 void SetPosition(TScrollBar& bar, int32_t position) {
-    position = position < bar.Minimum ? bar.Minimum : position > bar.Maximum ? bar.Maximum : position;
+    position = position < bar.Minimum   ? bar.Minimum
+               : position > bar.Maximum ? bar.Maximum
+                                        : position;
     if (position == bar.Position)
         return;
     bar.Position = position;
     bar.Change();
-    ShowPosition(bar.Control, position);
+    DescribeBar(bar);
 }
 
 // "Pause" is visible exactly while Paused is false; the focus goes with the visible one.
@@ -219,27 +235,44 @@ void Handle(const TEvent& event) {
                           std::to_string(static_cast<int>(event.Control)) + ' ' +
                           std::to_string(event.Position) + '\n';
     switch (event.Control) {
-    case TControl::Button1: return Button1Click();
-    case TControl::Button2: return Button2Click();
-    case TControl::Button3: return Button3Click();
-    case TControl::Button4: return Button4Click();
-    case TControl::Button5: return Button5Click();
-    case TControl::Button6: return Button6Click();
-    case TControl::Button7: return Button7Click();
-    case TControl::Button8: return Button8Click();
-    case TControl::Button9: return Button9Click();
-    case TControl::Button10: return Button10Click();
-    case TControl::Button11: return Button11Click();
-    case TControl::ScrollBar1: return SetPosition(ScrollBar1, event.Position);
-    case TControl::ScrollBar2: return SetPosition(ScrollBar2, event.Position);
-    case TControl::ScrollBar3: return SetPosition(ScrollBar3, event.Position);
+    case TControl::Button1:
+        return Button1Click();
+    case TControl::Button2:
+        return Button2Click();
+    case TControl::Button3:
+        return Button3Click();
+    case TControl::Button4:
+        return Button4Click();
+    case TControl::Button5:
+        return Button5Click();
+    case TControl::Button6:
+        return Button6Click();
+    case TControl::Button7:
+        return Button7Click();
+    case TControl::Button8:
+        return Button8Click();
+    case TControl::Button9:
+        return Button9Click();
+    case TControl::Button10:
+        return Button10Click();
+    case TControl::Button11:
+        return Button11Click();
+    case TControl::ScrollBar1:
+        return SetPosition(ScrollBar1, event.Position);
+    case TControl::ScrollBar2:
+        return SetPosition(ScrollBar2, event.Position);
+    case TControl::ScrollBar3:
+        return SetPosition(ScrollBar3, event.Position);
     case TControl::RadioButton1:
     case TControl::RadioButton2:
     case TControl::RadioButton3:
     case TControl::RadioButton4:
-    case TControl::RadioButton5: return Check(event.Control);
-    case TControl::Window: return Close();
-    default: return;
+    case TControl::RadioButton5:
+        return Check(event.Control);
+    case TControl::Window:
+        return Close();
+    default:
+        return;
     }
 }
 
@@ -272,8 +305,18 @@ void InstallRunHooks() {
     RunHooks.SpeedPosition = [] { return ScrollBar2.Position; };
     RunHooks.TraceConstant = [] { return TraceChoice == TControl::RadioButton1; };
     RunHooks.TraceVariable = [] { return TraceChoice == TControl::RadioButton2; };
-    RunHooks.SetFinalSpeedField = [](std::string_view text) { ShowText(TControl::Edit1, text); };
-    RunHooks.SetFlightTimeField = [](std::string_view text) { ShowText(TControl::Edit4, text); };
+    RunHooks.SetFinalSpeedField = [](std::string_view text) {
+        Edit1Text = text;
+        ShowText(TControl::Edit1, text);
+    };
+    // A run writes the acceleration time last, after the final speed if there is one; the
+    // blanking at a start leaves the last result named.
+    RunHooks.SetFlightTimeField = [](std::string_view text) {
+        Edit4Text = text;
+        ShowText(TControl::Edit4, text);
+        if (Edit4Text.find_first_not_of(' ') != std::string::npos)
+            AnnounceResult(LastResultText(Edit1Text, Edit4Text));
+    };
     InstallDisplayHooks(RunHooks);
 }
 
@@ -307,7 +350,20 @@ EMSCRIPTEN_KEEPALIVE void velantor_form_create(const char* separator) {
     CreateViewBuffer();
     ShowText(TControl::Edit3, FrequencyText(Frequency));
     ShowText(TControl::Edit2, VoltageText(ScrollBar1.Position));
+    for (const TScrollBar* bar : {&ScrollBar1, &ScrollBar2, &ScrollBar3})
+        DescribeBar(*bar);
     ShowChangedAreas();
+}
+
+/// What a screen reader reads for the two pictures, one paragraph or row a line.
+EMSCRIPTEN_KEEPALIVE const char* velantor_info_page_text() {
+    static const std::string text = InfoPageText();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velantor_constants_text() {
+    static const std::string text = ConstantsText();
+    return text.c_str();
 }
 
 /// The page's event loop, when it has queued input and no run is in progress: every event is

@@ -9,31 +9,31 @@
 namespace velantor::web {
 namespace {
 
-EM_JS(int32_t, page_next_event, (int32_t* position), {
+EM_JS(int32_t, page_next_event, (int32_t * position), {
     const event = Module.page.nextEvent();
-    if (!event) return 0;
+    if (!event)
+        return 0;
     HEAP32[position >> 2] = event.position;
     return event.control;
 });
 // The only call that gives way to the browser: the run's stack is saved, and the promise of the
 // next frame resumes it.
 EM_ASYNC_JS(void, page_wait_for_frame, (), { await Module.page.waitForFrame(); });
-EM_JS(void, page_show_text, (int32_t control, const char* text, int32_t length), {
-    Module.page.showText(control, UTF8ToString(text, length));
-});
-EM_JS(void, page_show_control, (int32_t control, bool visible), {
-    Module.page.showControl(control, visible);
-});
-EM_JS(void, page_show_position, (int32_t control, int32_t position), {
-    Module.page.showPosition(control, position);
-});
+EM_JS(void, page_show_text, (int32_t control, const char* text, int32_t length),
+      { Module.page.showText(control, UTF8ToString(text, length)); });
+EM_JS(void, page_show_control, (int32_t control, bool visible),
+      { Module.page.showControl(control, visible); });
+EM_JS(void, page_show_position,
+      (int32_t control, int32_t position, const char* text, int32_t length),
+      { Module.page.showPosition(control, position, UTF8ToString(text, length)); });
+EM_JS(void, page_announce_result, (const char* text, int32_t length),
+      { Module.page.announceResult(UTF8ToString(text, length)); });
 EM_JS(void, page_focus, (int32_t control), { Module.page.focus(control); });
 EM_JS(bool, page_holds_focus, (int32_t control), { return Module.page.holdsFocus(control); });
 EM_JS(void, page_scroll_info_page_to_top, (), { Module.page.scrollInfoPageToTop(); });
 EM_JS(void, page_show_closed, (), { Module.page.showClosed(); });
-EM_JS(void, page_show_frame, (const uint32_t* view, const uint32_t* trace), {
-    Module.page.showFrame(view, trace);
-});
+EM_JS(void, page_show_frame, (const uint32_t* view, const uint32_t* trace),
+      { Module.page.showFrame(view, trace); });
 
 } // namespace
 
@@ -60,8 +60,13 @@ void ShowControl(TControl control, bool visible) {
     page_show_control(static_cast<int32_t>(control), visible);
 }
 
-void ShowPosition(TControl bar, int32_t position) {
-    page_show_position(static_cast<int32_t>(bar), position);
+void ShowPosition(TControl bar, int32_t position, std::string_view valueText) {
+    page_show_position(static_cast<int32_t>(bar), position, valueText.data(),
+                       static_cast<int32_t>(valueText.size()));
+}
+
+void AnnounceResult(std::string_view text) {
+    page_announce_result(text.data(), static_cast<int32_t>(text.size()));
 }
 
 void Focus(TControl control) {

@@ -10,12 +10,32 @@ namespace velantor::web {
 
 enum class TControl : int32_t {
     None = 0,
-    Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9, Button10,
+    Button1,
+    Button2,
+    Button3,
+    Button4,
+    Button5,
+    Button6,
+    Button7,
+    Button8,
+    Button9,
+    Button10,
     Button11,
-    ScrollBar1, ScrollBar2, ScrollBar3,
-    RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
-    Edit1, Edit2, Edit3, Edit4,
-    Panel2, Panel5, Panel6,
+    ScrollBar1,
+    ScrollBar2,
+    ScrollBar3,
+    RadioButton1,
+    RadioButton2,
+    RadioButton3,
+    RadioButton4,
+    RadioButton5,
+    Edit1,
+    Edit2,
+    Edit3,
+    Edit4,
+    Panel2,
+    Panel5,
+    Panel6,
     Window, ///< the window's close: "Ende" or the page being left
 };
 
@@ -35,7 +55,10 @@ double Now();
 
 void ShowText(TControl edit, std::string_view text);
 void ShowControl(TControl control, bool visible);
-void ShowPosition(TControl bar, int32_t position);
+/// A bar's position, and its value as a screen reader tells it, with its unit.
+void ShowPosition(TControl bar, int32_t position, std::string_view valueText);
+/// The start button names the last result, and the page's live region says it.
+void AnnounceResult(std::string_view text);
 void Focus(TControl control);
 /// The control that holds the keyboard focus, or a panel when the focus is inside it.
 bool HoldsFocus(TControl control);
