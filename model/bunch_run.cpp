@@ -36,7 +36,7 @@ template <class THooks> int32_t Pass(double runTime) {
     BunchExitCount = 0;
     THooks::SetNotXorPen();
     const int voltagePosition = THooks::VoltagePosition();
-    const long double dt = StepTime; // nothing in the pass changes it
+    const Extended dt = StepTime; // nothing in the pass changes it
     bool lastInGap = false;
     do {
         ++visitedCount;
@@ -80,7 +80,7 @@ template <class THooks> void BunchSteps() {
         AdvanceClocks(runTime);
 
         if (InjectionCounter >= StepsPerInjection && visitedCount < 2000 &&
-            CachedPhaseCos(line_tables::RunTimeCos, runTime) > 0.99L) {
+            CachedPhaseCos(line_tables::RunTimeCos, runTime) > kInjectionCosine) {
             ComputeInjectionSpeed(THooks::VoltagePosition());
             MakeFreshParticle();
             AppendInjectedParticle(runTime);

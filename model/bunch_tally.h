@@ -23,7 +23,7 @@ struct TParticleExit {
                             ///< removes the empty entry 1 the first bunch leaves)
     bool FarEnd;            ///< beyond 2.8 m; otherwise at or before the entrance
     double LeftAt;          ///< RunTime in model s at the end of the step in which it left
-    long double EnergyKeV;  ///< kinetic energy then, keV of the real machine
+    Extended EnergyKeV;     ///< kinetic energy then, keV of the real machine
 };
 
 /// The removals of the latest step's pass in the order it made them, every one counted in
@@ -34,8 +34,8 @@ extern int32_t BunchExitCount;
 /// A bunch entry as an observer sees it between steps.
 struct TParticleSample {
     TParticleOrigin Origin;
-    long double X;         ///< m along the line
-    long double EnergyKeV; ///< kinetic energy, keV of the real machine
+    Extended X;         ///< m along the line
+    Extended EnergyKeV; ///< kinetic energy, keV of the real machine
 };
 
 /// Entry i, 1 <= i <= ParticleCount; the entry at ParticleCount waits at the entrance.

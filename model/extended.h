@@ -19,14 +19,41 @@ namespace velantor {
 
 using Extended = SoftExtended;
 
+constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand) {
+    return SoftExtended::FromBits(signExponent, significand);
+}
+
+inline TBinaryValue BinaryOf(Extended x) {
+    return {x.Negative, x.Significand, x.Exponent - 63};
+}
+
 #else
 
-#if !defined(__EMSCRIPTEN__) // the web build computes in binary128 until the software type lands
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double is not the 80-bit extended type: build with VELANTOR_SOFT_EXTENDED");
-#endif
 
 using Extended = long double;
+
+/// The x87 bit pattern as a long double; the powers of two are exact, so the value is too.
+constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand) {
+    long double v = static_cast<long double>(significand);
+    for (int e = (signExponent & 0x7fff) - 16383 - 63; e != 0; e += e < 0 ? 1 : -1)
+        v = e < 0 ? v / 2 : v * 2;
+    return signExponent & 0x8000 ? -v : v;
+}
+
+// glibc's cosl on x86-64 is portable code, not the x87 instruction, and not always correctly
+// rounded; the model's results are those of this cosine all the same.
+inline Extended Cos(Extended x) { return std::cos(x); }
+inline Extended Sqrt(Extended x) { return std::sqrt(x); }
+inline Extended Nearbyint(Extended x) { return std::nearbyint(x); }
+inline Extended Floor(Extended x) { return std::floor(x); }
+inline Extended Fabs(Extended x) { return std::fabs(x); }
+inline Extended Fmod(Extended x, Extended y) { return std::fmod(x, y); }
+/// Rounds in the current mode, which is the default one; built with -fno-math-errno it is a single
+/// integer store of the x87 (fistp).
+inline int64_t Lrint(Extended x) { return std::lrint(x); }
+inline int64_t Trunc(Extended x) { return static_cast<int64_t>(x); }
 
 inline bool IsFinite(Extended x) {
     return std::isfinite(x);

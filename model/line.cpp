@@ -9,9 +9,9 @@ namespace velantor {
 double TubeLength[11] = {};
 double GapWidth = 0;
 double GapFactor = 0;
-long double GapVoltage = 0;
-long double GapForce = 0;
-long double Acceleration = 0;
+Extended GapVoltage = 0;
+Extended GapForce = 0;
+Extended Acceleration = 0;
 
 namespace line_tables {
 double FirstIn[10] = {};
@@ -26,13 +26,13 @@ namespace {
 double Gap[10] = {};
 
 // A phase in radians as degrees in (-180, 180].
-long double WrappedDegrees(long double phase) {
-    phase = std::fmod(phase, TwoPi);
+Extended WrappedDegrees(Extended phase) {
+    phase = Fmod(phase, TwoPi);
     if (phase > TwoPi / 2)
         phase -= TwoPi;
     else if (phase <= -TwoPi / 2)
         phase += TwoPi;
-    return phase * 360.0L / TwoPi;
+    return phase * 360 / TwoPi;
 }
 } // namespace
 
@@ -40,33 +40,38 @@ void InitTubeLengths() {
     using namespace line_tables;
     TubeLength[1] = 0.10942368;
     for (int k = 2; k <= 10; ++k)
-        TubeLength[k] = static_cast<double>(std::sqrt(static_cast<long double>(k)) * TubeLength[1]);
+        TubeLength[k] = static_cast<double>(Sqrt(Extended(k)) * TubeLength[1]);
 
-    Gap[1] = static_cast<double>(3.0L * TubeLength[1]);
+    Gap[1] = static_cast<double>(Extended(3) * TubeLength[1]);
     for (int k = 2; k <= 9; ++k)
-        Gap[k] = static_cast<double>(static_cast<long double>(Gap[k - 1]) + TubeLength[k]);
+        Gap[k] = static_cast<double>(Extended(Gap[k - 1]) + TubeLength[k]);
     for (int k = 1; k <= 9; ++k) {
-        const long double low = Gap[k] - 0.005L, high = Gap[k] + 0.005L;
+        const Extended low = Gap[k] - kHalfGapWindow, high = Gap[k] + kHalfGapWindow;
         FirstIn[k] = static_cast<double>(low);
         if (FirstIn[k] <= low)
             FirstIn[k] = std::nextafter(FirstIn[k], 10.0);
         LastIn[k] = static_cast<double>(high);
         if (LastIn[k] > high)
             LastIn[k] = std::nextafter(LastIn[k], 0.0);
-        for (int b = static_cast<int>(low * 100) - 1; b <= static_cast<int>(high * 100) + 1; ++b)
+        for (int b = static_cast<int>(Trunc(low * 100)) - 1;
+             b <= static_cast<int>(Trunc(high * 100)) + 1; ++b)
             Near[b] = static_cast<int8_t>(k);
     }
 }
 
-double GapPosition(int k) { return Gap[k]; }
+double GapPosition(int k) {
+    return Gap[k];
+}
 
-long double PhaseToCrestDegrees(int k, double t) {
+Extended PhaseToCrestDegrees(int k, double t) {
     // The voltage is -Factor(k) x UAmplitude x cos(2 pi f t): the crest lies at a phase of pi for
     // a positive factor and of 0 for a negative one.
-    const long double crest = line_tables::Factor[k] > 0 ? TwoPi / 2 : 0.0L;
+    const Extended crest = line_tables::Factor[k] > 0 ? TwoPi / 2 : Extended(0);
     return WrappedDegrees((TwoPi * Frequency) * t - crest);
 }
 
-long double GeneratorPhaseDegrees(double t) { return WrappedDegrees((TwoPi * Frequency) * t); }
+Extended GeneratorPhaseDegrees(double t) {
+    return WrappedDegrees((TwoPi * Frequency) * t);
+}
 
 } // namespace velantor

@@ -9,6 +9,7 @@
 #error "compiled without the model's floating-point flags: link the target velantor_model"
 #endif
 
+#include "model/extended_constants.h"
 #include "model/species.h"
 
 #include <cmath>
@@ -20,27 +21,26 @@ namespace velantor {
 extern double TubeLength[11]; ///< m, entries 1..10 (entry 0 unused)
 extern double GapWidth;       ///< m, set by each run at its start
 
-extern double GapFactor;         ///< signed factor of the gap the last positive test found
-extern long double GapVoltage;   ///< model V across that gap, positive when it pushes forward
-extern long double GapForce;     ///< N
-extern long double Acceleration; ///< m/s^2
-
-/// Extended-precision 2 pi, shared by every phase of the model.
-inline constexpr long double TwoPi = 6.283185307179586476925286766559L;
+extern double GapFactor;      ///< signed factor of the gap the last positive test found
+extern Extended GapVoltage;   ///< model V across that gap, positive when it pushes forward
+extern Extended GapForce;     ///< N
+extern Extended Acceleration; ///< m/s^2
 
 /// cos(2 pi x Frequency x t) in extended precision: the phase of the generator at model time t.
-inline long double GeneratorPhaseCos(long double t) { return std::cos((TwoPi * Frequency) * t); }
+inline Extended GeneratorPhaseCos(Extended t) {
+    return Cos((TwoPi * Frequency) * t);
+}
 
 /// The last generator cosine of one clock with the exact Frequency and t it was computed for.
 struct TPhaseCos {
     double Frequency;
-    long double Time;
-    long double Value;
+    Extended Time;
+    Extended Value;
 };
 
 /// GeneratorPhaseCos(t), computed only when Frequency or t differs from the kept one: a step
 /// asks for the same phase several times, and a pump in between may change Frequency.
-inline long double CachedPhaseCos(TPhaseCos& kept, long double t) {
+inline Extended CachedPhaseCos(TPhaseCos& kept, Extended t) {
     if (Frequency != kept.Frequency || t != kept.Time)
         kept = TPhaseCos{Frequency, t, GeneratorPhaseCos(t)};
     return kept.Value;
@@ -50,20 +50,15 @@ inline long double CachedPhaseCos(TPhaseCos& kept, long double t) {
 /// turns decides it without the cosine unless it lies near a zero, where the cosine from `kept`
 /// does. The turns are off by about 3e-19 of themselves (the division and TwoPi's rounding); the
 /// margin, 1e-9 turns and a hundred times that error, grows with them, so it holds at any t.
-inline int CachedPhaseCosSign(TPhaseCos& kept, long double t) {
-    const long double turns = (TwoPi * Frequency) * t / TwoPi;
-    const long double quarters = 4 * (turns - std::floor(turns)); // cos > 0 below 1 and above 3
-    const long double margin = 4e-9L + 1.2e-16L * std::fabs(turns);
-    if (std::fabs(quarters - 1) > margin && std::fabs(quarters - 3) > margin)
+inline int CachedPhaseCosSign(TPhaseCos& kept, Extended t) {
+    const Extended turns = (TwoPi * Frequency) * t / TwoPi;
+    const Extended quarters = 4 * (turns - Floor(turns)); // cos > 0 below 1 and above 3
+    const Extended margin = kSignMargin + kSignMarginGrowth * Fabs(turns);
+    if (Fabs(quarters - 1) > margin && Fabs(quarters - 3) > margin)
         return quarters < 1 || quarters > 3 ? 1 : -1;
-    const long double cosine = CachedPhaseCos(kept, t);
+    const Extended cosine = CachedPhaseCos(kept, t);
     return (cosine > 0) - (cosine < 0);
 }
-
-/// Where the single particle has passed the far end of the line, m.
-inline constexpr long double SingleRunEnd = 2.79L;
-/// Beyond this a bunch particle has left the line, m.
-inline constexpr long double BunchRunEnd = 2.8L;
 
 /// L1 = 0.10942368 m and Lk = sqrt(k) x L1; also fixes the gap positions and windows.
 void InitTubeLengths();
@@ -73,7 +68,9 @@ double GapPosition(int k);
 
 /// The entrance of the line, where tube 1 begins: 2 x L1 in m. Doubling is exact, so the double
 /// is the extended product, and a double is cheaper to compare with than an extended constant.
-inline double LineEntrance() { return 2 * TubeLength[1]; }
+inline double LineEntrance() {
+    return 2 * TubeLength[1];
+}
 
 /// The gap (1..9) whose window (Gk - 0.005, Gk + 0.005] holds x, or 0; changes nothing.
 inline int GapAt(double x);
@@ -83,34 +80,34 @@ inline bool InGap(double x);
 
 /// The phase of gap k's voltage at model time t from its accelerating crest, in degrees from
 /// -180 (exclusive) to 180; negative before the crest.
-long double PhaseToCrestDegrees(int k, double t);
+Extended PhaseToCrestDegrees(int k, double t);
 
 /// The phase of the generator, cos(2 pi f t), at model time t from its maximum, in degrees from
 /// -180 (exclusive) to 180; negative before the maximum.
-long double GeneratorPhaseDegrees(double t);
+Extended GeneratorPhaseDegrees(double t);
 
 /// The field a particle at x meets at model time t with the voltage position p.
 struct TGapField {
-    bool In;                  ///< x lies in a gap window; then GapFactor is that gap's
-    long double Voltage;      ///< GapVoltage, 0 outside the gaps
-    long double Force;        ///< GapForce
-    long double Acceleration; ///< Acceleration
+    bool In;               ///< x lies in a gap window; then GapFactor is that gap's
+    Extended Voltage;      ///< GapVoltage, 0 outside the gaps
+    Extended Force;        ///< GapForce
+    Extended Acceleration; ///< Acceleration
 };
 
 /// The gap test and the field at x, t, p, with GapFactor set on a match but the three field
 /// quantities not stored: a run stores them itself and integrates with the value it holds.
-inline TGapField GapField(long double x, double t, int p);
+inline TGapField GapField(Extended x, double t, int p);
 
 /// Sets GapVoltage, GapForce and Acceleration for a particle at x at model time t with the
 /// voltage position p; true when x is in a gap.
-inline bool EvaluateGapField(long double x, double t, int p);
+inline bool EvaluateGapField(Extended x, double t, int p);
 
 // The gap test and field run once per particle and step, so they are inline, over tables that
 // InitTubeLengths fills once.
 namespace line_tables {
 
-inline constexpr double Factor[10] = {0, 1.002, -1.002, 1.001, -1.001, 1.001,
-                                      -1.001, 1.001, -1.001, 1.001};
+inline constexpr double Factor[10] = {0,     1.002,  -1.002, 1.001,  -1.001,
+                                      1.001, -1.001, 1.001,  -1.001, 1.001};
 /// The doubles that gap k's window (Gk - 0.005, Gk + 0.005], bounds in extended precision,
 /// holds first and last: for a double x the window test is FirstIn <= x <= LastIn, in doubles.
 extern double FirstIn[10];
@@ -142,16 +139,16 @@ inline bool InGap(double x) {
     return k != 0;
 }
 
-inline TGapField GapField(long double x, double t, int p) {
+inline TGapField GapField(Extended x, double t, int p) {
     using namespace line_tables;
     // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
     if (!InGap(static_cast<double>(x)))
         return TGapField{false, 0, 0, 0};
-    const long double cosine = CachedPhaseCos(RunTimeCos, t);
+    const Extended cosine = CachedPhaseCos(RunTimeCos, t);
     // (-GapFactor x p) x 10 and -GapFactor x (10 p) are both exact in extended precision: a
     // double factor times an integer below 2^11 fits the 64-bit significand.
-    const long double voltage = cosine * (-static_cast<long double>(GapFactor) * UAmplitude(p));
-    const long double force = (Charge * voltage) / GapWidth;
+    const Extended voltage = cosine * (-Extended(GapFactor) * UAmplitude(p));
+    const Extended force = (Charge * voltage) / GapWidth;
     return TGapField{true, voltage, force, force / Mass};
 }
 
@@ -163,13 +160,13 @@ inline void KeepGapField(const TGapField& field) {
         GapForce = field.Force;
         Acceleration = field.Acceleration;
     } else {
-        std::memset(&GapVoltage, 0, sizeof GapVoltage);
-        std::memset(&GapForce, 0, sizeof GapForce);
-        std::memset(&Acceleration, 0, sizeof Acceleration);
+        std::memset(static_cast<void*>(&GapVoltage), 0, sizeof GapVoltage);
+        std::memset(static_cast<void*>(&GapForce), 0, sizeof GapForce);
+        std::memset(static_cast<void*>(&Acceleration), 0, sizeof Acceleration);
     }
 }
 
-inline bool EvaluateGapField(long double x, double t, int p) {
+inline bool EvaluateGapField(Extended x, double t, int p) {
     const TGapField field = GapField(x, t, p);
     KeepGapField(field);
     return field.In;

@@ -1,6 +1,7 @@
 // The static particle table with the origins beside it, and its routines.
 #include "model/particles.h"
 
+#include "model/extended_constants.h"
 #include "model/line.h"
 #include "model/run_state.h"
 #include "model/species.h"
@@ -28,7 +29,7 @@ void ClearParticles() {
     }
 }
 
-void AppendParticle(long double x, long double y, long double vx, long double vy, int32_t pixelX,
+void AppendParticle(Extended x, Extended y, Extended vx, Extended vy, int32_t pixelX,
                     int32_t pixelY) {
     ++ParticleCount;
     Particles[ParticleCount] = TParticle{x, y, vx, vy, pixelX, pixelY};
@@ -37,8 +38,8 @@ void AppendParticle(long double x, long double y, long double vx, long double vy
 
 void AppendInjectedParticle(double runTime) {
     AppendParticle(NewParticle.X, NewParticle.Y, NewParticle.VX, NewParticle.VY, -1, -1);
-    ParticleOrigins[ParticleCount] = TParticleOrigin{
-        ++LastSerial, runTime, static_cast<double>(GeneratorPhaseDegrees(runTime))};
+    ParticleOrigins[ParticleCount] =
+        TParticleOrigin{++LastSerial, runTime, static_cast<double>(GeneratorPhaseDegrees(runTime))};
 }
 
 void RemoveParticle(int32_t i) {
@@ -52,7 +53,7 @@ void MakeFreshParticle() {
     NewParticle.VY = 0;
     NewParticle.VX = InjectionSpeed;
     NewParticle.X = 0;
-    NewParticle.Y = RandomInt(1038) / 10000.0L + 0.1284L;
+    NewParticle.Y = Extended(RandomInt(1038)) / 10000 + kFreshRowTop;
 }
 
 void InjectInitialBunch() {
@@ -66,9 +67,13 @@ void InjectInitialBunch() {
     ParticleCount = 100;
 }
 
-int RandomInt(int n) { return std::uniform_int_distribution<int>(0, n - 1)(RandomSource); }
+int RandomInt(int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(RandomSource);
+}
 
-void SeedRandom(uint32_t seed) { RandomSource.seed(seed); }
+void SeedRandom(uint32_t seed) {
+    RandomSource.seed(seed);
+}
 
 void SeedRandomFromClock() {
     SeedRandom(static_cast<uint32_t>(

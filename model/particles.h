@@ -3,21 +3,23 @@
 // the random source of injection.
 #pragma once
 
+#include "model/extended.h"
+
 #include <cstdint>
 
 namespace velantor {
 
 struct TParticle {
-    long double X;  ///< m along the line from the injection point
-    long double Y;  ///< m across it, downward in the view
-    long double VX; ///< m/s
-    long double VY; ///< m/s
+    Extended X;     ///< m along the line from the injection point
+    Extended Y;     ///< m across it, downward in the view
+    Extended VX;    ///< m/s
+    Extended VY;    ///< m/s
     int32_t PixelX; ///< view pixel of the marker last drawn
     int32_t PixelY;
 };
 
 struct TNewParticle {
-    long double X, Y, VX, VY;
+    Extended X, Y, VX, VY;
 };
 
 /// When and at which phase a bunch particle was injected. It lies beside the particle's record in
@@ -40,7 +42,7 @@ extern TNewParticle NewParticle;
 void ClearParticles();
 
 /// ParticleCount + 1, then that entry receives the six values and an origin with serial 0.
-void AppendParticle(long double x, long double y, long double vx, long double vy, int32_t pixelX,
+void AppendParticle(Extended x, Extended y, Extended vx, Extended vy, int32_t pixelX,
                     int32_t pixelY);
 
 /// Appends NewParticle with pixels -1, -1 as the next injected particle: the next serial, and the

@@ -8,8 +8,8 @@ bool Paused = false;
 bool ResetRequested = false;
 bool SingleMode = false;
 
-long double RfClock = 0;
-long double StepTime = 0;
+Extended RfClock = 0;
+Extended StepTime = 0;
 
 TRunHooks RunHooks;
 

@@ -2,6 +2,8 @@
 // the hook table through which a run reaches the window (event pump, drawing, controls, fields).
 #pragma once
 
+#include "model/extended.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -12,8 +14,8 @@ extern bool Paused;         ///< a run in progress spins in its event pump
 extern bool ResetRequested; ///< a run that ends restores the empty view and trace
 extern bool SingleMode;     ///< the run started last was a single-particle run
 
-extern long double RfClock;  ///< model s; drives only the polarity labels and the trace
-extern long double StepTime; ///< model s integrated in the current step
+extern Extended RfClock;  ///< model s; drives only the polarity labels and the trace
+extern Extended StepTime; ///< model s integrated in the current step
 
 /// Everything a run needs from the window. Every hook starts empty, so `TRunHooks{}` is valid: a
 /// headless run then sees the window's start settings (100 kV, speed 120, trace "konstant") and

@@ -15,7 +15,9 @@ namespace velantor {
 /// Nearest integer, halves to even: lrint rounds in the current mode, which is the default one.
 /// Built with -fno-math-errno it is a single integer store of the x87 value (fistp); nearbyint
 /// would save and restore the floating-point environment on every call.
-inline int32_t RoundToPixel(long double v) { return static_cast<int32_t>(std::lrint(v)); }
+inline int32_t RoundToPixel(Extended v) {
+    return static_cast<int32_t>(Lrint(v));
+}
 
 /// The hooks of a step as a type, so that each run's step is written once and instantiated
 /// twice: through the hook table, as the window fills it, and headless, where the drawing calls
@@ -70,34 +72,34 @@ template <class THooks> void PumpEvents() {
 /// x := x + d, and the new x. A zero d leaves every x but a zero exactly as it is (NaN and
 /// infinity included), so the store, an 80-bit store of the x87 and slow, is left out then:
 /// outside the gaps the speed does not change, and across the line nothing moves.
-inline long double AddTo(long double& x, long double d) {
-    const long double old = x;
+inline Extended AddTo(Extended& x, Extended d) {
+    const Extended old = x;
     if (d == 0 && old != 0)
         return old;
-    const long double sum = old + d;
+    const Extended sum = old + d;
     x = sum;
     return sum;
 }
 
 struct TPosition {
-    long double X, Y;
+    Extended X, Y;
 };
 
 /// Velocity first, then position with the new velocity, over dt, the StepTime of the step, in
 /// the field just evaluated; returns the new position, which the step goes on with.
-inline TPosition Integrate(TParticle& p, const TGapField& field, long double dt) {
+inline TPosition Integrate(TParticle& p, const TGapField& field, Extended dt) {
     // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step. Speed and
     // position change in nearly every step anyway; the position across the line nearly never.
-    const long double vx = field.In ? (p.VX = p.VX + field.Acceleration * dt) : AddTo(p.VX, 0.0L);
-    const long double x = p.X = p.X + vx * dt;
+    const Extended vx = field.In ? (p.VX = p.VX + field.Acceleration * dt) : AddTo(p.VX, 0);
+    const Extended x = p.X = p.X + vx * dt;
     return TPosition{x, AddTo(p.Y, p.VY * dt)};
 }
 
 /// Moves the particle's marker to its position `at` when the rounded pixel changed: erase the old
 /// block, draw the new.
 template <class THooks> void MoveMarker(TParticle& p, TPosition at, int width) {
-    const int32_t px = RoundToPixel(366.0L * at.X);
-    const int32_t py = RoundToPixel(366.0L * at.Y);
+    const int32_t px = RoundToPixel(366 * at.X);
+    const int32_t py = RoundToPixel(366 * at.Y);
     if (px != p.PixelX || py != p.PixelY) {
         THooks::DrawParticleMarker(p.PixelX, p.PixelY, width);
         THooks::DrawParticleMarker(px, py, width);
@@ -114,11 +116,12 @@ template <class THooks> void PlotTrace(bool gapMarker, double& sweepStart, doubl
         // The point asks for the phase at RfClock as often as a trace option is checked.
         if (THooks::TraceConstant())
             traceValue =
-                static_cast<double>(CachedPhaseCos(line_tables::RfClockCos, RfClock) * 1000.0L);
+                static_cast<double>(CachedPhaseCos(line_tables::RfClockCos, RfClock) * 1000);
         if (THooks::TraceVariable())
-            traceValue = static_cast<double>(CachedPhaseCos(line_tables::RfClockCos, RfClock) *
-                                             ((THooks::VoltagePosition() * 0.7L) * 10.0L));
-        const int32_t tx = RoundToPixel((RfClock - sweepStart) * 2.5e8L) + 8;
+            traceValue = static_cast<double>(
+                CachedPhaseCos(line_tables::RfClockCos, RfClock) *
+                ((Extended(THooks::VoltagePosition()) * kVariableTraceScale) * 10));
+        const int32_t tx = RoundToPixel((RfClock - sweepStart) * 2.5e8) + 8;
         THooks::PlotTracePoint(tx, traceValue);
         if (gapMarker)
             THooks::DrawGapMarker(tx);
@@ -133,12 +136,14 @@ template <class THooks> void PlotTrace(bool gapMarker, double& sweepStart, doubl
 void ResetDisplayForStart();
 
 /// The RunTime that the clock advance of the current step reaches, rounded to double as stored.
-inline double RunTimeAfterStep(double runTime) { return static_cast<double>(runTime + StepTime); }
+inline double RunTimeAfterStep(double runTime) {
+    return static_cast<double>(runTime + StepTime);
+}
 
 /// RunTime and RfClock advance by the step just integrated; then StepTime takes TimeStep, so a
 /// speed change made during this step applies from the next one.
 inline void AdvanceClocks(double& runTime) {
-    const long double dt = StepTime;
+    const Extended dt = StepTime;
     RfClock = RfClock + dt;
     runTime = RunTimeAfterStep(runTime);
     // Equal values of the step are equal bits (both positive), and the store is slow.

@@ -1,6 +1,7 @@
 // Single-particle run. The step pumps events at its start, after the polarity labels.
 #include "model/single_run.h"
 
+#include "model/extended_constants.h"
 #include "model/line.h"
 #include "model/particles.h"
 #include "model/run_state.h"
@@ -14,7 +15,7 @@ TSingleTally SingleTally = {};
 
 namespace {
 
-void CloseCrossing(long double vx) {
+void CloseCrossing(Extended vx) {
     TSingleTally& t = SingleTally;
     if (t.CurrentGap != 0 && t.CrossingCount <= kMaxCrossings) {
         TGapCrossing& c = t.Crossings[t.CrossingCount - 1];
@@ -46,7 +47,7 @@ void TallyGap(bool inGap, const TParticle& p, double runTime) {
 void StartSingleParticleRun() {
     ClearRunFlags(true);
     ComputeInjectionSpeed(RunHooks.VoltagePosition());
-    Particles[0] = TParticle{0, 0.1803L, InjectionSpeed, 0, -2, -2};
+    Particles[0] = TParticle{0, kSingleRow, InjectionSpeed, 0, -2, -2};
     ResetDisplayForStart();
     ClearParticles();
     RunSingleParticle();

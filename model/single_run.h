@@ -2,6 +2,8 @@
 // at a time, ending with its final speed and acceleration time; and its tally for observers.
 #pragma once
 
+#include "model/extended.h"
+
 #include <cstdint>
 
 namespace velantor {
@@ -11,11 +13,11 @@ enum class TOutcome { Running, End, Backwards, Stopped };
 
 /// One passage of the single particle through a gap.
 struct TGapCrossing {
-    int32_t Gap;              ///< 1..9
-    double RunTime;           ///< model s of the first step inside the gap
-    long double PhaseDegrees; ///< the gap voltage's phase from its accelerating crest then
-    long double EntryKeV;     ///< kinetic energy before that step, keV of the real machine
-    long double GainKeV;      ///< gained until the first step outside the gap (or the run's end)
+    int32_t Gap;           ///< 1..9
+    double RunTime;        ///< model s of the first step inside the gap
+    Extended PhaseDegrees; ///< the gap voltage's phase from its accelerating crest then
+    Extended EntryKeV;     ///< kinetic energy before that step, keV of the real machine
+    Extended GainKeV;      ///< gained until the first step outside the gap (or the run's end)
 };
 
 inline constexpr int kMaxCrossings = 256;

@@ -3,19 +3,21 @@
 // so model speeds are 1/10 and model times 10 times the real ones.
 #pragma once
 
+#include "model/extended.h"
+
 #include <cstdint>
 
 namespace velantor {
 
 enum class Species { Proton, Deuteron, Triton };
 
-extern long double Mass;   ///< kg, of the selected species
-extern long double Charge; ///< C, the same for all three species
+extern Extended Mass;   ///< kg, of the selected species
+extern Extended Charge; ///< C, the same for all three species
 
-extern long double TimeStep;       ///< model seconds per step, from the speed scroll bar
-extern int32_t StepsPerInjection;  ///< steps of 4e-10 s, rounded half to even
-extern double Frequency;           ///< model Hz, 1000 x frequency position
-extern double InjectionSpeed;      ///< model m/s at the entrance, rounded to double
+extern Extended TimeStep;         ///< model seconds per step, from the speed scroll bar
+extern int32_t StepsPerInjection; ///< steps of 4e-10 s, rounded half to even
+extern double Frequency;          ///< model Hz, 1000 x frequency position
+extern double InjectionSpeed;     ///< model m/s at the entrance, rounded to double
 
 /// Sets Mass and Charge; nothing else changes.
 void SelectSpecies(Species species);
@@ -28,7 +30,9 @@ void UpdateFrequency(int position);
 
 /// Voltage position 10..200: the model's voltage amplitude in V, 10 x position; never stored, so
 /// every use sees the position of that moment.
-inline long double UAmplitude(int position) { return 10.0L * position; }
+inline Extended UAmplitude(int position) {
+    return Extended(10) * position;
+}
 
 /// InjectionSpeed = sqrt(((Charge / Mass) x 2 x position) x 10), the speed one pass through the
 /// peak voltage gives.
@@ -36,7 +40,7 @@ void ComputeInjectionSpeed(int position);
 
 /// The kinetic energy of a particle of the selected species at model speed vx, in keV of the real
 /// machine: the model runs at a hundredth of the voltage, so its energies are a hundredth.
-long double ShownKineticEnergyKeV(long double vx);
+Extended ShownKineticEnergyKeV(Extended vx);
 
 struct TPresetPositions {
     int Voltage;

@@ -1,0 +1,238 @@
+// The software extended type's functions beyond the four operations: square root, cosine,
+// rounding to integers and the exact remainder.
+#include "model/soft_extended.h"
+
+#include <cstdlib>
+
+namespace velantor {
+
+using soft::U128;
+
+namespace soft {
+
+void OutOfRange() {
+    std::abort();
+}
+
+} // namespace soft
+
+namespace {
+
+// Bit i of the significand, 0 outside it.
+int BitAt(uint64_t m, int i) {
+    return i >= 0 && i < 64 ? static_cast<int>((m >> i) & 1) : 0;
+}
+
+// The integer part of |x| and the bits below it: fraction / 2^fractionBits, for Exponent < 63;
+// below one half the fraction is only known not to be zero.
+struct TSplit {
+    uint64_t Integer;
+    uint64_t Fraction;
+    int FractionBits; // 1..64
+};
+
+TSplit Split(SoftExtended x) {
+    const int bits = 63 - x.Exponent;
+    if (bits >= 64)
+        return {0, x.Significand, 64};
+    return {x.Significand >> bits, x.Significand & ((uint64_t{1} << bits) - 1), bits};
+}
+
+bool IsInteger(SoftExtended x) {
+    return x.Significand == 0 || x.Exponent >= 63;
+}
+
+} // namespace
+
+SoftExtended Sqrt(SoftExtended x) {
+    if (x.Significand == 0)
+        return x;
+    if (x.Negative)
+        soft::OutOfRange();
+    // x = R x 2^(E - k) with R = Significand x 2^k of 131 or 132 bits and E - k even: the root of
+    // R, bit by bit, has 66 bits, two below the significand, and the remainder is the sticky bit.
+    const int32_t e = x.Exponent - 63;
+    const int k = (e - 67) % 2 == 0 ? 67 : 68;
+    U128 root = 0, remainder = 0;
+    for (int pair = 0; pair < 66; ++pair) {
+        const int high = 131 - 2 * pair - k;
+        remainder = (remainder << 2) | static_cast<U128>(BitAt(x.Significand, high) << 1 |
+                                                         BitAt(x.Significand, high - 1));
+        const U128 trial = (root << 2) | 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root |= 1;
+        }
+    }
+    return soft::Round(false, root | (remainder != 0 ? 1 : 0), (e - k) / 2);
+}
+
+SoftExtended Nearbyint(SoftExtended x) {
+    if (IsInteger(x))
+        return x;
+    if (x.Exponent < -1)
+        return SoftExtended::Zero(x.Negative); // below one half
+    const TSplit s = Split(x);
+    const uint64_t half = uint64_t{1} << (s.FractionBits - 1);
+    uint64_t n = s.Integer;
+    if (s.Fraction > half || (s.Fraction == half && (n & 1) != 0))
+        ++n;
+    return n == 0 ? SoftExtended::Zero(x.Negative) : soft::Round(x.Negative, n, 0);
+}
+
+SoftExtended Floor(SoftExtended x) {
+    if (IsInteger(x))
+        return x;
+    const TSplit s = Split(x);
+    if (s.Fraction == 0)
+        return x;
+    const uint64_t n = x.Negative ? s.Integer + 1 : s.Integer;
+    return n == 0 ? SoftExtended::Zero(x.Negative) : soft::Round(x.Negative, n, 0);
+}
+
+int64_t Trunc(SoftExtended x) {
+    if (x.Significand == 0)
+        return 0;
+    if (x.Exponent >= 63)
+        soft::OutOfRange();
+    const int64_t n = static_cast<int64_t>(Split(x).Integer);
+    return x.Negative ? -n : n;
+}
+
+int64_t Lrint(SoftExtended x) {
+    return Trunc(Nearbyint(x));
+}
+
+SoftExtended Fmod(SoftExtended x, SoftExtended y) {
+    if (y.Significand == 0)
+        soft::OutOfRange();
+    if (x.Significand == 0 || x.Exponent < y.Exponent ||
+        (x.Exponent == y.Exponent && x.Significand < y.Significand))
+        return x;
+    // The remainder of Significand(x) x 2^(Ex - Ey) by Significand(y), one bit at a time.
+    U128 r = x.Significand % y.Significand;
+    for (int32_t i = y.Exponent; i < x.Exponent; ++i)
+        r = (r << 1) % y.Significand;
+    return r == 0 ? SoftExtended::Zero(x.Negative) : soft::Round(x.Negative, r, y.Exponent - 63);
+}
+
+namespace {
+
+// Fixed-point numbers with 128 fraction bits.
+struct TWide {
+    U128 High, Low;
+};
+
+TWide Multiply(U128 a, U128 b) {
+    const U128 mask = ~uint64_t{0};
+    const U128 a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+    const U128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const U128 middle = (p00 >> 64) + (p01 & mask) + (p10 & mask);
+    return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64), (middle << 64) | (p00 & mask)};
+}
+
+// a x b for two fractions below 1.
+U128 FractionProduct(U128 a, U128 b) {
+    return Multiply(a, b).High;
+}
+
+// 2/pi x 2^320, most significant word first; pi/2 x 2^127.
+constexpr uint64_t kTwoOverPi[5] = {0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041,
+                                    0xfe5163abdebbc561, 0xb7246e3a424dd2e0};
+constexpr U128 kHalfPi = (static_cast<U128>(0xc90fdaa22168c234) << 64) | 0xc4c6628b80dc1cd1;
+
+// Bits [low, low + 128) of the 384-bit product m x kTwoOverPi, zero outside it.
+U128 ProductBits(const uint64_t product[6], int low) {
+    U128 bits = 0;
+    for (int i = 127; i >= 0; --i) {
+        const int at = low + i;
+        const int bit =
+            at >= 0 && at < 384 ? static_cast<int>((product[at / 64] >> (at % 64)) & 1) : 0;
+        bits = (bits << 1) | static_cast<U128>(bit);
+    }
+    return bits;
+}
+
+// sin or cos of r, a fraction below pi/4, by its Taylor series; each term is truncated, so the
+// sum is low by at most a unit of 2^-128 per term.
+U128 SinSeries(U128 r) {
+    const U128 r2 = FractionProduct(r, r);
+    U128 term = r, sum = r;
+    for (int n = 2; term != 0; n += 2) {
+        term = FractionProduct(term, r2) / static_cast<U128>(n * (n + 1));
+        sum = n % 4 == 2 ? sum - term : sum + term;
+    }
+    return sum;
+}
+
+// 1 - cos r.
+U128 OneMinusCosSeries(U128 r) {
+    const U128 r2 = FractionProduct(r, r);
+    U128 term = r2 / 2, sum = r2 / 2;
+    for (int n = 3; term != 0; n += 2) {
+        term = FractionProduct(term, r2) / static_cast<U128>(n * (n + 1));
+        sum = n % 4 == 3 ? sum - term : sum + term;
+    }
+    return sum;
+}
+
+// The approximation y x 2^-128 rounded to 64 bits. The true value lies within 2^14 units of y,
+// so this is its correct rounding unless a rounding boundary, a half-way point between two
+// extended values, lies that close: then the check fails loudly. (A power of two between them
+// is no boundary: the nearest half-way points lie far on both sides.)
+SoftExtended RoundChecked(bool negative, U128 y) {
+    constexpr int kErrorBits = 14;
+    const int lead = 127 - (y >> 64 != 0 ? std::countl_zero(static_cast<uint64_t>(y >> 64))
+                                         : 64 + std::countl_zero(static_cast<uint64_t>(y)));
+    const int below = lead - 63; // bits below the significand
+    if (below <= kErrorBits + 1)
+        soft::OutOfRange();
+    const U128 rest = y & ((U128{1} << below) - 1), half = U128{1} << (below - 1);
+    const U128 distance = rest > half ? rest - half : half - rest;
+    if (distance <= (U128{1} << kErrorBits))
+        soft::OutOfRange();
+    return soft::Round(negative, y, -128);
+}
+
+} // namespace
+
+SoftExtended Cos(SoftExtended x) {
+    if (x.Significand == 0)
+        return SoftExtended(1);
+    if (x.Exponent > 64)
+        soft::OutOfRange();
+    // |x| x 2/pi = product x 2^(Exponent - 63 - 320): the quarter turns, mod 4, and the 128 bits
+    // of their fraction; the 2/pi bits left out weigh below 2^-190 there.
+    uint64_t product[6] = {};
+    U128 carry = 0;
+    for (int i = 0; i < 5; ++i) {
+        const U128 p = static_cast<U128>(x.Significand) * kTwoOverPi[4 - i] + carry;
+        product[i] = static_cast<uint64_t>(p);
+        carry = p >> 64;
+    }
+    product[5] = static_cast<uint64_t>(carry);
+    const int point = 383 - x.Exponent; // bit of the product worth one quarter turn
+    int quadrant = static_cast<int>((ProductBits(product, point) & 3));
+    U128 fraction = ProductBits(product, point - 128);
+    // The nearest quarter turn instead when the fraction passes a half: r is then negative.
+    bool negativeR = false;
+    if (fraction >> 127) {
+        quadrant = (quadrant + 1) % 4;
+        fraction = 0 - fraction;
+        negativeR = true;
+    }
+    const TWide scaled = Multiply(fraction, kHalfPi); // r x 2^255
+    const U128 r = (scaled.High << 1) | (scaled.Low >> 127);
+    // cos(q pi/2 + r): cos r, -sin r, -cos r, sin r.
+    if (quadrant % 2 == 1) {
+        const bool negative = (quadrant == 1) != negativeR;
+        return RoundChecked(negative, SinSeries(r));
+    }
+    const U128 oneMinus = OneMinusCosSeries(r);
+    if (oneMinus == 0)
+        return SoftExtended(quadrant == 0 ? 1 : -1);
+    return RoundChecked(quadrant == 2, 0 - oneMinus);
+}
+
+} // namespace velantor
