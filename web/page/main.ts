@@ -15,6 +15,7 @@ const queue: QueuedEvent[] = [];
 let module: VelantorModule;
 let handling: Promise<void> | null = null;
 let closed = false;
+let framesShown = 0;
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
@@ -87,6 +88,7 @@ function PageInterface() {
       byId("Reopen").focus();
     },
     showFrame(viewPixels: number, tracePixels: number) {
+      ++framesShown;
       if (viewPixels)
         ShowImage(view, viewPixels, 1000, 280);
       if (tracePixels)
@@ -189,9 +191,12 @@ async function Start(): Promise<void> {
   document.documentElement.dataset.ready = "";
 }
 
-// What the tests use: whether the page is idle, and the module's own test entries.
+// What the tests and the benchmark use: whether the page is idle, the end of the handling in
+// progress, the frames shown so far, and the module's own test entries.
 (window as any).velantor = {
   idle: () => handling === null && queue.length === 0,
+  handled: () => handling ?? Promise.resolve(),
+  framesShown: () => framesShown,
   call: (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
     module.ccall(name, returnType, argTypes, args),
 };

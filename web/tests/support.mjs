@@ -5,7 +5,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { LaunchBrowser } from "./browser.mjs";
+import { LaunchBrowser } from "../browser.mjs";
 
 export const PagePath = process.env.VELANTOR_PAGE;
 export const TestDir = process.env.VELANTOR_TEST_DIR;
