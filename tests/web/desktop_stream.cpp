@@ -48,8 +48,6 @@ void Perform(const TRecordedEvent& e) {
         bars[c - static_cast<int>(TControl::ScrollBar1)]->setValue(e.Position);
     else if (e.Control >= TControl::RadioButton1 && e.Control <= TControl::RadioButton5)
         radios[c - static_cast<int>(TControl::RadioButton1)]->click();
-    else if (e.Control == TControl::Window)
-        f.close();
 }
 
 // Inside pump call k: the window's own pump, then every event the page handled in its call k.

@@ -7,7 +7,6 @@ export const Controls = [
   "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5",
   "Edit1", "Edit2", "Edit3", "Edit4",
   "Panel2", "Panel5", "Panel6",
-  "Window",
 ] as const;
 
 export type ControlName = (typeof Controls)[number];

@@ -3,9 +3,9 @@
 #include "web/shell/display.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
+#include "model/extended.h"
 #include "web/shell/page.h"
 
 namespace velantor::web {
@@ -31,6 +31,8 @@ constexpr int kGapMarkerTop = 4;
 constexpr int kGapMarkerBottom = 105;
 constexpr int kLabelColumn[10] = {90, 144, 208, 281, 367, 461, 563, 674, 790, 914};
 constexpr int kLabelTop = 13;
+// 0.04 pixel rows a volt, in the model's type with the bits of the desktop's long double.
+constexpr Extended kTraceRowScale = ExtendedFromBits(0x3ffa, 0xa3d70a3d70a3d70a);
 
 uint32_t ViewBuffer[kViewWidth * kViewHeight];
 uint32_t TraceShown[kTraceAreaWidth * kTraceHeight];
@@ -109,7 +111,7 @@ void RefreshView() {
 }
 
 void PlotTracePoint(int32_t tx, double value) {
-    const long double row = 55.0L - std::nearbyint(0.04L * value);
+    const int64_t row = 55 - Lrint(kTraceRowScale * Extended(value));
     if (tx < 0 || tx >= kTraceWidth || row < 0 || row >= kTraceHeight)
         return;
     DrawTraceColumn(tx, static_cast<int>(row), static_cast<int>(row), kTraceColour);

@@ -217,7 +217,7 @@ void Check(TControl radio) {
 // Input on a control that a panel covers does not reach it, as on the desktop.
 bool Reachable(TControl control) {
     if (Panel5Visible)
-        return control == TControl::Button1 || control == TControl::Window;
+        return control == TControl::Button1;
     if (Panel6Visible)
         for (TControl covered : {TControl::ScrollBar1, TControl::ScrollBar3, TControl::RadioButton3,
                                  TControl::RadioButton4, TControl::RadioButton5, TControl::Button8})
@@ -269,8 +269,6 @@ void Handle(const TEvent& event) {
     case TControl::RadioButton4:
     case TControl::RadioButton5:
         return Check(event.Control);
-    case TControl::Window:
-        return Close();
     default:
         return;
     }

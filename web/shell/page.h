@@ -36,11 +36,10 @@ enum class TControl : int32_t {
     Panel2,
     Panel5,
     Panel6,
-    Window, ///< the window's close: "Ende" or the page being left
 };
 
-/// One input event as the page queued it: a click on a button or radio button, a new position
-/// asked of a scroll bar, or the close of the window.
+/// One input event as the page queued it: a click on a button or radio button, or a new position
+/// asked of a scroll bar.
 struct TEvent {
     TControl Control;
     int32_t Position; ///< scroll bars only
