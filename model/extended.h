@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if VELANTOR_SOFT_EXTENDED
@@ -14,6 +15,13 @@
 #endif
 
 namespace velantor {
+
+/// An extended value's 80 bits as the x87 keeps them in memory: the significand, then sign and
+/// biased exponent.
+struct TExtendedBits {
+    uint64_t Significand;
+    uint16_t SignExponent;
+};
 
 #if VELANTOR_SOFT_EXTENDED
 
@@ -25,6 +33,10 @@ constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand)
 
 inline TBinaryValue BinaryOf(Extended x) {
     return {x.Negative, x.Significand, x.Exponent - 63};
+}
+
+inline TExtendedBits BitsOf(Extended x) {
+    return {x.Significand, x.SignExponentBits()};
 }
 
 #else
@@ -44,16 +56,35 @@ constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand)
 
 // glibc's cosl on x86-64 is portable code, not the x87 instruction, and not always correctly
 // rounded; the model's results are those of this cosine all the same.
-inline Extended Cos(Extended x) { return std::cos(x); }
-inline Extended Sqrt(Extended x) { return std::sqrt(x); }
-inline Extended Nearbyint(Extended x) { return std::nearbyint(x); }
-inline Extended Floor(Extended x) { return std::floor(x); }
-inline Extended Fabs(Extended x) { return std::fabs(x); }
-inline Extended Fmod(Extended x, Extended y) { return std::fmod(x, y); }
+inline Extended Cos(Extended x) {
+    return std::cos(x);
+}
+inline Extended Sqrt(Extended x) {
+    return std::sqrt(x);
+}
+inline Extended Nearbyint(Extended x) {
+    return std::nearbyint(x);
+}
+inline Extended Floor(Extended x) {
+    return std::floor(x);
+}
+inline Extended Fabs(Extended x) {
+    return std::fabs(x);
+}
+inline Extended Fmod(Extended x, Extended y) {
+    return std::fmod(x, y);
+}
+inline Extended NextAfter(Extended x, Extended toward) {
+    return std::nextafter(x, toward);
+}
 /// Rounds in the current mode, which is the default one; built with -fno-math-errno it is a single
 /// integer store of the x87 (fistp).
-inline int64_t Lrint(Extended x) { return std::lrint(x); }
-inline int64_t Trunc(Extended x) { return static_cast<int64_t>(x); }
+inline int64_t Lrint(Extended x) {
+    return std::lrint(x);
+}
+inline int64_t Trunc(Extended x) {
+    return static_cast<int64_t>(x);
+}
 
 inline bool IsFinite(Extended x) {
     return std::isfinite(x);
@@ -70,6 +101,13 @@ inline TBinaryValue BinaryOf(Extended x) {
     int exponent = 0;
     const long double fraction = std::frexp(std::fabs(x), &exponent);
     return {std::signbit(x), static_cast<uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+}
+
+inline TExtendedBits BitsOf(Extended x) {
+    TExtendedBits bits;
+    std::memcpy(&bits.Significand, &x, 8);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+    return bits;
 }
 
 #endif

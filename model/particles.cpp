@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
+#include <random> // std::mt19937, whose sequence the standard fixes
 
 namespace velantor {
 
@@ -67,8 +67,18 @@ void InjectInitialBunch() {
     ParticleCount = 100;
 }
 
+// The multiply-and-reject method (Lemire) on the engine's 32 bits, as libstdc++'s
+// uniform_int_distribution does it for a 32-bit engine: the same positions from a seed on every
+// platform, and the same as with libstdc++ before.
 int RandomInt(int n) {
-    return std::uniform_int_distribution<int>(0, n - 1)(RandomSource);
+    const uint32_t range = static_cast<uint32_t>(n);
+    uint64_t product = uint64_t{static_cast<uint32_t>(RandomSource())} * range;
+    if (static_cast<uint32_t>(product) < range) {
+        const uint32_t threshold = (0u - range) % range;
+        while (static_cast<uint32_t>(product) < threshold)
+            product = uint64_t{static_cast<uint32_t>(RandomSource())} * range;
+    }
+    return static_cast<int>(product >> 32);
 }
 
 void SeedRandom(uint32_t seed) {

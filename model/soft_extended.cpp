@@ -2,6 +2,7 @@
 // rounding to integers and the exact remainder.
 #include "model/soft_extended.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace velantor {
@@ -15,6 +16,46 @@ void OutOfRange() {
 }
 
 } // namespace soft
+
+SoftExtended::SoftExtended(long double v) {
+    if (!std::isfinite(v))
+        soft::OutOfRange();
+    if (v == 0) {
+        *this = Zero(std::signbit(v));
+        return;
+    }
+    // The significand in two 64-bit halves; a binary128 one has 49 bits more at most, all of
+    // them in the second half.
+    int exponent = 0;
+    const long double scaled = std::ldexp(std::frexp(std::fabs(v), &exponent), 64);
+    const long double whole = std::floor(scaled);
+    const uint64_t high = static_cast<uint64_t>(whole);
+    const uint64_t low = static_cast<uint64_t>(std::ldexp(scaled - whole, 64));
+    *this = soft::Round(std::signbit(v), (static_cast<U128>(high) << 64) | low, exponent - 128);
+}
+
+SoftExtended NextAfter(SoftExtended x, SoftExtended toward) {
+    if (x == toward)
+        return toward;
+    if (x.Significand == 0) {
+        x = SoftExtended::FromBits(static_cast<uint16_t>(toward < x ? 0x8001 : 0x0001),
+                                   uint64_t{1} << 63); // the smallest normal value
+        return x;
+    }
+    // Away from zero or toward it, in the significand and carried into the exponent.
+    if ((toward > x) != x.Negative) {
+        if (++x.Significand == 0) {
+            x.Significand = uint64_t{1} << 63;
+            ++x.Exponent;
+        }
+    } else if (--x.Significand < uint64_t{1} << 63) {
+        x.Significand = ~uint64_t{0};
+        --x.Exponent;
+    }
+    if (x.Exponent < soft::kMinExponent || x.Exponent > soft::kMaxExponent)
+        soft::OutOfRange();
+    return x;
+}
 
 namespace {
 
@@ -154,10 +195,9 @@ U128 ProductBits(const uint64_t product[6], int low) {
     return bits;
 }
 
-// sin or cos of r, a fraction below pi/4, by its Taylor series; each term is truncated, so the
-// sum is low by at most a unit of 2^-128 per term.
-U128 SinSeries(U128 r) {
-    const U128 r2 = FractionProduct(r, r);
+// sin r by its Taylor series, for r = R x 2^-(128 + u) below pi/4 and r2 = r^2 x 2^128; each term
+// is truncated, so the sum is low by at most a unit of R per term.
+U128 SinSeries(U128 r, U128 r2) {
     U128 term = r, sum = r;
     for (int n = 2; term != 0; n += 2) {
         term = FractionProduct(term, r2) / static_cast<U128>(n * (n + 1));
@@ -166,9 +206,8 @@ U128 SinSeries(U128 r) {
     return sum;
 }
 
-// 1 - cos r.
-U128 OneMinusCosSeries(U128 r) {
-    const U128 r2 = FractionProduct(r, r);
+// (1 - cos r) x 2^128 from r2 = r^2 x 2^128.
+U128 OneMinusCosSeries(U128 r2) {
     U128 term = r2 / 2, sum = r2 / 2;
     for (int n = 3; term != 0; n += 2) {
         term = FractionProduct(term, r2) / static_cast<U128>(n * (n + 1));
@@ -177,11 +216,11 @@ U128 OneMinusCosSeries(U128 r) {
     return sum;
 }
 
-// The approximation y x 2^-128 rounded to 64 bits. The true value lies within 2^14 units of y,
-// so this is its correct rounding unless a rounding boundary, a half-way point between two
-// extended values, lies that close: then the check fails loudly. (A power of two between them
-// is no boundary: the nearest half-way points lie far on both sides.)
-SoftExtended RoundChecked(bool negative, U128 y) {
+// The approximation y x 2^exponent rounded to 64 bits. The true value lies within 2^14 units of
+// y, so this is its correct rounding unless a rounding boundary, a half-way point between two
+// extended values, lies that close: then the check fails loudly. (A power of two between them is
+// no boundary: the nearest half-way points lie far on both sides.)
+SoftExtended RoundChecked(bool negative, U128 y, int exponent) {
     constexpr int kErrorBits = 14;
     const int lead = 127 - (y >> 64 != 0 ? std::countl_zero(static_cast<uint64_t>(y >> 64))
                                          : 64 + std::countl_zero(static_cast<uint64_t>(y)));
@@ -192,7 +231,11 @@ SoftExtended RoundChecked(bool negative, U128 y) {
     const U128 distance = rest > half ? rest - half : half - rest;
     if (distance <= (U128{1} << kErrorBits))
         soft::OutOfRange();
-    return soft::Round(negative, y, -128);
+    return soft::Round(negative, y, exponent);
+}
+
+int BitOf(const uint64_t product[6], int at) {
+    return at >= 0 && at < 384 ? static_cast<int>((product[at / 64] >> (at % 64)) & 1) : 0;
 }
 
 } // namespace
@@ -202,8 +245,9 @@ SoftExtended Cos(SoftExtended x) {
         return SoftExtended(1);
     if (x.Exponent > 64)
         soft::OutOfRange();
-    // |x| x 2/pi = product x 2^(Exponent - 63 - 320): the quarter turns, mod 4, and the 128 bits
-    // of their fraction; the 2/pi bits left out weigh below 2^-190 there.
+    // |x| x 2/pi = product x 2^-point: the quarter turns, mod 4, above bit `point`, their fraction
+    // below it. The 2/pi bits left out make the product low by less than 2^64, so only the bits
+    // from 64 up are used.
     uint64_t product[6] = {};
     U128 carry = 0;
     for (int i = 0; i < 5; ++i) {
@@ -212,27 +256,37 @@ SoftExtended Cos(SoftExtended x) {
         carry = p >> 64;
     }
     product[5] = static_cast<uint64_t>(carry);
-    const int point = 383 - x.Exponent; // bit of the product worth one quarter turn
-    int quadrant = static_cast<int>((ProductBits(product, point) & 3));
-    U128 fraction = ProductBits(product, point - 128);
-    // The nearest quarter turn instead when the fraction passes a half: r is then negative.
-    bool negativeR = false;
-    if (fraction >> 127) {
+    const int point = 383 - x.Exponent;
+    int quadrant = static_cast<int>(ProductBits(product, point) & 3);
+    // Past half a quarter turn the distance to the next one instead, and r negative: the
+    // fraction's two's complement.
+    const bool negativeR = BitOf(product, point - 1) != 0;
+    if (negativeR) {
         quadrant = (quadrant + 1) % 4;
-        fraction = 0 - fraction;
-        negativeR = true;
+        bool carryOne = true;
+        for (uint64_t& word : product) {
+            word = ~word + (carryOne ? 1 : 0);
+            carryOne = carryOne && word == 0;
+        }
     }
-    const TWide scaled = Multiply(fraction, kHalfPi); // r x 2^255
-    const U128 r = (scaled.High << 1) | (scaled.Low >> 127);
+    // The fraction's 128 leading bits; it weighs below 2^-(1 + u).
+    int lead = point - 1;
+    while (lead >= 0 && BitOf(product, lead) == 0)
+        --lead;
+    const int u = point - 2 - lead;
+    if (lead - 127 < 64 + 10 || u < 0)
+        soft::OutOfRange();
+    const U128 fraction = ProductBits(product, lead - 127);
+    // r = f x pi/2 = R x 2^-(128 + u).
+    const U128 r = Multiply(fraction, kHalfPi).High;
+    const U128 r2 = 2 * u >= 128 ? 0 : FractionProduct(r, r) >> (2 * u);
     // cos(q pi/2 + r): cos r, -sin r, -cos r, sin r.
-    if (quadrant % 2 == 1) {
-        const bool negative = (quadrant == 1) != negativeR;
-        return RoundChecked(negative, SinSeries(r));
-    }
-    const U128 oneMinus = OneMinusCosSeries(r);
+    if (quadrant % 2 == 1)
+        return RoundChecked((quadrant == 1) != negativeR, SinSeries(r, r2), -128 - u);
+    const U128 oneMinus = OneMinusCosSeries(r2);
     if (oneMinus == 0)
         return SoftExtended(quadrant == 0 ? 1 : -1);
-    return RoundChecked(quadrant == 2, 0 - oneMinus);
+    return RoundChecked(quadrant == 2, 0 - oneMinus, -128);
 }
 
 } // namespace velantor

@@ -47,7 +47,8 @@ struct SoftExtended {
     constexpr SoftExtended(unsigned v) : SoftExtended(static_cast<long long>(v)) {}
     /// Exact: every finite double is an extended value.
     constexpr SoftExtended(double v) {
-        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        // The builtin, as the web build's library has no std::bit_cast.
+        const uint64_t bits = __builtin_bit_cast(uint64_t, v);
         const int32_t biased = static_cast<int32_t>((bits >> 52) & 0x7ff);
         const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
         if (biased == 0x7ff)
@@ -55,6 +56,10 @@ struct SoftExtended {
         const uint64_t significand = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
         *this = soft::Round(bits >> 63, significand, (biased == 0 ? 1 : biased) - 1075);
     }
+
+    /// For the tests' literals: exact where long double is the x87's type, elsewhere the
+    /// binary128 value rounded once. The model itself writes its constants as bit patterns.
+    SoftExtended(long double v);
 
     /// The x87 bit pattern: sign and biased exponent in 16 bits, the significand in 64.
     static constexpr SoftExtended FromBits(uint16_t signExponent, uint64_t significand) {
@@ -220,7 +225,7 @@ constexpr SoftExtended::operator double() const {
         soft::OutOfRange();
     const uint64_t bits = (uint64_t{Negative} << 63) | (static_cast<uint64_t>(e + 1023) << 52) |
                           (m & ((uint64_t{1} << 52) - 1));
-    return std::bit_cast<double>(bits);
+    return __builtin_bit_cast(double, bits);
 }
 
 /// Correctly rounded square root; a negative argument is out of range.
@@ -237,6 +242,9 @@ SoftExtended Fmod(SoftExtended x, SoftExtended y);
 int64_t Lrint(SoftExtended x);
 /// Truncated toward zero (|x| below 2^63).
 int64_t Trunc(SoftExtended x);
+
+/// The neighbour of x in the direction of toward (x itself when they are equal).
+SoftExtended NextAfter(SoftExtended x, SoftExtended toward);
 
 inline SoftExtended Fabs(SoftExtended x) {
     x.Negative = false;

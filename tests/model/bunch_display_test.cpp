@@ -110,11 +110,19 @@ TEST(BunchRunDisplay, TraceColumnTiesGoToEvenAndTheSweepRestartsAt999) {
         int Step, Column;
         const char* Why;
     } rows[] = {
-        {2, 8, "0.25"},         {3, 8, "tie 0.5 goes to even"}, {4, 9, "0.75"},
-        {7, 10, "tie 1.5 goes to even"}, {10, 10, "2.25"},     {11, 10, "tie 2.5 goes to even"},
-        {12, 11, "2.75"},       {3958, 997, "989.25"},          {3959, 998, "989.5"},
-        {3962, 998, "990.25: no restart at 998"},               {3963, 999, "restart at 999"},
-        {3964, 8, "a new sweep: 0.25 after the restart"},       {3966, 9, "0.75"},
+        {2, 8, "0.25"},
+        {3, 8, "tie 0.5 goes to even"},
+        {4, 9, "0.75"},
+        {7, 10, "tie 1.5 goes to even"},
+        {10, 10, "2.25"},
+        {11, 10, "tie 2.5 goes to even"},
+        {12, 11, "2.75"},
+        {3958, 997, "989.25"},
+        {3959, 998, "989.5"},
+        {3962, 998, "990.25: no restart at 998"},
+        {3963, 999, "restart at 999"},
+        {3964, 8, "a new sweep: 0.25 after the restart"},
+        {3966, 9, "0.75"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(plots[r.Step - 1].A, r.Column) << "step " << r.Step << ": " << r.Why;

@@ -77,12 +77,12 @@ TEST_F(BunchRunTest, BunchStartAfterABunchRunBeginsWithTheAllZeroEntry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Install(script);
-        long double oldFirstX = 0;
+        Extended oldFirstX = 0;
         struct {
             TBunchTally Tally;
             int32_t Count;
             TParticle First, Last;
-            std::vector<long double> Moved;
+            std::vector<Extended> Moved;
         } step1;
         // Pump 51 closes step 1 of the new run in all three cases.
         const auto startNew = [&] {
@@ -209,10 +209,10 @@ TEST_F(BunchRunTest, NoInjectionOnceThePassVisited2000) {
 TEST_F(BunchRunTest, RemovalMovesTheNextEntryDownWithoutMovingItTwice) {
     script.Speed = 1; // no injection in the first step
     ParticleCount = 0;
-    const long double beyond = std::nextafter(2.8L, 3.0L);
-    AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);   // 1 stays
-    AppendParticle(2.8L, 0.15L, 0, 0, 1025, 55);   // 2 exactly at 2.8 stays
-    AppendParticle(beyond, 0.15L, 0, 0, 1025, 55); // 3 leaves
+    const Extended beyond = NextAfter(2.8L, 3);
+    AppendParticle(1.25L, 0.15L, 0, 0, 458, 55);    // 1 stays
+    AppendParticle(2.8L, 0.15L, 0, 0, 1025, 55);    // 2 exactly at 2.8 stays
+    AppendParticle(beyond, 0.15L, 0, 0, 1025, 55);  // 3 leaves
     AppendParticle(1.25L, 0.15L, 1e6L, 0, 458, 55); // 4 moves into slot 3, unmoved this step
     AppendParticle(1.26L, 0.15L, 1e6L, 0, 461, 55); // 5 moves into slot 4 and is moved
     AppendParticle(0, 0.15L, 1e6L, 0, -1, -1);      // 6 waits at the count
@@ -244,7 +244,7 @@ TEST_F(BunchRunTest, RemovingTheLastVisitedEndsThePass) {
 
 TEST_F(BunchRunTest, NewestParticleWaitsUntilTheNextInjection) {
     script.Speed = 30; // five steps between injections
-    std::vector<long double> newestX;
+    std::vector<Extended> newestX;
     int newestIndex = 0;
     script.OnEveryPump = [&] {
         if (script.Pumps == 1)

@@ -26,12 +26,12 @@ void FillProbeStream() {
 }
 
 struct TStepRecord {
-    long double Kick;      // probe VX after the step
-    long double MoverX;    // entry 1
-    long double RfClock;   // after the step's advance
-    long double StepTime;  // after the step: the step time of the next one
-    int64_t Injected;      // BunchTally.Injected after the step
-    long double NewestVX;  // the entry at ParticleCount
+    Extended Kick;     // probe VX after the step
+    Extended MoverX;   // entry 1
+    Extended RfClock;  // after the step's advance
+    Extended StepTime; // after the step: the step time of the next one
+    int64_t Injected;  // BunchTally.Injected after the step
+    Extended NewestVX; // the entry at ParticleCount
 };
 
 // Runs the probe stream for `steps` steps, `change` performed in pump k; record j - 1 is step j.
@@ -62,12 +62,12 @@ constexpr int kChangeAtPump = 1650;
 
 struct TSettingCase {
     const char* Name;
-    bool Constant;       // trace option at the start
+    bool Constant; // trace option at the start
     std::function<void(TScript&)> Change;
-    double KickRatio;    // kick of step 1651 / kick of step 1650
-    double TraceRatio;   // trace value of step 1651 / that of step 1650
-    bool InjectsAfter;   // step 1651 injects
-    double NewestVX;     // VX of the particle appended in step 1651 (0: none)
+    double KickRatio;  // kick of step 1651 / kick of step 1650
+    double TraceRatio; // trace value of step 1651 / that of step 1650
+    bool InjectsAfter; // step 1651 injects
+    double NewestVX;   // VX of the particle appended in step 1651 (0: none)
 };
 
 TEST(BunchRunSettings, ChangeInThePumpOfStepKShowsInStepKPlus1) {
@@ -93,16 +93,16 @@ TEST(BunchRunSettings, ChangeInThePumpOfStepKShowsInStepKPlus1) {
          },
          1.0, 1.0, false, 0},
         // 7 x 100 / 1000: the amplitude of the trace only.
-        {"trace konstant -> variabel", true, [](TScript& s) { s.Constant = false; }, 1.0, 0.7,
-         true, 437694.72752591426},
+        {"trace konstant -> variabel", true, [](TScript& s) { s.Constant = false; }, 1.0, 0.7, true,
+         437694.72752591426},
     };
     for (const TSettingCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TScript script;
         Install(script);
         script.Constant = c.Constant;
-        const auto log = RunProbe(script, kChangeAtPump + 1, kChangeAtPump,
-                                  [&] { c.Change(script); });
+        const auto log =
+            RunProbe(script, kChangeAtPump + 1, kChangeAtPump, [&] { c.Change(script); });
         const auto plots = script.Only("plot");
         ASSERT_EQ(log.size(), kChangeAtPump + 1u);
         ASSERT_EQ(plots.size(), kChangeAtPump + 1u);
@@ -116,7 +116,7 @@ TEST(BunchRunSettings, ChangeInThePumpOfStepKShowsInStepKPlus1) {
         EXPECT_NEAR(plots[after].Value / plots[before].Value, c.TraceRatio, 1e-3);
 
         EXPECT_EQ(log[before].Injected - log[before - 1].Injected, 1) << "window open at 1650";
-        EXPECT_EQ(log[before].NewestVX, static_cast<long double>(437694.72752591426));
+        EXPECT_EQ(log[before].NewestVX, static_cast<Extended>(437694.72752591426));
         EXPECT_EQ(log[after].Injected - log[before].Injected, c.InjectsAfter ? 1 : 0);
         if (c.NewestVX != 0) {
             EXPECT_NEAR(static_cast<double>(log[after].NewestVX), c.NewestVX, 1e-6);
@@ -140,8 +140,8 @@ TEST(BunchRunSettings, ClocksAdvanceByTheStepJustIntegrated) {
         int Step;
         double Integrated; // s integrated and added to the clocks in this step
         double Next;       // StepTime left for the next step
-    } const rows[] = {{k, 3e-10, 3e-10}, {k + 1, 3e-10, 6e-10}, {k + 2, 6e-10, 6e-10},
-                      {k + 3, 6e-10, 6e-10}};
+    } const rows[] = {
+        {k, 3e-10, 3e-10}, {k + 1, 3e-10, 6e-10}, {k + 2, 6e-10, 6e-10}, {k + 3, 6e-10, 6e-10}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.Step);
         const TStepRecord& now = log[r.Step - 1];
@@ -158,7 +158,7 @@ TEST(BunchRunSettings, ClocksAdvanceByTheStepJustIntegrated) {
     // in steps 100..102 (the step-101 advance is the old 3e-10 s), then 101 x 3e-10 + 6e-10 s.
     const double times[] = {99 * 3e-10, 100 * 3e-10, 101 * 3e-10, 101 * 3e-10 + 6e-10};
     const double dts[] = {3e-10, 3e-10, 6e-10, 6e-10};
-    const long double q_m = Charge / Mass;
+    const Extended q_m = Charge / Mass;
     for (int i = 0; i < 4; ++i) {
         const double expected = static_cast<double>(q_m) * 1.002 * 1000 *
                                 std::cos(2 * std::numbers::pi * 2e6 * times[i]) / 0.01 * dts[i];

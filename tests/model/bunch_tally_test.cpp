@@ -72,7 +72,7 @@ TEST_F(BunchTallyTest, ParticleWithAKnownFlightLeavesAtItsStepWithItsEnergy) {
 TEST_F(BunchTallyTest, FirstBunchLeavesWithTheSingleRunsFinalEnergy) {
     StartSingleParticleRun();
     const int64_t singleSteps = SingleTally.Steps;
-    const long double singleKeV = ShownKineticEnergyKeV(Particles[0].VX);
+    const Extended singleKeV = ShownKineticEnergyKeV(Particles[0].VX);
     // 100 keV at the entrance and nine gaps of 100 kV crossed near their crest.
     EXPECT_NEAR(static_cast<double>(singleKeV), 998.9, 0.5);
 
@@ -144,7 +144,7 @@ TEST_F(BunchTallyTest, EntryInTheLineAsObserved) {
 // never changed, names it), that the serials stay in injection order, that the particles missing
 // since the last pump are exactly this step's exits, and that the exits add up to the counters.
 struct TIdentityCheck {
-    std::vector<long double> YOfSerial;
+    std::vector<Extended> YOfSerial;
     std::vector<int64_t> Before; // serials in the table at the previous pump
     int64_t FarEnd = 0, Back = 0;
     int32_t MostParticles = 0;

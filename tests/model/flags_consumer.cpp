@@ -2,4 +2,6 @@
 // not compile (built only by the test that expects exactly that).
 #include "model/run_step.h"
 
-int main() { return velantor::RoundToPixel(0.5L); }
+int main() {
+    return velantor::RoundToPixel(0.5L);
+}

@@ -58,7 +58,11 @@ struct TBytes {
         Data.insert(Data.end(), b, b + n);
     }
     template <typename T> void Value(const T& v) { Add(&v, sizeof v); }
-    void Extended(long double v) { Add(&v, 10); }
+    void Extended(velantor::Extended v) {
+        const TExtendedBits bits = BitsOf(v);
+        Value(bits.Significand);
+        Value(bits.SignExponent);
+    }
 };
 
 TBytes EndState(const TControls& c) {
@@ -66,13 +70,13 @@ TBytes EndState(const TControls& c) {
     s.Value(ParticleCount);
     for (int i = 0; i <= ParticleCount + 1; ++i) {
         const TParticle& p = Particles[i];
-        for (long double v : {p.X, p.Y, p.VX, p.VY})
+        for (Extended v : {p.X, p.Y, p.VX, p.VY})
             s.Extended(v);
         s.Value(p.PixelX);
         s.Value(p.PixelY);
         s.Value(ParticleOrigins[i]);
     }
-    for (long double v : {RfClock, StepTime, GapVoltage, GapForce, Acceleration})
+    for (Extended v : {RfClock, StepTime, GapVoltage, GapForce, Acceleration})
         s.Extended(v);
     s.Value(GapFactor);
     s.Value(InjectionCounter);
@@ -86,7 +90,7 @@ TBytes EndState(const TControls& c) {
         const TGapCrossing& x = SingleTally.Crossings[k];
         s.Value(x.Gap);
         s.Value(x.RunTime);
-        for (long double v : {x.PhaseDegrees, x.EntryKeV, x.GainKeV})
+        for (Extended v : {x.PhaseDegrees, x.EntryKeV, x.GainKeV})
             s.Extended(v);
     }
     s.Value(BunchTally);
@@ -110,9 +114,13 @@ struct TRow {
     void (*Prepare)(TControls&);
 };
 
-void PrintTo(const TRow& row, std::ostream* os) { *os << row.Name; }
+void PrintTo(const TRow& row, std::ostream* os) {
+    *os << row.Name;
+}
 
-void Species(Species s) { SelectSpecies(s); }
+void Species(Species s) {
+    SelectSpecies(s);
+}
 
 const TRow kRows[] = {
     {"single at the design point", false, [](TControls&) {}},

@@ -34,7 +34,11 @@ struct TDigest {
     }
     void Int(int64_t v) { Bytes(&v, sizeof v); }
     void Real(double v) { Int(std::bit_cast<int64_t>(v)); }
-    void Extended(long double v) { Bytes(&v, 10); } // the 80 bits, not the padding
+    void Extended(velantor::Extended v) { // the 80 bits as the x87 stores them
+        const TExtendedBits bits = BitsOf(v);
+        Bytes(&bits.Significand, 8);
+        Bytes(&bits.SignExponent, 2);
+    }
     void Text(std::string_view s) {
         Int(static_cast<int64_t>(s.size()));
         Bytes(s.data(), s.size());
@@ -173,11 +177,16 @@ struct TRow {
     const char* Name;
     bool Bunch;
     void (*Prepare)(TStream&);
-    uint64_t Hash;   // recorded with the model before the shared cosines
+    uint64_t Hash; // recorded with the model before the shared cosines
     int64_t Calls;
+    // With the software extended type, where its correctly rounded cosine and glibc's differ in
+    // a call's result; 0: the same as Hash.
+    uint64_t SoftHash = 0;
 };
 
-void Frequency(TStream&, int position) { UpdateFrequency(position); }
+void Frequency(TStream&, int position) {
+    UpdateFrequency(position);
+}
 
 void PrintTo(const TRow& row, std::ostream* os) {
     *os << row.Name;
@@ -185,8 +194,11 @@ void PrintTo(const TRow& row, std::ostream* os) {
 
 const TRow kRows[] = {
     {"single at the design point", false, [](TStream&) {}, 0x78def5441a6d1941ull, 74317},
-    {"single turned back at 14.15 MHz, the display clock held again after its polarity test",
-     false, [](TStream&) { UpdateFrequency(1415); }, 0x6d8b678a9f14b2b6ull, 844904},
+    // glibc's cosine is a unit in the last place off at the trace point of step 2237: its double
+    // is 0x1.7e6651b4445e6p+5 there, 0x1.7e6651b4445e5p+5 with the correctly rounded one. Its
+    // row, 55 - round(0.04 x 47.8), is the same; every other call and the end state are too.
+    {"single turned back at 14.15 MHz, the display clock held again after its polarity test", false,
+     [](TStream&) { UpdateFrequency(1415); }, 0x6d8b678a9f14b2b6ull, 844904, 0x70af21384ca36823ull},
     {"single with frequency, voltage, speed, species and trace changed inside pumps", false,
      [](TStream& s) {
          s.AtPump[300] = [](TStream& t) { Frequency(t, 2100); };
@@ -233,7 +245,8 @@ const TRow kRows[] = {
          s.AtPump[4000] = [](TStream& t) { Frequency(t, 2010); };
      },
      0x1bab3dbfa2ff013ull, 74311},
-    {"bunch, 3000 steps", true, [](TStream& s) { s.StopAtPump = 3000; }, 0x9e41c1131c172a6cull, 72655},
+    {"bunch, 3000 steps", true, [](TStream& s) { s.StopAtPump = 3000; }, 0x9e41c1131c172a6cull,
+     72655},
     {"bunch with frequency, voltage, speed, species and trace changed inside pumps", true,
      [](TStream& s) {
          s.StopAtPump = 4000;
@@ -273,7 +286,8 @@ const TRow kRows[] = {
      },
      0xae4b500560894f24ull, 72589},
     {"bunch with a nested single start", true,
-     [](TStream& s) { s.AtPump[1500] = [](TStream&) { SingleStart(); }; }, 0x9a8de7212f840727ull, 104513},
+     [](TStream& s) { s.AtPump[1500] = [](TStream&) { SingleStart(); }; }, 0x9a8de7212f840727ull,
+     104513},
     // Recorded later, on a model that matches every row above: "variabel" at a voltage position
     // where the order of the amplitude (position x 0.7) x 10 decides the double of a trace point
     // (step 2007 here).
@@ -305,7 +319,8 @@ TEST_P(HookStreamTest, StreamAndEndStateAsRecordedBeforeTheSharedCosines) {
         SingleStart();
     DigestEndState(stream.Digest);
     EXPECT_EQ(stream.Digest.Calls, row.Calls) << row.Name;
-    EXPECT_EQ(stream.Digest.Hash, row.Hash) << row.Name << ": 0x" << std::hex << stream.Digest.Hash;
+    const uint64_t expected = VELANTOR_SOFT_EXTENDED && row.SoftHash != 0 ? row.SoftHash : row.Hash;
+    EXPECT_EQ(stream.Digest.Hash, expected) << row.Name << ": 0x" << std::hex << stream.Digest.Hash;
     RunHooks = TRunHooks{};
 }
 

@@ -21,7 +21,9 @@ protected:
     }
 };
 
-uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
+uint64_t Bits(double d) {
+    return std::bit_cast<uint64_t>(d);
+}
 
 TEST_F(LineTest, TubeLengthsAreTheTabulatedDoubles) {
     const double expected[11] = {0,
@@ -65,7 +67,7 @@ TEST_F(LineTest, GapTestInsideAndOutside) {
         bool In;
         double Factor;
     } cases[] = {
-        {1, 0, true, 1.002},     {2, 0, true, -1.002},    {9, 0, true, 1.001},
+        {1, 0, true, 1.002},     {2, 0, true, -1.002},      {9, 0, true, 1.001},
         {3, 0.004, true, 1.001}, {4, -0.004, true, -1.001}, {5, 0.006, false, 0},
         {6, -0.006, false, 0},
     };
@@ -79,7 +81,7 @@ TEST_F(LineTest, GapTestInsideAndOutside) {
 
 TEST_F(LineTest, WindowExcludesItsLowerAndIncludesItsUpperBound) {
     for (int k = 1; k <= 9; ++k) {
-        const long double low = GapPosition(k) - 0.005L, high = GapPosition(k) + 0.005L;
+        const Extended low = GapPosition(k) - 0.005L, high = GapPosition(k) + 0.005L;
         double lastIn = static_cast<double>(high);
         if (lastIn > high)
             lastIn = std::nextafter(lastIn, 0.0);
@@ -145,9 +147,9 @@ TEST_F(LineTest, NoFieldOutsideTheGaps) {
 
 TEST_F(LineTest, FieldAtTimeZeroBrakesInGap1AndPushesInGap2) {
     EXPECT_TRUE(EvaluateGapField(GapPosition(1), 0, 100));
-    const long double v1 = -static_cast<long double>(1.002) * 100 * 10;
+    const Extended v1 = -static_cast<Extended>(1.002) * 100 * 10;
     EXPECT_EQ(GapVoltage, v1);
-    EXPECT_EQ(GapForce, Charge * v1 / static_cast<long double>(0.01));
+    EXPECT_EQ(GapForce, Charge * v1 / static_cast<Extended>(0.01));
     EXPECT_EQ(Acceleration, GapForce / Mass);
     EXPECT_LT(Acceleration, 0);
 
@@ -162,7 +164,7 @@ TEST_F(LineTest, FieldAtTimeZeroBrakesInGap1AndPushesInGap2) {
 TEST_F(LineTest, GapVoltageWithTheAmplitudeIsTheWrittenProductAtEveryPosition) {
     for (int k = 1; k <= 9; ++k) {
         EvaluateGapField(GapPosition(k), 0, 100);
-        const long double factor = -static_cast<long double>(GapFactor);
+        const Extended factor = -static_cast<Extended>(GapFactor);
         for (int p = 10; p <= 200; ++p) {
             EvaluateGapField(GapPosition(k), 0, p);
             ASSERT_EQ(GapVoltage, (factor * p) * 10.0L) << "gap " << k << ", position " << p;

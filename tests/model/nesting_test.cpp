@@ -1,6 +1,6 @@
 // A start pressed inside a run's event pump nests a new run; how each older run ends.
-#include "script.h"
 #include "model/texts.h"
+#include "script.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST_F(NestingTest, BunchInsideBunchEndsBothAtTheStop) {
 }
 
 TEST_F(NestingTest, BunchInsideSingleLetsTheSingleCompleteItsStep) {
-    long double xAtPump = 0;
+    Extended xAtPump = 0;
     script.AtPump[500] = [&] {
         xAtPump = Particles[0].X;
         PressBunchStart();

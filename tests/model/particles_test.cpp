@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 
 namespace velantor {
@@ -39,7 +41,7 @@ TEST_F(ParticlesTest, RemovalKeepsOrderAndLeavesAStaleCopy) {
     Fill(5);
     RemoveParticle(3);
     EXPECT_EQ(ParticleCount, 4);
-    const long double expected[] = {0, 10, 20, 40, 50, 50};
+    const Extended expected[] = {0, 10, 20, 40, 50, 50};
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(Particles[i].X, expected[i]) << "slot " << i;
     EXPECT_EQ(Particles[3].PixelX, 4) << "whole records move";
@@ -108,7 +110,7 @@ TEST_F(ParticlesTest, FirstBunchAfterClear) {
     for (int i = 2; i <= 101; ++i) {
         const TParticle& p = Particles[i];
         EXPECT_EQ(p.X, 0);
-        EXPECT_EQ(p.VX, static_cast<long double>(InjectionSpeed));
+        EXPECT_EQ(p.VX, static_cast<Extended>(InjectionSpeed));
         EXPECT_EQ(p.VY, 0);
         EXPECT_EQ(p.PixelX, -1);
         EXPECT_EQ(p.PixelY, -1);
@@ -120,10 +122,10 @@ TEST_F(ParticlesTest, FreshParticlesEnterOnTheTransverseGrid) {
     bool sawLow = false, sawHigh = false;
     for (int n = 0; n < 20000; ++n) {
         MakeFreshParticle();
-        const long double y = NewParticle.Y;
+        const Extended y = NewParticle.Y;
         EXPECT_GE(y, 0.1284L);
         EXPECT_LE(y, 0.2321L + 1e-15L);
-        const long double r = (y - 0.1284L) * 10000;
+        const Extended r = (y - 0.1284L) * 10000;
         EXPECT_NEAR(static_cast<double>(r), std::nearbyint(static_cast<double>(r)), 1e-9);
         sawLow |= y == 0.1284L;
         sawHigh |= std::nearbyint(static_cast<double>(r)) == 1037;
@@ -150,6 +152,19 @@ TEST_F(ParticlesTest, RandomSourceCoversItsRangeAndRepeatsWithTheSeed) {
     for (int c : seen)
         EXPECT_GT(c, 800);
 }
+
+// The positions of a seed as libstdc++'s distribution gave them, where that is the library.
+#if defined(__GLIBCXX__)
+TEST_F(ParticlesTest, RandomSourceGivesLibstdcxxSequence) {
+    for (int n : {1, 2, 3, 7, 1038, 1 << 20, 2147483647}) {
+        SeedRandom(static_cast<uint32_t>(n) * 2654435761u);
+        std::mt19937 engine(static_cast<uint32_t>(n) * 2654435761u);
+        std::uniform_int_distribution<int> library(0, n - 1);
+        for (int k = 0; k < 200000; ++k)
+            ASSERT_EQ(RandomInt(n), library(engine)) << n << " draw " << k;
+    }
+}
+#endif
 
 } // namespace
 } // namespace velantor

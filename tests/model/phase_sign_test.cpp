@@ -10,15 +10,15 @@
 namespace velantor::test {
 namespace {
 
-int PlainSign(long double t) {
-    const long double c = GeneratorPhaseCos(t);
+int PlainSign(Extended t) {
+    const Extended c = GeneratorPhaseCos(t);
     return (c > 0) - (c < 0);
 }
 
 struct TSignCase {
     const char* Name;
     int FrequencyPosition;
-    long double Step; // s between two clock values, as a speed position gives
+    Extended Step; // s between two clock values, as a speed position gives
 };
 
 class PhaseSignTest : public ::testing::TestWithParam<TSignCase> {};
@@ -26,29 +26,28 @@ class PhaseSignTest : public ::testing::TestWithParam<TSignCase> {};
 TEST_P(PhaseSignTest, AgreesWithTheCosinesSign) {
     UpdateFrequency(GetParam().FrequencyPosition);
     TPhaseCos kept = {std::nan(""), 0, 0};
-    long double clock = 0;
+    Extended clock = 0;
     for (int k = 0; k < 200000; ++k, clock = clock + GetParam().Step)
         ASSERT_EQ(CachedPhaseCosSign(kept, clock), PlainSign(clock)) << k;
 
     // Beside each zero (n + 1/4 and n + 3/4 turns), a few units in the last place either way.
     for (int n = 0; n < 2000; ++n)
-        for (long double quarter : {0.25L, 0.75L}) {
-            long double t = (n + quarter) / Frequency;
+        for (Extended quarter : {0.25L, 0.75L}) {
+            Extended t = (n + quarter) / Frequency;
             for (int i = 0; i < 8; ++i)
-                t = std::nextafter(t, 0.0L);
-            for (int i = 0; i < 16; ++i, t = std::nextafter(t, 1.0L))
+                t = NextAfter(t, 0);
+            for (int i = 0; i < 16; ++i, t = NextAfter(t, 1))
                 ASSERT_EQ(CachedPhaseCosSign(kept, t), PlainSign(t)) << n << " " << i;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, PhaseSignTest,
-    testing::Values(TSignCase{"preset_speed_120", 2000, 3e-10L},
-                    TSignCase{"deuteron_preset_speed_1", 1415, 2.5e-12L},
-                    TSignCase{"lowest_frequency_speed_400", 500, 1e-9L},
-                    TSignCase{"highest_frequency_speed_7", 4000, 7 * 2.5e-12L},
-                    TSignCase{"odd_position_speed_333", 3333, 333 * 2.5e-12L}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, PhaseSignTest,
+                         testing::Values(TSignCase{"preset_speed_120", 2000, 3e-10L},
+                                         TSignCase{"deuteron_preset_speed_1", 1415, 2.5e-12L},
+                                         TSignCase{"lowest_frequency_speed_400", 500, 1e-9L},
+                                         TSignCase{"highest_frequency_speed_7", 4000, 7 * 2.5e-12L},
+                                         TSignCase{"odd_position_speed_333", 3333, 333 * 2.5e-12L}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace velantor::test

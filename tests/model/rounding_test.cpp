@@ -8,11 +8,12 @@ namespace {
 
 TEST(RoundToPixel, HalvesGoToEven) {
     const struct {
-        long double Value;
+        Extended Value;
         int32_t Pixel;
-    } cases[] = {{0.5L, 0},   {1.5L, 2},     {2.5L, 2},   {-0.5L, 0},   {-1.5L, -2},
-                 {-2.5L, -2}, {65.5L, 66},   {120.5L, 120}, {-0.4L, 0},  {-3.0L, -3},
-                 {999.49999999L, 999}, {1024.5L, 1024}, {0, 0}};
+    } cases[] = {
+        {0.5L, 0},   {1.5L, 2},     {2.5L, 2},  {-0.5L, 0},  {-1.5L, -2},          {-2.5L, -2},
+        {65.5L, 66}, {120.5L, 120}, {-0.4L, 0}, {-3.0L, -3}, {999.49999999L, 999}, {1024.5L, 1024},
+        {0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundToPixel(c.Value), c.Pixel) << static_cast<double>(c.Value);
 }
@@ -21,7 +22,7 @@ TEST(RoundToPixel, HalvesGoToEven) {
 // are exact binary numbers, so 366 x 0.75 is the tie 274.5 itself.
 TEST(RoundToPixel, AtWorkedLinePositions) {
     const struct {
-        long double X;
+        Extended X;
         int32_t Pixel;
         const char* Why;
     } cases[] = {

@@ -1,7 +1,7 @@
 // The single-particle run: order of a step, the display clock, markers, end and stop.
-#include "script.h"
 #include "model/start_up.h"
 #include "model/texts.h"
+#include "script.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST_F(SingleRunTest, DesignPointEndToEnd) {
 }
 
 TEST_F(SingleRunTest, FirstStepPumpsBeforeItMoves) {
-    long double xAtPump = -1;
+    Extended xAtPump = -1;
     script.AtPump[1] = [&] {
         xAtPump = Particles[0].X;
         StopRequested = true;
@@ -60,10 +60,10 @@ TEST_F(SingleRunTest, FirstStepPumpsBeforeItMoves) {
 }
 
 TEST_F(SingleRunTest, DisplayClockIsHeldUntilTheParticlePassesTubeOne) {
-    std::vector<long double> xAtPump;
+    std::vector<Extended> xAtPump;
     script.OnEveryPump = [&] { xAtPump.push_back(Particles[0].X); };
     PressSingleStart();
-    const long double entrance = 2.0L * TubeLength[1];
+    const Extended entrance = 2.0L * TubeLength[1];
 
     // Pump k sees the position after step k - 1; the plot of step k follows its move.
     const auto plots = script.Only("plot");
@@ -116,8 +116,8 @@ TEST_F(SingleRunTest, GapMarkersFollowTheirStepsPointInEveryGap) {
             if (!inBand)
                 ++bands;
             inBand = true;
-        } else if (c.Op == "plot" && (i + 1 == script.Calls.size() ||
-                                      script.Calls[i + 1].Op != "gap")) {
+        } else if (c.Op == "plot" &&
+                   (i + 1 == script.Calls.size() || script.Calls[i + 1].Op != "gap")) {
             inBand = false;
         }
     }
@@ -150,7 +150,7 @@ TEST_F(SingleRunTest, SweepRestartsAfterThePointAtColumn999) {
 }
 
 TEST_F(SingleRunTest, StopCompletesTheStepAndWritesTheTime) {
-    long double xAtPump = 0;
+    Extended xAtPump = 0;
     script.AtPump[3000] = [&] {
         xAtPump = Particles[0].X;
         PressNeu();
@@ -165,7 +165,7 @@ TEST_F(SingleRunTest, StopCompletesTheStepAndWritesTheTime) {
 }
 
 TEST_F(SingleRunTest, PauseSpinsThePumpWithoutAdvancing) {
-    std::vector<long double> xs;
+    std::vector<Extended> xs;
     script.OnEveryPump = [&] { xs.push_back(Particles[0].X); };
     PauseFor(script, 10, 50);
     script.AtPump[100] = [] { StopRequested = true; };
@@ -196,14 +196,14 @@ TEST_F(SingleRunTest, EndOfTheLineIsBeyond279) {
 
     TScript again;
     Install(again);
-    Particles[0] = TParticle{std::nextafter(2.79L, 3.0L), 0.1803L, 0, 0, 1021, 66};
+    Particles[0] = TParticle{NextAfter(2.79L, 3), 0.1803L, 0, 0, 1021, 66};
     RunSingleParticle();
     EXPECT_EQ(again.Pumps, 1);
     EXPECT_EQ(again.FinalSpeed, "0.0000");
 }
 
 TEST_F(SingleRunTest, SpeedChangeAppliesFromTheNextStep) {
-    std::vector<long double> xs;
+    std::vector<Extended> xs;
     script.OnEveryPump = [&] { xs.push_back(Particles[0].X); };
     script.AtPump[20] = [&] {
         script.Speed = 240;
@@ -211,7 +211,7 @@ TEST_F(SingleRunTest, SpeedChangeAppliesFromTheNextStep) {
     };
     script.AtPump[23] = [] { StopRequested = true; };
     PressSingleStart();
-    const long double v = InjectionSpeed;
+    const Extended v = InjectionSpeed;
     EXPECT_NEAR(static_cast<double>((xs[20] - xs[19]) / v), 3e-10, 1e-22) << "step 20 old step";
     EXPECT_NEAR(static_cast<double>((xs[21] - xs[20]) / v), 6e-10, 1e-22) << "step 21 new step";
 }
@@ -315,7 +315,7 @@ TEST_F(SingleRunTest, VariableTraceFollowsTheVoltage) {
 // The trace points of a run with "variabel" and the display clock each was computed from, with no
 // other hook: the sweep over all voltage positions makes millions of steps.
 struct TTracePoint {
-    long double Clock;
+    Extended Clock;
     double Value;
 };
 std::vector<TTracePoint> TracePoints;
@@ -366,7 +366,7 @@ TEST(SingleRunTrace, VariableValueWhereTheOrderOfTheAmplitudeDecidesTheDouble) {
     PressSingleStart();
     ASSERT_GE(TracePoints.size(), 3436u);
     EXPECT_EQ(TracePoints[3435].Clock, 0x9.11dbfc68e762302p-24L)
-        << std::hexfloat << TracePoints[3435].Clock;
+        << std::hexfloat << static_cast<double>(TracePoints[3435].Clock);
     EXPECT_EQ(TracePoints[3435].Value, 0x1.3da4f7d61560dp+9)
         << std::hexfloat << TracePoints[3435].Value;
     RunHooks = TRunHooks{};

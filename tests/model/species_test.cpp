@@ -11,9 +11,12 @@
 namespace velantor {
 namespace {
 
-TEST(Numerics, LongDoubleIsTheExtendedType) {
-    // Every result of the model depends on a 64-bit significand.
-    EXPECT_EQ(std::numeric_limits<long double>::digits, 64);
+TEST(Numerics, TheExtendedTypeHasA64BitSignificand) {
+    // Every result of the model depends on a 64-bit significand, rounded to nearest even.
+    const Extended one = 1, ulp = Extended(1) / (Extended(1 << 30) * (1 << 30) * 8);
+    EXPECT_NE(one + ulp, one);
+    EXPECT_EQ(one + ulp / 2, one) << "the tie goes to the even 1";
+    EXPECT_EQ(one + ulp + ulp / 2, one + 2 * ulp) << "the tie goes to the even 1 + 2^-62";
 }
 
 struct TSpeedCase {
@@ -52,9 +55,9 @@ TEST(TimeStep, TiesAndEndsOfTheRange) {
     const struct {
         int Position, Steps;
         const char* Why;
-    } cases[] = {{1, 160, "smallest step"},  {64, 2, "tie 2.5 goes to even"},
-                 {120, 1, "start value"},    {320, 0, "tie 0.5 goes to even"},
-                 {400, 0, "largest step"},   {3, 53, "53.33 rounds down"},
+    } cases[] = {{1, 160, "smallest step"},     {64, 2, "tie 2.5 goes to even"},
+                 {120, 1, "start value"},       {320, 0, "tie 0.5 goes to even"},
+                 {400, 0, "largest step"},      {3, 53, "53.33 rounds down"},
                  {107, 1, "1.495 rounds down"}, {106, 2, "1.509 rounds up"}};
     for (const auto& c : cases) {
         UpdateTimeStep(c.Position);
@@ -71,7 +74,7 @@ TEST(Species, SelectingChangesOnlyMassAndCharge) {
     UpdateFrequency(1234);
     ComputeInjectionSpeed(100);
     const double frequency = Frequency, speed = InjectionSpeed;
-    const long double charge = Charge;
+    const Extended charge = Charge;
     for (Species s : {Species::Deuteron, Species::Triton, Species::Triton, Species::Proton}) {
         SelectSpecies(s);
         EXPECT_EQ(Charge, charge);
@@ -122,7 +125,7 @@ TEST(Texts, ExamplesAndRounding) {
     EXPECT_EQ(FlightTimeText(1.2345678e-3), "123.460") << "5 significant digits, then 3 decimals";
 
     const struct {
-        long double Value;
+        Extended Value;
         int D, P;
         const char* Text;
         const char* Why;
