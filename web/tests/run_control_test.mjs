@@ -3,7 +3,7 @@
 // Each stream is compared with the desktop window's for the same events at the same points.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { CliSingle, DesktopStream, Drag, Focused, Idle, OpenPage, PageStream, Value } from "./support.mjs";
+import { AssertDesktopStream, CliSingle, Drag, Focused, Idle, OpenPage, Value } from "./support.mjs";
 
 const Preset = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 120 });
 const Pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -28,8 +28,7 @@ async function WithPage(body) {
     await opened.page.click("#Button1"); // "Simulation"
     await Idle(opened.page);
     await body(opened.page);
-    const { stream, events } = await PageStream(opened.page);
-    assert.equal(stream, DesktopStream(events), "hook stream digest of the page against the desktop's");
+    await AssertDesktopStream(opened.page);
     assert.deepEqual(opened.leaving, [], "requests that left the file");
     assert.deepEqual(opened.errors, []);
   } finally {

@@ -2,7 +2,7 @@
 // velantor-cli's, and the hook stream is the desktop window's for the same input.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { CliSingle, DesktopStream, Drag, Focused, Idle, OpenPage, PageStream, Value } from "./support.mjs";
+import { AssertDesktopStream, CliSingle, Drag, Focused, Idle, OpenPage, Value } from "./support.mjs";
 
 const Species = { proton: "RadioButton3", deuteron: "RadioButton4", triton: "RadioButton5" };
 
@@ -37,8 +37,7 @@ for (const row of Rows) {
       const cli = CliSingle(row);
       assert.equal((await Value(page, "Edit1")).trim(), cli.finalSpeed, "Endgeschwindigkeit");
       assert.equal((await Value(page, "Edit4")).trim(), cli.flightTime, "Beschleunigungszeit");
-      const { stream, events } = await PageStream(page);
-      assert.equal(stream, DesktopStream(events), "hook stream digest of the page against the desktop's");
+      await AssertDesktopStream(page);
       assert.deepEqual(leaving, [], "requests that left the file");
       assert.deepEqual(errors, []);
     } finally {

@@ -1,8 +1,9 @@
 // What the browser tests share: the page opened from its file in a fresh browser, every request
 // that would leave the file, the controls used as a user uses them, and the desktop's stream for
 // the events the page recorded.
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { LaunchBrowser } from "../browser.mjs";
@@ -54,20 +55,36 @@ export async function Drag(page, bar, position) {
 export const Value = (page, id) => page.$eval(`#${id}`, (element) => element.value);
 export const Focused = (page) => page.evaluate(() => document.activeElement?.id ?? "");
 
-export async function PageStream(page) {
+async function PageStream(page) {
   return page.evaluate(() => ({
     stream: velantor.call("velantor_recorded_stream", "string"),
     events: velantor.call("velantor_recorded_events", "string"),
   }));
 }
 
-/// The desktop window's digest for the events the page recorded.
-export function DesktopStream(events) {
+// The desktop window's digest for the events the page recorded, in the page's language (the
+// window takes the decimal separator of its texts from it).
+function DesktopStream(program, events) {
   const folder = mkdtempSync(join(TestDir, "events-"));
   const file = join(folder, "events.txt");
   writeFileSync(file, events);
-  return execFileSync(process.env.VELANTOR_DESKTOP_STREAM, [String(Seed), file],
-                      { encoding: "utf8" }).trim();
+  const env = { ...process.env, LC_ALL: "de_DE.UTF-8", LANG: "de_DE.UTF-8" };
+  const digest = execFileSync(program, [String(Seed), file], { encoding: "utf8", env }).trim();
+  rmSync(folder, { recursive: true });
+  return digest;
+}
+
+/// The page's hook stream is the desktop window's for the same events at the same pump calls:
+/// bit for bit with the window over the model in the software type, as the page computes; with
+/// the window on the x87 the same calls, whose trace values may differ in the last bit of a
+/// double where glibc's cosl is not correctly rounded.
+export async function AssertDesktopStream(page) {
+  const { stream, events } = await PageStream(page);
+  assert.equal(stream, DesktopStream(process.env.VELANTOR_DESKTOP_STREAM_SOFT, events),
+               "hook stream digest of the page against the desktop window's (software type)");
+  const calls = (digest) => digest.split(" ")[1];
+  assert.equal(calls(stream), calls(DesktopStream(process.env.VELANTOR_DESKTOP_STREAM, events)),
+               "hook calls of the page against the desktop window's (x87)");
 }
 
 /// velantor-cli's texts for one single run, with the page's decimal comma.
