@@ -197,6 +197,7 @@ async function Start(): Promise<void> {
   idle: () => handling === null && queue.length === 0,
   handled: () => handling ?? Promise.resolve(),
   framesShown: () => framesShown,
+  heap32: () => module.HEAP32,
   call: (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
     module.ccall(name, returnType, argTypes, args),
 };

@@ -8,6 +8,7 @@
 
 #include "app/reader_texts.h"
 #include "model/bunch_run.h"
+#include "model/bunch_tally.h"
 #include "model/particles.h"
 #include "model/run_state.h"
 #include "model/single_run.h"
@@ -385,6 +386,16 @@ EMSCRIPTEN_KEEPALIVE void velantor_record_stream() {
 
 EMSCRIPTEN_KEEPALIVE const char* velantor_recorded_events() {
     return RecordedEvents.c_str();
+}
+
+/// For the benchmark, which reads them while a run waits for a frame (the module takes no call
+/// then): where the bunch run counts its steps (64 bits) and the particles in the line (32 bits).
+EMSCRIPTEN_KEEPALIVE const int64_t* velantor_bunch_steps() {
+    return &BunchTally.Steps;
+}
+
+EMSCRIPTEN_KEEPALIVE const int32_t* velantor_particle_count() {
+    return &ParticleCount;
 }
 
 /// "HASH CALLS", the hash in 16 hexadecimal digits.
