@@ -12,7 +12,8 @@ export const PagePath = process.env.VELANTOR_PAGE;
 export const TestDir = process.env.VELANTOR_TEST_DIR;
 export const Seed = 7;
 
-/// A browser with the page opened from disk, ready, its stream recorded from the start.
+/// A browser with the page opened from disk (or from `url`, whose origin it may then reach),
+/// ready, its stream recorded from the start.
 export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url } = {}) {
   const browser = await LaunchBrowser(TestDir, { lang, width, height });
   const page = await browser.newPage();
@@ -22,7 +23,8 @@ export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url
   await page.setRequestInterception(true);
   page.on("request", (request) => {
     const address = request.url();
-    if (address === target || address.startsWith("data:"))
+    const inside = url ? new URL(address).origin === new URL(url).origin : address === target;
+    if (inside || address.startsWith("data:"))
       return request.continue();
     leaving.push(address);
     return request.abort();
@@ -32,6 +34,9 @@ export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url
     if (message.type() === "error")
       errors.push(message.text());
   });
+  // Focus as in a window in front, whatever other browsers the tests run beside it.
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setFocusEmulationEnabled", { enabled: true });
   await page.goto(target);
   await page.waitForSelector("html[data-ready]", { timeout: 20000 });
   await page.evaluate((seed) => {
