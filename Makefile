@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test package deps configure build clean web
+.PHONY: run test package deps configure build clean web test-arm64
 
 deps:
 	@bash scripts/install-deps.sh
@@ -44,3 +44,16 @@ web: deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DVELANTOR_MODEL_ONLY=ON -DBUILD_TESTING=OFF >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_DIR) --parallel 3
+
+# The model, its tests and velantor-model cross-built for ARM64 in $(ARM64_DIR) and run under
+# qemu-aarch64, googletest built from Debian's sources; the comparison with velantor-cli takes the
+# runner of $(BUILD_DIR). Too slow for `make test`.
+ARM64_DIR ?= build-arm64
+
+test-arm64: build
+	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DVELANTOR_MODEL_ONLY=ON \
+	  -DVELANTOR_GTEST_SOURCE=/usr/src/googletest \
+	  -DVELANTOR_REFERENCE_CLI=$(CURDIR)/$(BUILD_DIR)/tools/cli/velantor-cli >/dev/null
+	@cmake --build $(ARM64_DIR) --parallel 3
+	cd $(ARM64_DIR) && ctest --output-on-failure --parallel 3

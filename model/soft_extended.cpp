@@ -64,25 +64,6 @@ int BitAt(uint64_t m, int i) {
     return i >= 0 && i < 64 ? static_cast<int>((m >> i) & 1) : 0;
 }
 
-// The integer part of |x| and the bits below it: fraction / 2^fractionBits, for Exponent < 63;
-// below one half the fraction is only known not to be zero.
-struct TSplit {
-    uint64_t Integer;
-    uint64_t Fraction;
-    int FractionBits; // 1..64
-};
-
-TSplit Split(SoftExtended x) {
-    const int bits = 63 - x.Exponent;
-    if (bits >= 64)
-        return {0, x.Significand, 64};
-    return {x.Significand >> bits, x.Significand & ((uint64_t{1} << bits) - 1), bits};
-}
-
-bool IsInteger(SoftExtended x) {
-    return x.Significand == 0 || x.Exponent >= 63;
-}
-
 } // namespace
 
 SoftExtended Sqrt(SoftExtended x) {
@@ -107,42 +88,6 @@ SoftExtended Sqrt(SoftExtended x) {
         }
     }
     return soft::Round(false, root | (remainder != 0 ? 1 : 0), (e - k) / 2);
-}
-
-SoftExtended Nearbyint(SoftExtended x) {
-    if (IsInteger(x))
-        return x;
-    if (x.Exponent < -1)
-        return SoftExtended::Zero(x.Negative); // below one half
-    const TSplit s = Split(x);
-    const uint64_t half = uint64_t{1} << (s.FractionBits - 1);
-    uint64_t n = s.Integer;
-    if (s.Fraction > half || (s.Fraction == half && (n & 1) != 0))
-        ++n;
-    return n == 0 ? SoftExtended::Zero(x.Negative) : soft::Round(x.Negative, n, 0);
-}
-
-SoftExtended Floor(SoftExtended x) {
-    if (IsInteger(x))
-        return x;
-    const TSplit s = Split(x);
-    if (s.Fraction == 0)
-        return x;
-    const uint64_t n = x.Negative ? s.Integer + 1 : s.Integer;
-    return n == 0 ? SoftExtended::Zero(x.Negative) : soft::Round(x.Negative, n, 0);
-}
-
-int64_t Trunc(SoftExtended x) {
-    if (x.Significand == 0)
-        return 0;
-    if (x.Exponent >= 63)
-        soft::OutOfRange();
-    const int64_t n = static_cast<int64_t>(Split(x).Integer);
-    return x.Negative ? -n : n;
-}
-
-int64_t Lrint(SoftExtended x) {
-    return Trunc(Nearbyint(x));
 }
 
 SoftExtended Fmod(SoftExtended x, SoftExtended y) {

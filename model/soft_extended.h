@@ -1,7 +1,7 @@
 // The extended type in software: sign, exponent and a 64-bit significand with its leading bit,
 // as the x87 keeps them; every operation works in 128-bit integers and rounds in one place,
 // Round, to nearest with ties to even. The model never leaves the normal range (its values lie
-// between 1e-30 and 1e12), so a result outside it, an infinity or a NaN stops the program
+// between about 1e-30 and 1e16), so a result outside it, an infinity or a NaN stops the program
 // in OutOfRange instead of being carried on.
 #pragma once
 
@@ -39,10 +39,15 @@ struct SoftExtended {
     constexpr SoftExtended(int v) : SoftExtended(static_cast<long long>(v)) {}
     constexpr SoftExtended(long v) : SoftExtended(static_cast<long long>(v)) {}
     constexpr SoftExtended(long long v) {
-        const bool negative = v < 0;
+        // Exact: the magnitude shifted up to its leading bit.
+        Negative = v < 0;
         const uint64_t magnitude =
-            negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        *this = soft::Round(negative, magnitude, 0);
+            Negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        if (magnitude != 0) {
+            const int zeros = std::countl_zero(magnitude);
+            Significand = magnitude << zeros;
+            Exponent = 63 - zeros;
+        }
     }
     constexpr SoftExtended(unsigned v) : SoftExtended(static_cast<long long>(v)) {}
     /// Exact: every finite double is an extended value.
@@ -53,8 +58,15 @@ struct SoftExtended {
         const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
         if (biased == 0x7ff)
             soft::OutOfRange();
-        const uint64_t significand = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-        *this = soft::Round(bits >> 63, significand, (biased == 0 ? 1 : biased) - 1075);
+        Negative = bits >> 63;
+        if (biased != 0) {
+            Significand = (fraction | (uint64_t{1} << 52)) << 11;
+            Exponent = biased - 1023;
+        } else if (fraction != 0) { // below the doubles' normal range, still normal here
+            const int zeros = std::countl_zero(fraction);
+            Significand = fraction << zeros;
+            Exponent = -1022 - (zeros - 11);
+        }
     }
 
     /// For the tests' literals: exact where long double is the x87's type, elsewhere the
@@ -232,16 +244,72 @@ constexpr SoftExtended::operator double() const {
 SoftExtended Sqrt(SoftExtended x);
 /// Correctly rounded cosine.
 SoftExtended Cos(SoftExtended x);
-/// The nearest integer, halves to even.
-SoftExtended Nearbyint(SoftExtended x);
-/// The largest integer not above x.
-SoftExtended Floor(SoftExtended x);
 /// The exact remainder x - n y with n = trunc(x / y), the sign of x.
 SoftExtended Fmod(SoftExtended x, SoftExtended y);
-/// The nearest integer, halves to even, as an integer (|x| below 2^63).
-int64_t Lrint(SoftExtended x);
+
+// The integer roundings run for every marker of every step, so they are inline.
+namespace soft {
+
+// The integer part of |x| and the bits below it: fraction / 2^fractionBits, for Exponent < 63;
+// below one half the fraction is only known not to be zero.
+struct TSplit {
+    uint64_t Integer;
+    uint64_t Fraction;
+    int FractionBits; // 1..64
+};
+
+inline TSplit Split(SoftExtended x) {
+    const int bits = 63 - x.Exponent;
+    if (bits >= 64)
+        return {0, x.Significand, 64};
+    return {x.Significand >> bits, x.Significand & ((uint64_t{1} << bits) - 1), bits};
+}
+
+inline bool IsInteger(SoftExtended x) {
+    return x.Significand == 0 || x.Exponent >= 63;
+}
+
+} // namespace soft
+
+/// The nearest integer, halves to even.
+inline SoftExtended Nearbyint(SoftExtended x) {
+    if (soft::IsInteger(x))
+        return x;
+    if (x.Exponent < -1)
+        return SoftExtended::Zero(x.Negative); // below one half
+    const soft::TSplit s = soft::Split(x);
+    const uint64_t half = uint64_t{1} << (s.FractionBits - 1);
+    uint64_t n = s.Integer;
+    if (s.Fraction > half || (s.Fraction == half && (n & 1) != 0))
+        ++n;
+    return n == 0 ? SoftExtended::Zero(x.Negative) : soft::Round(x.Negative, n, 0);
+}
+
+/// The largest integer not above x.
+inline SoftExtended Floor(SoftExtended x) {
+    if (soft::IsInteger(x))
+        return x;
+    const soft::TSplit s = soft::Split(x);
+    if (s.Fraction == 0)
+        return x;
+    const uint64_t n = x.Negative ? s.Integer + 1 : s.Integer;
+    return n == 0 ? SoftExtended::Zero(x.Negative) : soft::Round(x.Negative, n, 0);
+}
+
 /// Truncated toward zero (|x| below 2^63).
-int64_t Trunc(SoftExtended x);
+inline int64_t Trunc(SoftExtended x) {
+    if (x.Significand == 0)
+        return 0;
+    if (x.Exponent >= 63)
+        soft::OutOfRange();
+    const int64_t n = static_cast<int64_t>(soft::Split(x).Integer);
+    return x.Negative ? -n : n;
+}
+
+/// The nearest integer, halves to even, as an integer (|x| below 2^63).
+inline int64_t Lrint(SoftExtended x) {
+    return Trunc(Nearbyint(x));
+}
 
 /// The neighbour of x in the direction of toward (x itself when they are equal).
 SoftExtended NextAfter(SoftExtended x, SoftExtended toward);

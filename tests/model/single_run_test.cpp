@@ -346,8 +346,8 @@ TEST(SingleRunTrace, VariableValueIsTheWrittenProductAtEveryVoltagePosition) {
         ASSERT_GT(TracePoints.size(), 1000u) << "position " << p;
         for (size_t s = 0; s < TracePoints.size(); ++s) {
             const TTracePoint& t = TracePoints[s];
-            const double written =
-                static_cast<double>(GeneratorPhaseCos(t.Clock) * ((p * 0.7L) * 10.0L));
+            const double written = static_cast<double>(GeneratorPhaseCos(t.Clock) *
+                                                       ((Extended(p) * kVariableTraceScale) * 10));
             ASSERT_EQ(t.Value, written) << "position " << p << ", step " << s + 1 << ": "
                                         << std::hexfloat << t.Value << " against " << written;
         }

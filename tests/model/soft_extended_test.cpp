@@ -73,7 +73,12 @@ struct TOperands {
     }
 };
 
-constexpr int kCount = 1000000;
+// A million operands per operation in the suite; VELANTOR_SOFT_OPERANDS=N sweeps N instead, as
+// for the tens of millions of a full check.
+const int kCount = [] {
+    const char* n = std::getenv("VELANTOR_SOFT_OPERANDS");
+    return n != nullptr ? std::atoi(n) : 1000000;
+}();
 
 // b within 2^70 of a either way, or near a.
 template <class THard, class TSoft> void Sweep(uint64_t seed, THard hard, TSoft soft) {
