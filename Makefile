@@ -16,11 +16,12 @@ build: configure
 run: build
 	$(BUILD_DIR)/app/velantor
 
+# The browser tests among them open the page that `make web` builds.
 test: build web
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel 2
 
 # The Debian package, left as $(BUILD_DIR)/velantor_<version>_<arch>.deb.
-package: build
+package: build web
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:

@@ -189,8 +189,10 @@ void SetText(QLineEdit* edit, std::string_view text) {
 // A result field reads whole, with its unit, and says so while it holds no result.
 void SetResult(QLineEdit* edit, std::string_view text) {
     SetText(edit, text);
-    SetReadableText(edit, edit == Form1->Edit1 ? FinalSpeedFieldText(edit->text())
-                                               : FlightTimeFieldText(edit->text()));
+    const std::string shown = edit->text().toStdString();
+    SetReadableText(edit,
+                    QString::fromStdString(edit == Form1->Edit1 ? FinalSpeedFieldText(shown)
+                                                                : FlightTimeFieldText(shown)));
 }
 
 // Nine tenths of the visible height a page, a tenth of that a line.
@@ -223,8 +225,8 @@ void ShowPauseButton() {
 void DescribeLastResult() {
     if (Form1->Edit4->text().trimmed().isEmpty())
         return;
-    Form1->Button5->setAccessibleDescription(
-        LastResultText(Form1->Edit1->text(), Form1->Edit4->text()));
+    Form1->Button5->setAccessibleDescription(QString::fromStdString(
+        LastResultText(Form1->Edit1->text().toStdString(), Form1->Edit4->text().toStdString())));
 }
 
 // A bar's value as the window shows it, with its unit; each change tells a reader of its own bar
@@ -232,13 +234,15 @@ void DescribeLastResult() {
 void DescribeBarValue(QScrollBar* bar) {
     TForm1& f = *Form1;
     if (bar == f.ScrollBar1) {
-        bar->setAccessibleDescription(VoltageValueText(bar->value()));
+        bar->setAccessibleDescription(QString::fromStdString(VoltageValueText(bar->value())));
         SetReadableText(f.Edit2, bar->accessibleDescription());
     } else if (bar == f.ScrollBar3) {
-        bar->setAccessibleDescription(FrequencyValueText(f.Edit3->text()));
+        bar->setAccessibleDescription(
+            QString::fromStdString(FrequencyValueText(f.Edit3->text().toStdString())));
         SetReadableText(f.Edit3, bar->accessibleDescription());
     } else {
-        bar->setAccessibleDescription(SpeedValueText(bar->value(), bar->maximum()));
+        bar->setAccessibleDescription(
+            QString::fromStdString(SpeedValueText(bar->value(), bar->maximum())));
     }
 }
 
@@ -380,7 +384,7 @@ TForm1::TForm1() {
     // The info page is read where the keys are: in the box, which scrolls as the reader reads.
     SetAccessibleRole(ScrollBox1, QAccessible::Document);
     ScrollBox1->setAccessibleName(QString::fromUtf8("Informationsseite"));
-    SetReadableText(ScrollBox1, InfoPageText());
+    SetReadableText(ScrollBox1, QString::fromStdString(InfoPageText()));
     InstallReadingKeys(ScrollBox1);
     HideFromReaders(Image1);
     Image2->setAccessibleName(QString::fromUtf8("Tabelle der Konstanten"));
@@ -388,7 +392,7 @@ TForm1::TForm1() {
         "Tabelle der Elementarladung und der Massen von Proton, Deuteron und Triton"));
     // The constants' whole text, for the reader's reading commands; Tab reaches it.
     SetAccessibleRole(Image2, QAccessible::Document);
-    SetReadableText(Image2, ConstantsText());
+    SetReadableText(Image2, QString::fromStdString(ConstantsText()));
     Image2->setFocusPolicy(Qt::StrongFocus);
     InstallReadingKeys(Image2);
     // The panels, named as a reader announces them on entering.
@@ -569,7 +573,8 @@ void TForm1::Button5Click() {
     ShowPauseButton();
     Announce(this, QString::fromUtf8("Einzelnes Teilchen gestartet"));
     StartSingleParticleRun();
-    Announce(this, SingleRunEndText(Edit1->text(), Edit4->text(), StopRequested));
+    Announce(this, QString::fromStdString(SingleRunEndText(
+                       Edit1->text().toStdString(), Edit4->text().toStdString(), StopRequested)));
 }
 
 void TForm1::Button4Click() {
@@ -613,7 +618,8 @@ void TForm1::Button3Click() {
     RefreshView();
     Panel5->show();
     ScrollBox1->verticalScrollBar()->setValue(0);
-    SetReadableText(ScrollBox1, InfoPageText()); // the caret back at the top with the page
+    // The caret back at the top with the page.
+    SetReadableText(ScrollBox1, QString::fromStdString(InfoPageText()));
     Button1->setFocus(); // keys must not act on the controls the panel now covers
     CoverForReaders();
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree into a scratch folder, checks its contents and
 # control fields, unpacks it into a fresh root and validates what the desktop reads there.
-# Usage: package_test.sh BUILD_DIR VERSION APP_ID "ICON_SIZES"
+# Usage: package_test.sh BUILD_DIR VERSION APP_ID "ICON_SIZES" WEB_DIR
 set -euo pipefail
 
-build=$1 version=$2 app_id=$3 icon_sizes=$4
+build=$1 version=$2 app_id=$3 icon_sizes=$4 web=$5
 
 for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff file; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
@@ -36,6 +36,12 @@ expected=(
 for size in $icon_sizes; do
     expected+=("/usr/share/icons/hicolor/${size}x$size/apps/velantor.png")
 done
+# The web page comes with the package once `make web` has built it.
+if [ -f "$web/velantor.html" ]; then
+    expected+=(/usr/share/velantor/web/velantor.html /usr/share/velantor/web/index.html
+        /usr/share/velantor/web/velantor.js /usr/share/velantor/web/velantor-page.wasm
+        /usr/share/velantor/web/pictures/info_page.jpg)
+fi
 for path in "${expected[@]}"; do
     grep -qxF "$path" "$scratch/contents" || fail "package lacks $path"
 done

@@ -43,6 +43,13 @@ if(VELANTOR_BUILD_TOOLS)
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The web page as `make web` built it: velantor.html, the single file a teacher hands out, and
+# beside it the same page as files for a web server (index.html).
+install(FILES ${VELANTOR_WEB_DIR}/velantor.html DESTINATION ${CMAKE_INSTALL_DATADIR}/velantor/web
+  OPTIONAL)
+install(DIRECTORY ${VELANTOR_WEB_DIR}/site/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velantor/web
+  OPTIONAL)
+
 # The window shows the icon from the program's own resources, so it has one before (or without)
 # being installed: ":/icon/velantor-256.png". Objects linked straight into the program register
 # the resource without Q_INIT_RESOURCE.
@@ -90,7 +97,8 @@ if(BUILD_TESTING)
   list(JOIN VELANTOR_ICON_SIZES " " velantor_icon_sizes)
   add_test(NAME Package.DebianPackageInstallsForTheDesktop
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh
-      ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${VELANTOR_APP_ID} "${velantor_icon_sizes}")
+      ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${VELANTOR_APP_ID} "${velantor_icon_sizes}"
+      ${VELANTOR_WEB_DIR})
   set_tests_properties(Package.DebianPackageInstallsForTheDesktop PROPERTIES
     LABELS package TIMEOUT 120)
 endif()

@@ -15,8 +15,15 @@ packages=(
   dpkg-dev file desktop-file-utils appstream groff-base
   poppler-utils unzip libreoffice-writer-nogui
   emscripten nodejs node-acorn
+  chromium
   g++-aarch64-linux-gnu qemu-user googletest python3-mpmath
 )
+
+# The web page's tools come from npm (web/package-lock.json, installed by `make web`); Debian's
+# npm unless a nodejs that brings its own is installed.
+if ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,100 @@
+// The desktop window given the events the page recorded, each at the point where the page
+// handled it: between runs, or inside the run's event pump call of the same number. Prints the
+// window's hook stream digest as the page reports its own, "HASH CALLS".
+//
+// Usage: web_desktop_stream SEED EVENTS_FILE, the file as velantor_recorded_events writes it.
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "app/form1.h"
+#include "model/particles.h"
+#include "model/run_state.h"
+#include "web/shell/page.h"
+#include "web/shell/stream_digest.h"
+
+using namespace velantor;
+using web::TControl;
+
+namespace {
+
+struct TRecordedEvent {
+    int64_t Pumps;
+    bool InPump;
+    TControl Control;
+    int Position;
+};
+
+std::vector<TRecordedEvent> Events;
+size_t Next = 0;
+void (*WindowPump)() = nullptr;
+
+void Perform(const TRecordedEvent& e) {
+    TForm1& f = *Form1;
+    QPushButton* const buttons[] = {f.Button1, f.Button2,  f.Button3, f.Button4,
+                                    f.Button5, f.Button6,  f.Button7, f.Button8,
+                                    f.Button9, f.Button10, f.Button11};
+    QScrollBar* const bars[] = {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3};
+    QRadioButton* const radios[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4,
+                                    f.RadioButton5};
+    const int c = static_cast<int>(e.Control);
+    if (e.Control >= TControl::Button1 && e.Control <= TControl::Button11)
+        buttons[c - static_cast<int>(TControl::Button1)]->click();
+    else if (e.Control >= TControl::ScrollBar1 && e.Control <= TControl::ScrollBar3)
+        bars[c - static_cast<int>(TControl::ScrollBar1)]->setValue(e.Position);
+    else if (e.Control >= TControl::RadioButton1 && e.Control <= TControl::RadioButton5)
+        radios[c - static_cast<int>(TControl::RadioButton1)]->click();
+}
+
+// Inside pump call k: the window's own pump, then every event the page handled in its call k.
+void ReplayingPump() {
+    WindowPump();
+    while (Next < Events.size() && Events[Next].InPump &&
+           Events[Next].Pumps == RecordedStream().Pumps)
+        Perform(Events[Next++]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: web_desktop_stream SEED EVENTS_FILE\n");
+        return 2;
+    }
+    std::ifstream file(argv[2]);
+    for (TRecordedEvent e;;) {
+        int inPump = 0, control = 0;
+        if (!(file >> e.Pumps >> inPump >> control >> e.Position))
+            break;
+        e.InPump = inPump != 0;
+        e.Control = static_cast<TControl>(control);
+        Events.push_back(e);
+    }
+    QApplication application(argc, argv);
+    TForm1 form;
+    form.show();
+    SeedRandom(static_cast<uint32_t>(std::stoul(argv[1])));
+    WindowPump = RunHooks.ProcessEvents;
+    RunHooks.ProcessEvents = ReplayingPump;
+    RecordStream(RunHooks);
+    while (Next < Events.size()) {
+        const TRecordedEvent& e = Events[Next++];
+        if (e.InPump) {
+            std::fprintf(stderr,
+                         "event %zu was handled in pump call %lld, which the window's runs "
+                         "did not reach (they made %lld)\n",
+                         Next, static_cast<long long>(e.Pumps),
+                         static_cast<long long>(RecordedStream().Pumps));
+            return 1;
+        }
+        Perform(e);
+    }
+    const TStreamDigest d = RecordedStream();
+    std::printf("%016llx %lld\n", static_cast<unsigned long long>(d.Hash),
+                static_cast<long long>(d.Calls));
+    return 0;
+}

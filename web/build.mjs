@@ -1,0 +1,58 @@
+// Bundles the page: the script from page/*.ts with the module's glue, then
+//   OUT/velantor.html   one file with everything inlined, to open from disk;
+//   OUT/site/           index.html with its script, style, module and pictures, for a web server.
+// Usage: node build.mjs GLUE.js MODULE.wasm PICTURES_DIR OUT
+import * as esbuild from "esbuild";
+import { mkdirSync, readFileSync, writeFileSync, copyFileSync, renameSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [glue, wasm, pictures, out] = process.argv.slice(2).map((p) => resolve(p));
+const here = dirname(fileURLToPath(import.meta.url));
+const pictureFiles = ["accelerator.png", "trace_background.jpg", "info_page.jpg", "constants.png"];
+
+const bundle = await esbuild.build({
+  entryPoints: [join(here, "page/main.ts")],
+  bundle: true,
+  minify: true,
+  format: "iife",
+  target: "es2022",
+  alias: { "velantor-page": glue },
+  write: false,
+  logLevel: "warning",
+});
+const script = bundle.outputFiles[0].text;
+const style = readFileSync(join(here, "page/velantor.css"), "utf8");
+const html = readFileSync(join(here, "page/index.html"), "utf8");
+
+// Written beside the target and renamed, so that no half-written page is ever left.
+function Write(path, content) {
+  mkdirSync(dirname(path), { recursive: true });
+  writeFileSync(`${path}.part`, content);
+  renameSync(`${path}.part`, path);
+}
+
+Write(join(out, "site/index.html"), html);
+Write(join(out, "site/velantor.js"), script);
+Write(join(out, "site/velantor.css"), style);
+copyFileSync(wasm, join(out, "site/velantor-page.wasm"));
+for (const file of pictureFiles) {
+  mkdirSync(join(out, "site/pictures"), { recursive: true });
+  copyFileSync(join(pictures, file), join(out, "site/pictures", file));
+}
+
+// The single file may reach nothing outside itself.
+const dataUrl = (file) => {
+  const type = file.endsWith(".png") ? "image/png" : "image/jpeg";
+  return `data:${type};base64,${readFileSync(join(pictures, file)).toString("base64")}`;
+};
+let single = html
+  .replace(/content="default-src[^"]*"/,
+           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:"`)
+  .replace('<link rel="stylesheet" href="velantor.css">', () => `<style>\n${style}</style>`)
+  .replace('<script src="velantor.js"></script>', () =>
+    `<script id="velantor-wasm" type="application/octet-stream">${readFileSync(wasm).toString("base64")}</script>\n` +
+    `<script>${script.replace(/<\/script/gi, "<\\/script")}</script>`);
+for (const file of pictureFiles)
+  single = single.replaceAll(`src="pictures/${file}"`, () => `src="${dataUrl(file)}"`);
+Write(join(out, "velantor.html"), single);

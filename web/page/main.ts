@@ -1,0 +1,205 @@
+// The page: the window's controls queue their input for the C++ shell, which handles it in its
+// event pump (inside a run) or when the page hands it over (between runs), and tells the page
+// what to show. Handlers that may start runs therefore all run in C++; the page never calls the
+// module while a run waits for a frame.
+import VelantorPage, { VelantorModule } from "velantor-page";
+import { ControlElement, ControlName, ControlNumber } from "./controls";
+import { FitToWindow } from "./layout";
+
+interface QueuedEvent {
+  control: number;
+  position: number;
+}
+
+const queue: QueuedEvent[] = [];
+let module: VelantorModule;
+let handling: Promise<void> | null = null;
+let closed = false;
+let framesShown = 0;
+
+const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+
+function Post(name: ControlName, position = 0): void {
+  queue.push({ control: ControlNumber(name), position });
+  if (!handling && module)
+    handling = HandleQueue();
+}
+
+// Between runs the page is the event loop: it hands the queue over and waits while a handler
+// (a start: its whole run) is at work.
+async function HandleQueue(): Promise<void> {
+  while (queue.length > 0 && !closed)
+    await module.ccall("velantor_handle_events", null, [], [], { async: true });
+  handling = null;
+}
+
+function DecimalSeparator(): string {
+  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+  return parts.find((part) => part.type === "decimal")?.value ?? ".";
+}
+
+// While a panel is shown, what it covers takes no focus and no input.
+function CoverControls(): void {
+  const info = !byId("Panel5").hidden;
+  for (const child of Array.from(byId("Form1").children) as HTMLElement[])
+    if (child.id !== "Panel5" && child.id !== "Announcer")
+      child.inert = info;
+  if (!info)
+    byId("Panel2").inert = !byId("Panel6").hidden;
+}
+
+function ShowImage(context: CanvasRenderingContext2D, pointer: number, width: number,
+                   height: number): void {
+  const pixels = new Uint8ClampedArray(module.HEAPU8.buffer as ArrayBuffer, pointer, width * height * 4);
+  context.putImageData(new ImageData(pixels, width, height), 0, 0);
+}
+
+function PageInterface() {
+  const view = byId<HTMLCanvasElement>("PaintBox1").getContext("2d")!;
+  const trace = byId<HTMLCanvasElement>("PaintBox2").getContext("2d")!;
+  return {
+    nextEvent: () => queue.shift() ?? null,
+    waitForFrame: () => new Promise((resolve) => requestAnimationFrame(resolve)),
+    showText(control: number, text: string) {
+      (ControlElement(control) as HTMLInputElement).value = text;
+    },
+    showControl(control: number, visible: boolean) {
+      ControlElement(control).hidden = !visible;
+      CoverControls();
+    },
+    showPosition(control: number, position: number, valueText: string) {
+      const bar = ControlElement(control) as HTMLInputElement;
+      bar.value = String(position);
+      bar.setAttribute("aria-valuetext", valueText);
+    },
+    announceResult(text: string) {
+      byId("Button5").setAttribute("aria-description", text);
+      byId("Announcer").textContent = text;
+    },
+    focus: (control: number) => ControlElement(control).focus(),
+    holdsFocus: (control: number) => ControlElement(control).contains(document.activeElement),
+    scrollInfoPageToTop() {
+      byId("ScrollBox1").scrollTop = 0;
+    },
+    showClosed() {
+      closed = true;
+      byId("Form1").hidden = true;
+      byId("Closed").hidden = false;
+      byId("Reopen").focus();
+    },
+    showFrame(viewPixels: number, tracePixels: number) {
+      ++framesShown;
+      if (viewPixels)
+        ShowImage(view, viewPixels, 1000, 280);
+      if (tracePixels)
+        ShowImage(trace, tracePixels, 1001, 110);
+    },
+  };
+}
+
+async function Pixels(image: HTMLImageElement): Promise<Uint8ClampedArray> {
+  await image.decode();
+  const canvas = document.createElement("canvas");
+  canvas.width = image.naturalWidth;
+  canvas.height = image.naturalHeight;
+  const context = canvas.getContext("2d")!;
+  context.drawImage(image, 0, 0);
+  return context.getImageData(0, 0, canvas.width, canvas.height).data;
+}
+
+// A polarity label's cell in the page's bold sans-serif face of 21 pixels: the advance of the
+// text by the font's full height, filled with the labels' background.
+function DrawLabelCell(pointer: number, text: string, colour: string): void {
+  const canvas = document.createElement("canvas");
+  const context = canvas.getContext("2d", { willReadFrequently: true })!;
+  const font = 'bold 21px "Liberation Sans", Arial, Helvetica, sans-serif';
+  context.font = font;
+  const metrics = context.measureText(text);
+  const width = Math.min(64, Math.round(metrics.width));
+  const ascent = Math.round(metrics.fontBoundingBoxAscent);
+  const height = Math.min(40, ascent + Math.round(metrics.fontBoundingBoxDescent));
+  canvas.width = width;
+  canvas.height = height;
+  context.font = font;
+  context.fillStyle = "rgb(246, 246, 246)";
+  context.fillRect(0, 0, width, height);
+  context.fillStyle = colour;
+  context.fillText(text, 0, ascent);
+  module.HEAP32[pointer >> 2] = width;
+  module.HEAP32[(pointer >> 2) + 1] = height;
+  module.HEAPU8.set(context.getImageData(0, 0, width, height).data, pointer + 8);
+}
+
+async function WasmBinary(): Promise<ArrayBuffer> {
+  const inlined = document.getElementById("velantor-wasm");
+  if (inlined) {
+    const text = atob(inlined.textContent!.trim());
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i)
+      bytes[i] = text.charCodeAt(i);
+    return bytes.buffer;
+  }
+  return (await fetch("velantor-page.wasm")).arrayBuffer();
+}
+
+function ConnectControls(): void {
+  for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button")))
+    button.addEventListener("click", () => Post(button.id as ControlName));
+  const largeSteps: Record<string, number> = { ScrollBar1: 10, ScrollBar2: 1, ScrollBar3: 10 };
+  for (const [id, large] of Object.entries(largeSteps)) {
+    const bar = byId<HTMLInputElement>(id);
+    bar.addEventListener("input", () => Post(id as ControlName, Number(bar.value)));
+    // A page step is the bar's large step, as on the desktop, not a tenth of its range.
+    bar.addEventListener("keydown", (event) => {
+      if (event.key !== "PageUp" && event.key !== "PageDown")
+        return;
+      event.preventDefault();
+      bar.value = String(Number(bar.value) + (event.key === "PageUp" ? large : -large));
+      Post(id as ControlName, Number(bar.value));
+    });
+  }
+  for (const radio of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=radio]")))
+    radio.addEventListener("change", () => Post(radio.id as ControlName));
+  byId("Reopen").addEventListener("click", () => location.reload());
+}
+
+// The pictures' text, a paragraph a line, where a screen reader reads it.
+function ReaderText(id: string, text: string): void {
+  for (const line of text.split("\n")) {
+    const paragraph = document.createElement("p");
+    paragraph.textContent = line;
+    byId(id).append(paragraph);
+  }
+}
+
+async function Start(): Promise<void> {
+  FitToWindow(byId("Form1"));
+  const [binary, schematic, traceBackground] = await Promise.all([
+    WasmBinary(), Pixels(byId("ImageNull")), Pixels(byId("image_Spannung"))]);
+  module = await VelantorPage({ wasmBinary: binary, page: PageInterface() });
+  module.HEAPU8.set(schematic, module.ccall("velantor_schematic_pixels", "number", [], []));
+  module.HEAPU8.set(traceBackground,
+                    module.ccall("velantor_trace_background_pixels", "number", [], []));
+  DrawLabelCell(module.ccall("velantor_label_cell", "number", ["boolean"], [true]), "+ ", "rgb(255, 0, 0)");
+  DrawLabelCell(module.ccall("velantor_label_cell", "number", ["boolean"], [false]), "-- ", "rgb(0, 0, 255)");
+  module.ccall("velantor_form_create", null, ["string"], [DecimalSeparator()]);
+  ReaderText("InfoPageText", module.ccall("velantor_info_page_text", "string", [], []));
+  ReaderText("ConstantsText", module.ccall("velantor_constants_text", "string", [], []));
+  ConnectControls();
+  CoverControls();
+  byId("Button1").focus(); // the info panel covers the window at start: its button has the focus
+  document.documentElement.dataset.ready = "";
+}
+
+// What the tests and the benchmark use: whether the page is idle, the end of the handling in
+// progress, the frames shown so far, and the module's own test entries.
+(window as any).velantor = {
+  idle: () => handling === null && queue.length === 0,
+  handled: () => handling ?? Promise.resolve(),
+  framesShown: () => framesShown,
+  heap32: () => module.HEAP32,
+  call: (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
+    module.ccall(name, returnType, argTypes, args),
+};
+
+Start();

@@ -1,0 +1,92 @@
+// The page's side of page.h: each call goes to Module.page, which the page's script installs
+// before the module starts (page/shell_bridge.ts).
+#include "web/shell/page.h"
+
+#include <emscripten.h>
+
+#include "web/shell/display.h"
+
+namespace velantor::web {
+namespace {
+
+EM_JS(int32_t, page_next_event, (int32_t * position), {
+    const event = Module.page.nextEvent();
+    if (!event)
+        return 0;
+    HEAP32[position >> 2] = event.position;
+    return event.control;
+});
+// The only call that gives way to the browser: the run's stack is saved, and the promise of the
+// next frame resumes it.
+EM_ASYNC_JS(void, page_wait_for_frame, (), { await Module.page.waitForFrame(); });
+EM_JS(void, page_show_text, (int32_t control, const char* text, int32_t length),
+      { Module.page.showText(control, UTF8ToString(text, length)); });
+EM_JS(void, page_show_control, (int32_t control, bool visible),
+      { Module.page.showControl(control, visible); });
+EM_JS(void, page_show_position,
+      (int32_t control, int32_t position, const char* text, int32_t length),
+      { Module.page.showPosition(control, position, UTF8ToString(text, length)); });
+EM_JS(void, page_announce_result, (const char* text, int32_t length),
+      { Module.page.announceResult(UTF8ToString(text, length)); });
+EM_JS(void, page_focus, (int32_t control), { Module.page.focus(control); });
+EM_JS(bool, page_holds_focus, (int32_t control), { return Module.page.holdsFocus(control); });
+EM_JS(void, page_scroll_info_page_to_top, (), { Module.page.scrollInfoPageToTop(); });
+EM_JS(void, page_show_closed, (), { Module.page.showClosed(); });
+EM_JS(void, page_show_frame, (const uint32_t* view, const uint32_t* trace),
+      { Module.page.showFrame(view, trace); });
+
+} // namespace
+
+bool NextEvent(TEvent& event) {
+    int32_t position = 0;
+    const int32_t control = page_next_event(&position);
+    event = TEvent{static_cast<TControl>(control), position};
+    return control != 0;
+}
+
+void WaitForFrame() {
+    page_wait_for_frame();
+}
+
+double Now() {
+    return emscripten_get_now();
+}
+
+void ShowText(TControl edit, std::string_view text) {
+    page_show_text(static_cast<int32_t>(edit), text.data(), static_cast<int32_t>(text.size()));
+}
+
+void ShowControl(TControl control, bool visible) {
+    page_show_control(static_cast<int32_t>(control), visible);
+}
+
+void ShowPosition(TControl bar, int32_t position, std::string_view valueText) {
+    page_show_position(static_cast<int32_t>(bar), position, valueText.data(),
+                       static_cast<int32_t>(valueText.size()));
+}
+
+void AnnounceResult(std::string_view text) {
+    page_announce_result(text.data(), static_cast<int32_t>(text.size()));
+}
+
+void Focus(TControl control) {
+    page_focus(static_cast<int32_t>(control));
+}
+
+bool HoldsFocus(TControl control) {
+    return page_holds_focus(static_cast<int32_t>(control));
+}
+
+void ScrollInfoPageToTop() {
+    page_scroll_info_page_to_top();
+}
+
+void ShowClosed() {
+    page_show_closed();
+}
+
+void ShowFrame(const uint32_t* view, const uint32_t* trace) {
+    page_show_frame(view, trace);
+}
+
+} // namespace velantor::web

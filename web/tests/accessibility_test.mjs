@@ -1,0 +1,133 @@
+// What a screen reader finds in the page: the desktop window's names and roles, values with
+// their units and decimal commas, the pictures as text, the result in a polite live region, a
+// visible focus mark, and nothing covered by a panel within reach.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { Drag, Focused, Idle, OpenPage } from "./support.mjs";
+
+function Nodes(tree, found = []) {
+  found.push(tree);
+  for (const child of tree.children ?? [])
+    Nodes(child, found);
+  return found;
+}
+
+async function Tree(page) {
+  return Nodes(await page.accessibility.snapshot({ interestingOnly: false }));
+}
+
+const Find = (nodes, role, name) => nodes.find((node) => node.role === role && node.name === name);
+
+// Chromium's own tree (over the DevTools protocol) leaves aria-valuetext out, which it hands to
+// the platform's accessibility interface; the attribute is read from the page.
+const ValueText = (page, bar) => page.$eval(`#${bar}`, (element) => element.getAttribute("aria-valuetext"));
+
+async function WithPage(body) {
+  const { browser, page } = await OpenPage();
+  try {
+    await body(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+test("at start the info page covers the window: only its button and its text are in reach", () =>
+  WithPage(async (page) => {
+    const nodes = await Tree(page);
+    assert.ok(Find(nodes, "button", "Simulation")?.focused);
+    assert.equal(Find(nodes, "button", "Start: einzelnes Teilchen"), undefined);
+    const info = Find(nodes, "document", "Informationsseite");
+    assert.ok(info, "the info page as a document");
+    const text = Nodes(info).map((node) => node.name ?? "").join(" ");
+    assert.match(text, /v k gleich Wurzel aus k, mal v 1/, "formulas in words");
+    assert.match(text, /Relativitätstheorie/);
+  }));
+
+test("the controls have the desktop's names, roles and values with units", () =>
+  WithPage(async (page) => {
+    await page.keyboard.press("Enter");
+    await Idle(page);
+    const nodes = await Tree(page);
+    for (const name of ["Start: einzelnes Teilchen", "Start: Teilchenpakete", "Pause", "Neu", "INFO",
+                        "Ende", "optimale Frequenz bei 100kV", "Konstanten"])
+      assert.ok(Find(nodes, "button", name), `button ${name}`);
+    assert.equal(Find(nodes, "button", "Weiter"), undefined, "hidden while Pause shows");
+    const sliders = [
+      ["ScrollBar2", "Simulationsgeschwindigkeit", 120, "120 von 400, Zeitschritt 300 Pikosekunden"],
+      ["ScrollBar1", "Spannung an den Driftröhren (kV)", 100, "100 kV"],
+      ["ScrollBar3", "Frequenz (MHz)", 2000, "20,00 MHz"],
+    ];
+    for (const [bar, name, value, valuetext] of sliders) {
+      assert.equal(Find(nodes, "slider", name)?.value, value, name);
+      assert.equal(await ValueText(page, bar), valuetext, name);
+    }
+    for (const [name, checked] of [["konstant", true], ["variabel", false], ["Protonen", true],
+                                   ["Deuteriumkerne", false], ["Tritiumkerne", false]])
+      assert.equal(Find(nodes, "radio", name)?.checked, checked, name);
+    assert.ok(Find(nodes, "radiogroup", "Amplitude der Spannung in der Grafik"));
+    for (const name of ["Ablauf", "Einstellungen", "Ergebnisse"])
+      assert.ok(Find(nodes, "group", name), `panel ${name}`);
+    assert.equal(Find(nodes, "textbox", "Frequenz (MHz)")?.value, "20,00");
+    assert.equal(Find(nodes, "textbox", "Endgeschwindigkeit")?.description, "in 10⁶ m/s");
+    assert.ok(Find(nodes, "image", "Beschleuniger"));
+    assert.ok(Find(nodes, "image", "Spannungsverlauf"));
+  }));
+
+test("a value is told with its unit on every change, the preset's too", () =>
+  WithPage(async (page) => {
+    await page.keyboard.press("Enter");
+    await Idle(page);
+    await Drag(page, "ScrollBar2", 3);
+    await page.click("#RadioButton4");
+    await page.click("#Button8");
+    await Idle(page);
+    assert.equal(await ValueText(page, "ScrollBar3"), "14,15 MHz");
+    assert.equal(await ValueText(page, "ScrollBar1"), "100 kV");
+    assert.equal(await ValueText(page, "ScrollBar2"), "3 von 400, Zeitschritt 7,5 Pikosekunden");
+  }));
+
+test("a single run's result is announced politely and named on the start button", () =>
+  WithPage(async (page) => {
+    await page.keyboard.press("Enter");
+    await Idle(page);
+    await page.keyboard.press("Enter"); // the focus is on "Start: einzelnes Teilchen"
+    await Idle(page);
+    const said = "Letztes Ergebnis: Endgeschwindigkeit 13,8326 10⁶ m/s, Beschleunigungszeit 0,308 Mikrosekunden";
+    assert.deepEqual(await page.$eval("#Announcer", (element) =>
+      [element.getAttribute("aria-live"), element.textContent]), ["polite", said]);
+    assert.equal(Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description, said);
+  }));
+
+test("the constants as text cover the settings, which leave the reader's and the keys' reach", () =>
+  WithPage(async (page) => {
+    await page.keyboard.press("Enter");
+    await Idle(page);
+    await page.focus("#ScrollBar1");
+    await page.$eval("#Button11", (button) => button.click()); // a reader's press: the focus stays
+    await Idle(page);
+    assert.equal(await Focused(page), "Button9", "a focused setting hands the focus to schließen");
+    const nodes = await Tree(page);
+    assert.equal(Find(nodes, "slider", "Frequenz (MHz)"), undefined);
+    const constants = Find(nodes, "document", "Tabelle der Konstanten");
+    assert.match(Nodes(constants).map((node) => node.name ?? "").join(" "),
+                 /Masse Proton: m gleich 1,672621777 mal 10 hoch minus 27 Kilogramm/);
+    await page.keyboard.press("Enter"); // "schließen"
+    await Idle(page);
+    assert.equal(await Focused(page), "Button11");
+  }));
+
+test("Tab goes the desktop's way, and the focused control carries the yellow mark", () =>
+  WithPage(async (page) => {
+    await page.keyboard.press("Enter");
+    await Idle(page);
+    const order = [];
+    for (let i = 0; i < 12; ++i) {
+      await page.keyboard.press("Tab");
+      order.push(await Focused(page));
+    }
+    assert.deepEqual(order, ["Button10", "RadioButton1", "Edit2", "Edit3", "ScrollBar1", "ScrollBar3",
+                             "RadioButton3", "Button8", "Edit1", "Edit4", "Button11", order[11]]);
+    await page.focus("#Button5");
+    const mark = await page.$eval("#Button5", (element) => getComputedStyle(element).boxShadow);
+    assert.match(mark, /rgb\(255, 255, 0\)/);
+  }));

@@ -1,0 +1,106 @@
+// The run controls in the page as on the desktop: the bunch stream, a single start inside it,
+// Pause and Weiter with their focus, "Neu", "INFO" and "Konstanten" during a run, and "Ende".
+// Each stream is compared with the desktop window's for the same events at the same points.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { AssertDesktopStream, CliSingle, Drag, Focused, Idle, OpenPage, Value } from "./support.mjs";
+
+const Preset = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 120 });
+const Pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const Visible = (page, id) => page.$eval(`#${id}`, (element) => !element.hidden);
+
+// The view area as a frame shows it, against the schematic.
+const ViewIsSchematic = (page) => page.evaluate(async () => {
+  const shown = document.getElementById("PaintBox1").getContext("2d").getImageData(0, 0, 1000, 280).data;
+  const image = document.getElementById("ImageNull");
+  const canvas = document.createElement("canvas");
+  canvas.width = 1000;
+  canvas.height = 280;
+  const context = canvas.getContext("2d");
+  context.drawImage(image, 0, 0);
+  const picture = context.getImageData(0, 0, 1000, 280).data;
+  return shown.every((value, i) => value === picture[i]);
+});
+
+async function WithPage(body) {
+  const opened = await OpenPage();
+  try {
+    await opened.page.click("#Button1"); // "Simulation"
+    await Idle(opened.page);
+    await body(opened.page);
+    await AssertDesktopStream(opened.page);
+    assert.deepEqual(opened.leaving, [], "requests that left the file");
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.browser.close();
+  }
+}
+
+test("a single start inside the bunch stream runs to its end, and the stream ends with it", () =>
+  WithPage(async (page) => {
+    await page.click("#Button4");
+    await Pause(400);
+    assert.equal(await page.evaluate(() => velantor.idle()), false, "the bunch stream runs until stopped");
+    await page.click("#Button5");
+    await Idle(page);
+    assert.equal((await Value(page, "Edit1")).trim(), Preset.finalSpeed);
+    assert.equal((await Value(page, "Edit4")).trim(), Preset.flightTime);
+  }));
+
+test("Pause holds a run and Weiter resumes it, the focus going from one to the other", () =>
+  WithPage(async (page) => {
+    await Drag(page, "ScrollBar2", 2); // a long run
+    await page.focus("#Button5");
+    await page.keyboard.press("Enter");
+    await Pause(200);
+    await page.focus("#Button6");
+    await page.keyboard.press("Space"); // "Pause"
+    await Pause(100);
+    assert.equal(await Focused(page), "Button7");
+    assert.equal(await Visible(page, "Button6"), false);
+    await Pause(300);
+    assert.equal(await page.evaluate(() => velantor.idle()), false, "paused, the run waits");
+    assert.equal((await Value(page, "Edit4")).trim(), "");
+    await page.keyboard.press("Space"); // "Weiter"
+    await Pause(100);
+    assert.equal(await Focused(page), "Button6");
+    await Idle(page);
+    const slow = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 2 });
+    assert.equal((await Value(page, "Edit4")).trim(), slow.flightTime);
+  }));
+
+test("Neu ends the bunch stream and empties the view", () =>
+  WithPage(async (page) => {
+    await page.click("#Button4");
+    await Pause(300);
+    assert.equal(await ViewIsSchematic(page), false, "the stream is drawn");
+    await page.click("#Button10");
+    await Idle(page);
+    assert.equal(await ViewIsSchematic(page), true);
+  }));
+
+test("Konstanten during a run leaves it running; INFO ends it and covers the window", () =>
+  WithPage(async (page) => {
+    await page.click("#Button4");
+    await page.click("#Button11");
+    await Pause(200);
+    assert.equal(await Visible(page, "Panel6"), true);
+    assert.equal(await page.$eval("#Panel2", (element) => element.inert), true, "the covered settings take no input");
+    assert.equal(await page.evaluate(() => velantor.idle()), false);
+    await page.click("#Button9");
+    await page.click("#Button3");
+    await Idle(page);
+    assert.equal(await Visible(page, "Panel5"), true);
+    assert.equal(await Focused(page), "Button1");
+    assert.equal(await page.$eval("#ScrollBox1", (element) => element.scrollTop), 0);
+  }));
+
+test("Ende during a paused run ends the run and the program", () =>
+  WithPage(async (page) => {
+    await page.click("#Button4");
+    await page.click("#Button6");
+    await page.click("#Button2");
+    await Idle(page);
+    assert.equal(await Visible(page, "Form1"), false);
+    assert.equal(await Visible(page, "Closed"), true);
+  }));
