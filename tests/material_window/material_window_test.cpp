@@ -1,9 +1,14 @@
 // The material window on the real widgets: the command each page builds, a short job end to end,
 // cancel, errors, the keyboard and what a screen reader is told.
+#include "beam_page.h"
+#include "curve_page.h"
 #include "gaps_page.h"
+#include "map_page.h"
+#include "number_field.h"
 #include "preview.h"
 #include "shell_command.h"
 #include "window_fixture.h"
+#include "worksheet_page.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -864,6 +869,71 @@ TEST(GapsPage, TheSummaryNamesTheGapWithTheLargestGain) {
               QString::fromUtf8("Den größten Energiegewinn, 101,334 Kiloelektronenvolt, bringt "
                                 "Spalt 2"));
     EXPECT_EQ(page.TableSummary("outcome: backwards\n"), QString());
+}
+
+// What the pages read from the runner's tables, in its two layouts: ',' between fields, or ';'
+// with decimal commas; a table of another kind, or none, adds nothing.
+TEST(TableSummary, EachPageTellsWhatItsTableShows) {
+    const TCurvePage curve;
+    const TMapPage map;
+    const TBeamPage beam;
+    struct TCase {
+        const TMaterialPage* Page;
+        const char* Table;
+        const char* Said;
+    };
+    const TCase cases[] = {
+        {&curve, "voltage;final_speed;flight_time\n50;9,1;0,4\n100;backwards;\n150;9,4;0,3\n",
+         "Die Kurve zeigt die höchste Endgeschwindigkeit, 9,4 mal 10 hoch 6 Meter pro Sekunde, bei "
+         "150 kV"},
+        {&map,
+         "voltage,1000,1415,2000,2450\n50,4.0665,9.7017,5.3434,backwards\n"
+         "100,7.8258,4.3993,13.8326,3.6971\n150,backwards,6.6042,14.6919,16.5456\n",
+         "Der Kamm der Karte läuft von 14,15 Megahertz bei 50 Kilovolt bis 24,50 Megahertz bei 150 "
+         "Kilovolt"},
+        {&map, "voltage;1000;1200\n50;backwards;backwards\n100;7,8258;7,9585\n",
+         "Der Kamm der Karte liegt bei 12,00 Megahertz bei 100 Kilovolt"},
+        {&map, "voltage,1000,1200\n50,backwards,backwards\n",
+         "Kein Lauf erreicht das Ende des Beschleunigers"},
+        {&map, "frequency,mhz,final_speed\n2000,20.00,13.8326\n", ""},
+        {&beam,
+         "frequency,mhz,transmission,in_window,mean_kev\n1975,19.75,1.0000,0.3370,976.428\n"
+         "2000,20.00,0.9950,0.9917,997.318\n2100,21.00,0.9799,0.0000,221.809\n",
+         "Die meisten Teilchen im Energiefenster, 99,17 Prozent, kommen bei 20,00 Megahertz an; "
+         "durchgelassen werden dort 99,50 Prozent"},
+        {&beam, "frequency;mhz;transmission;in_window\n2100;21,00;0,9799;0,0000\n",
+         "Bei keiner Frequenz kommen Teilchen im Energiefenster an"},
+        {&beam,
+         "step;particle_count;injected;left_far_end;turned_back\n30000;700;1400;690;10\n"
+         "60000;736;2780;2029;15\n",
+         "Von 2780 eingeschossenen Teilchen haben 2029 das Ende erreicht, 15 sind umgekehrt und "
+         "736 "
+         "noch unterwegs"},
+        {&beam, "step,particle_count\n60000,736\n", ""},
+        {&beam, "", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.Page->TableSummary(QString::fromUtf8(c.Table)), QString::fromUtf8(c.Said))
+            << c.Table;
+}
+
+// The runner prints nothing for a worksheet: its pages follow from the groups.
+TEST(TableSummary, TheWorksheetTellsItsPagesByTheGroups) {
+    TWorksheetPage page;
+    auto* groups = page.findChild<TNumberField*>("worksheetGroups");
+    ASSERT_NE(groups, nullptr);
+    const std::pair<int, const char*> cases[] = {
+        {0, "Auf den Seiten 1 und 2 stehen die Aufgaben, ab Seite 3 die Lösungen"},
+        {1, "Auf den Seiten 1 und 2 stehen die Aufgaben, ab Seite 3 die Lösungen"},
+        {3, "Auf den Seiten 1 bis 6 stehen die Aufgaben, je zwei Seiten für jede der 3 Gruppen, ab "
+            "Seite 7 die Lösungen"},
+        {6, "Auf den Seiten 1 bis 12 stehen die Aufgaben, je zwei Seiten für jede der 6 Gruppen, "
+            "ab Seite 13 die Lösungen"},
+    };
+    for (const auto& [count, said] : cases) {
+        groups->setValue(count);
+        EXPECT_EQ(page.TableSummary(QString()), QString::fromUtf8(said)) << count;
+    }
 }
 
 // A range's label and its field's name agree, so a reader says them once.

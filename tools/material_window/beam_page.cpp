@@ -27,6 +27,11 @@ const TPicture kPictures[] = {
     {"Energie entlang der Strecke", "energie-entlang", "--energy-along"},
 };
 
+/// A share of the table, 0 to 1, as a reader says it in percent: "99,17".
+QString SpokenPercent(const QString& share) {
+    return SpokenNumber(QString::number(share.toDouble() * 100, 'f', 2));
+}
+
 } // namespace
 
 TBeamPage::TBeamPage(QWidget* parent) : TMaterialPage(parent) {
@@ -107,6 +112,31 @@ double TBeamPage::Seconds() const {
 
 QString TBeamPage::Notice() const {
     return Transmission() ? StepNotice(Range) : QString();
+}
+
+// Told by the table, not the picture chosen now: the transmission curve's scan has a row for each
+// frequency with its shares, the stream for a picture its tallies after the last step.
+QString TBeamPage::TableSummary(const QString& text) const {
+    const TRunnerTable table = ReadRunnerTable(text);
+    if (table.Rows.isEmpty())
+        return {};
+    if (const QStringList inWindow = table.Column("in_window"); !inWindow.isEmpty()) {
+        const qsizetype best = IndexOfHighest(inWindow);
+        if (best < 0 || inWindow[best].toDouble() <= 0)
+            return tr("Bei keiner Frequenz kommen Teilchen im Energiefenster an");
+        return tr("Die meisten Teilchen im Energiefenster, %1 Prozent, kommen bei %2 Megahertz "
+                  "an; durchgelassen werden dort %3 Prozent")
+            .arg(SpokenPercent(inWindow[best]), SpokenNumber(table.Column("mhz").value(best)),
+                 SpokenPercent(table.Column("transmission").value(best)));
+    }
+    QStringList counts;
+    for (const char* name : {"injected", "left_far_end", "turned_back", "particle_count"})
+        counts << table.Rows.last().value(table.Header.indexOf(QString::fromUtf8(name)));
+    if (counts.contains(QString()))
+        return {};
+    return tr("Von %1 eingeschossenen Teilchen haben %2 das Ende erreicht, %3 sind umgekehrt und "
+              "%4 noch unterwegs")
+        .arg(counts[0], counts[1], counts[2], counts[3]);
 }
 
 QString TBeamPage::ResultDescription() const {

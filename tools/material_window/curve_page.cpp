@@ -102,41 +102,22 @@ QString TCurvePage::Notice() const {
 
 // The curve's highest point, from the runner's table: a column for the setting as the window
 // shows it just before the final speed, which is empty for a run that did not reach the end.
-QString TCurvePage::TableSummary(const QString& table) const {
-    QStringList lines = table.split('\n', Qt::SkipEmptyParts);
-    if (lines.size() < 2)
+QString TCurvePage::TableSummary(const QString& text) const {
+    const TRunnerTable table = ReadRunnerTable(text);
+    const qsizetype speedColumn = table.Header.indexOf("final_speed");
+    if (table.Rows.isEmpty() || speedColumn < 1)
         return {};
-    const QChar separator = lines.first().contains(';') ? ';' : ',';
-    const QStringList header = lines.takeFirst().split(separator);
-    const qsizetype speedColumn = header.indexOf("final_speed");
-    if (speedColumn < 1)
-        return {};
-    const QString setting = header[speedColumn - 1];
-    const auto number = [separator](QString field) {
-        return separator == ';' ? field.replace(',', '.') : field;
-    };
-    double best = -1;
-    QString bestAt, bestSpeed;
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(separator);
-        bool ok = false;
-        const double speed = fields.value(speedColumn).isEmpty()
-                                 ? -1
-                                 : number(fields.value(speedColumn)).toDouble(&ok);
-        if (ok && speed > best) {
-            best = speed;
-            bestAt = number(fields[speedColumn - 1]).replace('.', ',');
-            bestSpeed = number(fields[speedColumn]).replace('.', ',');
-        }
-    }
+    const QString setting = table.Header[speedColumn - 1];
+    const qsizetype best = IndexOfHighest(table.Column("final_speed"));
     if (best < 0)
         return tr("Kein Lauf erreicht das Ende des Beschleunigers");
+    const QString bestAt = SpokenNumber(table.Rows[best][speedColumn - 1]);
     const QString at = setting == "mhz"       ? bestAt + " MHz"
                        : setting == "voltage" ? bestAt + " kV"
                                               : tr("Simulationsgeschwindigkeit %1").arg(bestAt);
     return tr("Die Kurve zeigt die höchste Endgeschwindigkeit, %1 mal 10 hoch 6 Meter pro "
               "Sekunde, bei %2")
-        .arg(bestSpeed, at);
+        .arg(SpokenNumber(table.Rows[best][speedColumn]), at);
 }
 
 QString TCurvePage::ResultDescription() const {

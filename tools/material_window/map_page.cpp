@@ -2,6 +2,7 @@
 #include "map_page.h"
 
 #include "curve_page.h"
+#include "reader_support.h"
 
 #include <QFormLayout>
 
@@ -57,6 +58,29 @@ double TMapPage::Seconds() const {
 QString TMapPage::Notice() const {
     const QString frequencies = StepNotice(Frequencies);
     return frequencies.isEmpty() ? StepNotice(Voltages) : frequencies;
+}
+
+// The ridge, from the runner's table: a row for each voltage, whose first field is the voltage,
+// and a column for each frequency position, headed by it, with the final speed or the outcome of
+// a run that did not reach the end.
+QString TMapPage::TableSummary(const QString& text) const {
+    const TRunnerTable table = ReadRunnerTable(text);
+    if (table.Rows.isEmpty() || table.Header.first() != "voltage")
+        return {};
+    QStringList ridge;
+    for (const QStringList& row : table.Rows) {
+        const qsizetype best = IndexOfHighest(row.mid(1));
+        if (best < 0)
+            continue;
+        const double mhz = table.Header.value(best + 1).toDouble() / 100; // a position's 0,01 MHz
+        ridge << tr("%1 Megahertz bei %2 Kilovolt")
+                     .arg(SpokenNumber(QString::number(mhz, 'f', 2)), SpokenNumber(row.first()));
+    }
+    if (ridge.isEmpty())
+        return tr("Kein Lauf erreicht das Ende des Beschleunigers");
+    if (ridge.size() == 1)
+        return tr("Der Kamm der Karte liegt bei %1").arg(ridge.first());
+    return tr("Der Kamm der Karte läuft von %1 bis %2").arg(ridge.first(), ridge.last());
 }
 
 QString TMapPage::ResultDescription() const {

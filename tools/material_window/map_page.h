@@ -19,6 +19,7 @@ public:
     QString ResultDescription() const override;
     double Seconds() const override;
     QString Notice() const override;
+    QString TableSummary(const QString& text) const override;
 
 private:
     TRangeFields Frequencies;

@@ -58,4 +58,17 @@ QString TWorksheetPage::ResultDescription() const {
     return tr("Arbeitsblatt mit Lösungen, Seite für Seite; %1").arg(SettingSummary(Fields));
 }
 
+// The runner prints nothing for a worksheet, and the page is off while it runs, so its settings
+// are the sheet's: two task pages a group, then the answers, which may take a second page.
+QString TWorksheetPage::TableSummary(const QString&) const {
+    const qint64 groups = GroupsBox->Whole();
+    if (groups < 2)
+        return tr("Auf den Seiten 1 und 2 stehen die Aufgaben, ab Seite 3 die Lösungen");
+    return tr("Auf den Seiten 1 bis %1 stehen die Aufgaben, je zwei Seiten für jede der %2 "
+              "Gruppen, ab Seite %3 die Lösungen")
+        .arg(2 * groups)
+        .arg(groups)
+        .arg(2 * groups + 1);
+}
+
 } // namespace velantor::material_window

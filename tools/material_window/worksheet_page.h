@@ -17,6 +17,7 @@ public:
     QString DefaultFileName() const override;
     QStringList SaveFilters() const override;
     QString ResultDescription() const override;
+    QString TableSummary(const QString&) const override;
 
 private:
     TSettingFields Fields;
