@@ -44,6 +44,19 @@ void TallyGap(bool inGap, const TParticle& p, double runTime) {
 
 } // namespace
 
+const char* OutcomeName(TOutcome outcome) {
+    switch (outcome) {
+    case TOutcome::End:
+        return "end";
+    case TOutcome::Backwards:
+        return "backwards";
+    case TOutcome::Stopped:
+    case TOutcome::Running:
+        break;
+    }
+    return "stopped";
+}
+
 void StartSingleParticleRun() {
     ClearRunFlags(true);
     ComputeInjectionSpeed(RunHooks.VoltagePosition());

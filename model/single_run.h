@@ -11,6 +11,10 @@ namespace velantor {
 /// How a single run ended; Running while it is in progress.
 enum class TOutcome { Running, End, Backwards, Stopped };
 
+/// The outcome as the runners' tables write it: "end", "backwards" or "stopped" (a run still in
+/// progress counts as stopped).
+const char* OutcomeName(TOutcome outcome);
+
 /// One passage of the single particle through a gap.
 struct TGapCrossing {
     int32_t Gap;           ///< 1..9

@@ -142,19 +142,6 @@ void InstallHooks(void (*processEvents)(), bool drawn) {
     RunHooks.Headless = !drawn; // nothing drawn: the runs' steps without the display
 }
 
-const char* OutcomeName(TOutcome outcome) {
-    switch (outcome) {
-    case TOutcome::End:
-        return "end";
-    case TOutcome::Backwards:
-        return "backwards";
-    case TOutcome::Stopped:
-    case TOutcome::Running:
-        break;
-    }
-    return "stopped";
-}
-
 // drawn: with the display hooks and the frames.
 TSingleResult RunOneParticle(bool drawn) {
     BlitFrameStep = 0;

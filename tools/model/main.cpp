@@ -117,19 +117,6 @@ void InstallHooks(void (*processEvents)()) {
     RunHooks.SetFlightTimeField = [](std::string_view text) { FlightTimeField = Trimmed(text); };
 }
 
-const char* OutcomeName(TOutcome outcome) {
-    switch (outcome) {
-    case TOutcome::End:
-        return "end";
-    case TOutcome::Backwards:
-        return "backwards";
-    case TOutcome::Stopped:
-    case TOutcome::Running:
-        break;
-    }
-    return "stopped";
-}
-
 void PrepareModel() {
     StartUpModel(Options.Frequency);
     SelectSpecies(Options.SpeciesChoice);
