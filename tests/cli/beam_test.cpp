@@ -5,8 +5,8 @@
 // behind, and the figures' arithmetic on small beams worked by hand.
 #include "cli_support.h"
 
-#include "tools/material/beam.h"
-#include "tools/material/beam_plots.h"
+#include "material/beam.h"
+#include "material/beam_plots.h"
 
 #include "model/start_up.h"
 

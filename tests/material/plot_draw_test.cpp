@@ -1,10 +1,10 @@
 // The plots drawn onto a painter, as a worksheet page draws them: the same picture as the file,
 // scaled into the area it is given and nothing outside it; the numbers of the shared look; the
 // phase space's two kinds of passage.
-#include "tools/material/beam_plots.h"
-#include "tools/material/drawing_application.h"
-#include "tools/material/plot_look.h"
-#include "tools/material/plots.h"
+#include "material/beam_plots.h"
+#include "material/drawing_application.h"
+#include "material/plot_look.h"
+#include "material/plots.h"
 
 #include <gtest/gtest.h>
 

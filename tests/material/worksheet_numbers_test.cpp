@@ -2,8 +2,8 @@
 // with a calculator from q = 1,6021764e-19 C, the masses the model computes with and the sheet's
 // formulas: v1 = sqrt(2 q U / m), v_k = sqrt(k) v1, L_k = v_k / (2 f), E = 10 q U and
 // f = 20 MHz sqrt(U / 100 kV) sqrt(m_p / m).
-#include "tools/material/worksheet.h"
-#include "tools/material/worksheet_numbers.h"
+#include "material/worksheet.h"
+#include "material/worksheet_numbers.h"
 
 #include "model/start_up.h"
 #include "model/texts.h"

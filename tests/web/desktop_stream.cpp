@@ -11,7 +11,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/form1.h"
+#include "desktop/form1.h"
 #include "model/particles.h"
 #include "model/run_state.h"
 #include "web/shell/page.h"

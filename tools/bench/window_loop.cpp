@@ -3,7 +3,7 @@
 // does nothing but show a full picture per repaint.
 #include "window_loop.h"
 
-#include "app/display_areas.h"
+#include "desktop/display_areas.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/form1.h"
+#include "desktop/form1.h"
 #include "view/offscreen_platform.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/reader_texts.h"
+#include "desktop/reader_texts.h"
 #include "model/bunch_run.h"
 #include "model/bunch_tally.h"
 #include "model/particles.h"

@@ -20,7 +20,7 @@
 #include "shell_command.h"
 #include "termination.h"
 #include "time_left.h"
-#include "tools/material/file_output.h"
+#include "material/file_output.h"
 #include "worksheet_page.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // The view and trace areas as widgets; what they paint is the display's.
-#include "app/display_areas.h"
+#include "desktop/display_areas.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -10,8 +10,8 @@
 
 #include "values.h"
 
-#include "tools/material/file_output.h"
-#include "tools/material/worksheet.h"
+#include "material/file_output.h"
+#include "material/worksheet.h"
 
 #include "model/texts.h"
 

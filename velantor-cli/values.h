@@ -3,7 +3,7 @@
 // window's words. Each reader gives the value, or the one-line reason why the text is refused.
 #pragma once
 
-#include "tools/material/settings.h"
+#include "material/settings.h"
 
 #include "model/species.h"
 

@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/display_areas.h"
+#include "desktop/display_areas.h"
 #include "model/run_state.h"
 #include "model/species.h"
 #include "pictures.h"

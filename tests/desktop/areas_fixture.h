@@ -2,7 +2,7 @@
 // read what they show on the screen.
 #pragma once
 
-#include "app/display_areas.h"
+#include "desktop/display_areas.h"
 #include "tests/view/display_test_support.h"
 
 #include <QImage>

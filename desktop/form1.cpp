@@ -1,5 +1,5 @@
 // The main window: the controls in their creation order, the run hooks, and every handler.
-#include "app/form1.h"
+#include "desktop/form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/accessibility.h"
-#include "app/display_areas.h"
-#include "app/focus_mark.h"
-#include "app/reader_texts.h"
+#include "desktop/accessibility.h"
+#include "desktop/display_areas.h"
+#include "desktop/focus_mark.h"
+#include "desktop/reader_texts.h"
 #include "model/bunch_run.h"
 #include "model/run_state.h"
 #include "model/single_run.h"

@@ -1,5 +1,5 @@
 // The start-up raise of the stack limit, with one re-execution of the program.
-#include "app/stack.h"
+#include "desktop/stack.h"
 
 #include <algorithm>
 #include <charconv>

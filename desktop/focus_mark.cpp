@@ -1,12 +1,12 @@
 // The focus mark on the controls that take the keyboard focus.
-#include "app/focus_mark.h"
+#include "desktop/focus_mark.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
 
-#include "app/accessibility.h"
+#include "desktop/accessibility.h"
 
 namespace velantor {
 namespace {

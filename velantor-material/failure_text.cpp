@@ -1,7 +1,7 @@
 // The runner's reasons worded once, for its jobs and for the window's own saving alike.
 #include "failure_text.h"
 
-#include "tools/material/failure.h"
+#include "material/failure.h"
 
 #include <QLocale>
 #include <QObject>

@@ -2,10 +2,10 @@
 // runner's own (units, positions, names, the checks across options) lives in values.h and here.
 #pragma once
 
-#include "tools/material/failure.h"
-#include "tools/material/runs.h"
-#include "tools/material/scan.h"
-#include "tools/material/settings.h"
+#include "material/failure.h"
+#include "material/runs.h"
+#include "material/scan.h"
+#include "material/settings.h"
 
 #include <optional>
 #include <string>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "desktop/form1.h"
 
 namespace velantor::test {
 

@@ -1,6 +1,6 @@
 // The interfaces of the marked controls. Each reads its role, text and value divisor
 // from properties of its control at every call, so the window may set them in any order.
-#include "app/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 // the two fields are off then.
 #include "worksheet_page.h"
 
-#include "tools/material/worksheet.h"
+#include "material/worksheet.h"
 
 #include <QFormLayout>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/form1.h"
-#include "app/stack.h"
+#include "desktop/form1.h"
+#include "desktop/stack.h"
 
 int main(int argc, char* argv[]) {
     velantor::RaiseStackLimit(argv);

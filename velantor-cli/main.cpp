@@ -3,9 +3,9 @@
 #include "csv.h"
 #include "options.h"
 
-#include "tools/material/drawing_application.h"
-#include "tools/material/failure.h"
-#include "tools/material/interruption.h"
+#include "material/drawing_application.h"
+#include "material/failure.h"
+#include "material/interruption.h"
 
 #include "model/start_up.h"
 #include "model/texts.h"

@@ -19,9 +19,9 @@
 
 #include "form_fixture.h"
 
-#include "app/form1.h"
+#include "desktop/form1.h"
 #include "model/run_state.h"
-#include "app/stack.h"
+#include "desktop/stack.h"
 
 namespace velantor::test {
 
