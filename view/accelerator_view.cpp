@@ -51,9 +51,9 @@ void InvertBlock(int64_t left, int64_t top, int64_t size) {
 // A label cell copied opaque at (left, kLabelTop), clipped to the buffer.
 void CopyCell(const TPixels& cell, int32_t left) {
     const TRect drawn = Intersected({left, kLabelTop, cell.Width, cell.Height}, kWholeView);
-    for (int32_t y = 0; y < drawn.Height; ++y)
-        std::copy_n(&cell.Words[static_cast<size_t>(y) * cell.Width], drawn.Width,
-                    &ViewBuffer.At(left, kLabelTop + y));
+    for (int32_t y = drawn.Top; y < drawn.Bottom(); ++y)
+        std::copy_n(&cell.At(drawn.Left - left, y - kLabelTop), drawn.Width,
+                    &ViewBuffer.At(drawn.Left, y));
     ViewChanged = United(ViewChanged, drawn);
 }
 

@@ -20,7 +20,9 @@ struct TPixels {
     std::vector<uint32_t> Words;
 
     uint32_t& At(int32_t x, int32_t y) { return Words[static_cast<size_t>(y) * Width + x]; }
-    uint32_t At(int32_t x, int32_t y) const { return Words[static_cast<size_t>(y) * Width + x]; }
+    const uint32_t& At(int32_t x, int32_t y) const {
+        return Words[static_cast<size_t>(y) * Width + x];
+    }
     bool operator==(const TPixels&) const = default;
 };
 
@@ -66,8 +68,7 @@ inline TRect Intersected(const TRect& a, const TRect& b) {
 /// Copies rect, which lies inside both pictures, from one to the other at the same place.
 inline void CopyPixels(const TPixels& from, TPixels& to, const TRect& rect) {
     for (int32_t y = rect.Top; y < rect.Bottom(); ++y)
-        std::copy_n(from.Words.data() + static_cast<size_t>(y) * from.Width + rect.Left, rect.Width,
-                    &to.At(rect.Left, y));
+        std::copy_n(&from.At(rect.Left, y), rect.Width, &to.At(rect.Left, y));
 }
 
 } // namespace velantor
