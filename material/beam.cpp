@@ -174,9 +174,11 @@ TSpectrum EnergySpectrum(std::span<const double> keV) {
     std::sort(sorted.begin(), sorted.end());
     const double low = sorted.front(), high = sorted.back();
     spectrum.Highest = high;
+    // Energies that agree to an electronvolt are one: the same injection phase in another packet
+    // differs only by the rounding of a longer run time.
     spectrum.Distinct = 1;
     for (size_t k = 1; k < sorted.size(); ++k)
-        spectrum.Distinct += sorted[k] != sorted[k - 1];
+        spectrum.Distinct += std::round(sorted[k] * 1000) != std::round(sorted[k - 1] * 1000);
     const double iqr = Quantile(sorted, 0.75) - Quantile(sorted, 0.25);
     double raw = 2 * iqr / std::cbrt(static_cast<double>(spectrum.Distinct));
     raw = std::max(raw, (high - low) / 200);

@@ -376,8 +376,8 @@ void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpaceScal
     // The phase where the particle enters the gap, not the one at the gap's centre by which the
     // worksheet measures φ; the axis says which.
     DrawXAxis(p, f,
-              QStringLiteral("Phase der Spaltspannung beim Eintritt in den Spalt (nicht in seiner "
-                             "Mitte), relativ zum Bezugsteilchen (Grad)"),
+              QStringLiteral("Phase beim Eintritt in den Spalt (nicht in seiner Mitte), relativ "
+                             "zum Bezugsteilchen (Grad)"),
               true);
     DrawYAxis(p, f, f.Y0, f.Y1,
               scale.Relative ? QStringLiteral("Energieabweichung vom Bezugsteilchen (keV)")
