@@ -699,9 +699,10 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.clear();
     rows.push_back({QStringLiteral("E = 10·q·U in J"),
                     PerGroup(groups, [](auto& n) { return Joules(n.Setting.Voltage); })});
-    rows.push_back({QStringLiteral("E in keV bzw. MeV"), PerGroup(groups, [](auto& n) {
-                        return Q(n.FormulaEnergyKeV) + QStringLiteral(" bzw. ") +
-                               Q(SheetNumber(10.0L * n.Setting.Voltage / 1000.0L, 3, 4));
+    rows.push_back({QStringLiteral("E in keV"),
+                    PerGroup(groups, [](auto& n) { return Q(n.FormulaEnergyKeV); })});
+    rows.push_back({QStringLiteral("E in MeV"), PerGroup(groups, [](auto& n) {
+                        return Q(SheetNumber(10.0L * n.Setting.Voltage / 1000.0L, 3, 4));
                     })});
     rows.push_back({Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
                         Sub("v", "1") + QStringLiteral(" in ") + SpeedUnit() +
@@ -709,12 +710,13 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     PerGroup(groups, [](auto& n) {
                         return Q(n.FormulaSpeed[10]) + QStringLiteral("; ") + Q(n.Beta);
                     })});
-    rows.push_back({QStringLiteral("relativistisch: ") + Sub("v", "10") + QStringLiteral(" in ") +
-                        SpeedUnit() + QStringLiteral("; Energie bei ") + Sub("v", "10") +
-                        QStringLiteral(" um ¾·β<sup>2</sup> in %, keV größer"),
+    rows.push_back(
+        {QStringLiteral("relativistisch: ") + Sub("v", "10") + QStringLiteral(" in ") + SpeedUnit(),
+         PerGroup(groups, [](auto& n) { return Q(n.RelativisticSpeed); })});
+    rows.push_back({QStringLiteral("Energie bei ") + Sub("v", "10") +
+                        QStringLiteral(" relativistisch mehr: ¾·β<sup>2</sup> in %; in keV"),
                     PerGroup(groups, [](auto& n) {
-                        return Q(n.RelativisticSpeed) + QStringLiteral("; ") +
-                               Q(n.RelativisticPercent) + QStringLiteral(", ") +
+                        return Q(n.RelativisticPercent) + QStringLiteral("; ") +
                                Q(n.RelativisticKeV);
                     })});
     rows.push_back({QStringLiteral("höchstens möglich, ") + Q(first.LimitFactor) +
