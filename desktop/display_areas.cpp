@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "desktop/qt_display/images.h"
+#include "view_qt/images.h"
 #include "view/accelerator_view.h"
 #include "view/voltage_trace.h"
 

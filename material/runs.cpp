@@ -5,8 +5,8 @@
 #include "frame_sinks.h"
 #include "progress.h"
 
-#include "desktop/qt_display/display_pictures.h"
-#include "desktop/qt_display/images.h"
+#include "view_qt/display_pictures.h"
+#include "view_qt/images.h"
 #include "model/bunch_run.h"
 #include "model/particles.h"
 #include "model/run_state.h"

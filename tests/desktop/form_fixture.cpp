@@ -11,7 +11,7 @@
 #include <QWindow>
 #include <map>
 
-#include "desktop/qt_display/images.h"
+#include "view_qt/images.h"
 #include "model/run_state.h"
 #include "model/species.h"
 #include "model/texts.h"

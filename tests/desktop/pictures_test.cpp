@@ -1,5 +1,5 @@
 // The embedded pictures decode at their sizes; the JPEG decoder reads them without an image plugin.
-#include "desktop/qt_display/pictures.h"
+#include "view_qt/pictures.h"
 
 #include <gtest/gtest.h>
 

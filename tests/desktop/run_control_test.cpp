@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "desktop/qt_display/images.h"
-#include "desktop/qt_display/pictures.h"
+#include "view_qt/images.h"
+#include "view_qt/pictures.h"
 #include "model/run_state.h"
 #include "view/accelerator_view.h"
 #include "view/voltage_trace.h"

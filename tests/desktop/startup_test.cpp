@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "desktop/display_areas.h"
-#include "desktop/qt_display/images.h"
-#include "desktop/qt_display/pictures.h"
+#include "view_qt/images.h"
+#include "view_qt/pictures.h"
 #include "model/line.h"
 #include "model/run_state.h"
 #include "model/species.h"

@@ -1,7 +1,7 @@
 // Shared pieces of the display tests.
 #include "display_test_support.h"
 
-#include "desktop/qt_display/display_pictures.h"
+#include "view_qt/display_pictures.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Shared pieces of the display tests: a fresh display and pixel comparisons.
 #pragma once
 
-#include "desktop/qt_display/images.h"
-#include "desktop/qt_display/pictures.h"
+#include "view_qt/images.h"
+#include "view_qt/pictures.h"
 #include "view/accelerator_view.h"
 #include "view/display.h"
 #include "view/voltage_trace.h"

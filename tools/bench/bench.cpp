@@ -1,7 +1,7 @@
 // velantor-bench: first the windowed run loop against the bare loop on real widgets, then how fast
 // the model steps with the display hooks left empty, for one particle at the design point and for
 // a bunch stream held at the table's cap of about 2000 particles.
-#include "desktop/qt_display/offscreen_platform.h"
+#include "view_qt/offscreen_platform.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"

@@ -4,8 +4,8 @@
 #include "window_loop.h"
 
 #include "desktop/display_areas.h"
-#include "desktop/qt_display/display_pictures.h"
-#include "desktop/qt_display/pictures.h"
+#include "view_qt/display_pictures.h"
+#include "view_qt/pictures.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"

@@ -1,5 +1,5 @@
 // Qt images of the display's pixel buffers: Format_RGB32 holds the same 0xffRRGGBB words.
-#include "desktop/qt_display/images.h"
+#include "view_qt/images.h"
 
 #include <algorithm>
 #include <map>

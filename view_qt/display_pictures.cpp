@@ -1,14 +1,14 @@
 // The display's pictures from the resources, and the polarity label cells in Qt's font: the
 // text's advance by the font's full height, filled with the labels' background, the glyphs drawn
 // on it without antialiasing.
-#include "desktop/qt_display/display_pictures.h"
+#include "view_qt/display_pictures.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "desktop/qt_display/images.h"
-#include "desktop/qt_display/pictures.h"
+#include "view_qt/images.h"
+#include "view_qt/pictures.h"
 #include "view/display_pictures.h"
 
 namespace velantor {
