@@ -1,0 +1,377 @@
+// The main window's behaviour: the controls' state, the handlers, the focus rules and what a
+// reader is told, for both shells.
+#include "window/window.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "model/bunch_run.h"
+#include "model/single_run.h"
+#include "model/species.h"
+#include "model/start_up.h"
+#include "model/texts.h"
+#include "window/reader_texts.h"
+
+namespace velantor {
+namespace {
+
+struct TWindowState {
+    int32_t Positions[3]; ///< ScrollBar1 to ScrollBar3
+    TControl TraceChoice; ///< the checked radio button of each group
+    TControl SpeciesChoice;
+    bool Hidden[kControlCount]; ///< hidden by the window itself
+    std::string Texts[4];       ///< Edit1 to Edit4
+};
+
+TWindowState Window;
+TShell Shell;
+
+int BarIndex(TControl bar) {
+    return static_cast<int>(bar) - static_cast<int>(TControl::ScrollBar1);
+}
+
+int EditIndex(TControl edit) {
+    return static_cast<int>(edit) - static_cast<int>(TControl::Edit1);
+}
+
+void SetText(TControl edit, std::string_view text) {
+    Window.Texts[EditIndex(edit)] = text;
+    Shell.SetText(edit, text);
+    // A result field reads whole, with its unit, and says so while it holds no result.
+    if (edit == TControl::Edit1)
+        Shell.SetReaderText(edit, FinalSpeedFieldText(text));
+    if (edit == TControl::Edit4)
+        Shell.SetReaderText(edit, FlightTimeFieldText(text));
+}
+
+// A bar's value as the window shows it, with its unit.
+std::string BarValueText(TControl bar) {
+    if (bar == TControl::ScrollBar1)
+        return VoltageValueText(Position(bar));
+    if (bar == TControl::ScrollBar3)
+        return FrequencyValueText(FrequencyText(Frequency));
+    return SpeedValueText(Position(bar), BarRange(bar).Maximum);
+}
+
+// The field beside a bar reads the same as the bar, whole.
+void DescribeBar(TControl bar) {
+    const std::string text = BarValueText(bar);
+    Shell.ShowValueText(bar, text);
+    if (bar == TControl::ScrollBar1)
+        Shell.SetReaderText(TControl::Edit2, text);
+    if (bar == TControl::ScrollBar3)
+        Shell.SetReaderText(TControl::Edit3, text);
+}
+
+void Show(TControl control, bool visible) {
+    Window.Hidden[static_cast<int>(control)] = !visible;
+    Shell.ShowControl(control, visible);
+}
+
+void CoverForReaders() {
+    for (TControl control : {TControl::PaintBox1, TControl::PaintBox2, TControl::Panel1,
+                             TControl::Panel4, TControl::Panel6, TControl::Panel2})
+        Shell.SetCovered(control, Covered(control));
+}
+
+// Of the twins "Pause" and "Weiter" one is shown; the focus goes with the shown one.
+void ShowInstead(TControl hidden, TControl shown) {
+    const bool focused = Shell.HoldsFocus(hidden);
+    Show(hidden, false);
+    Show(shown, true);
+    if (focused)
+        Shell.Focus(shown);
+}
+
+// "Pause" is visible exactly while Paused is false.
+void ShowPauseButton() {
+    ShowInstead(TControl::Button7, TControl::Button6);
+}
+
+// A panel hidden with the focus on it hands the focus to the control that leads there: the info
+// panel to the start, the constants to "Konstanten". Covering comes first: the shell cannot
+// focus a covered control.
+void ShowPanel(TControl panel, bool visible) {
+    const bool focused = !visible && Shell.HoldsFocus(panel);
+    Show(panel, visible);
+    CoverForReaders();
+    if (focused)
+        Shell.Focus(panel == TControl::Panel5 ? TControl::Button5 : TControl::Button11);
+}
+
+} // namespace
+
+void OpenWindow(const TShell& shell) {
+    Shell = shell;
+    Window = TWindowState{};
+    for (TControl bar : {TControl::ScrollBar1, TControl::ScrollBar2, TControl::ScrollBar3})
+        Window.Positions[BarIndex(bar)] = BarRange(bar).Start;
+    Window.TraceChoice = TControl::RadioButton1;
+    Window.SpeciesChoice = TControl::RadioButton3;
+    Window.Hidden[static_cast<int>(TControl::Button7)] = true;
+    Window.Hidden[static_cast<int>(TControl::Panel6)] = true;
+}
+
+int32_t Position(TControl bar) {
+    return Window.Positions[BarIndex(bar)];
+}
+
+bool Checked(TControl radio) {
+    return radio == Window.TraceChoice || radio == Window.SpeciesChoice;
+}
+
+bool Shown(TControl control) {
+    for (; control != TControl::None; control = ParentPanel(control))
+        if (Window.Hidden[static_cast<int>(control)])
+            return false;
+    return true;
+}
+
+const std::string& Text(TControl edit) {
+    return Window.Texts[EditIndex(edit)];
+}
+
+bool Covered(TControl control) {
+    if (Shown(TControl::Panel5))
+        return !LiesOn(control, TControl::Panel5);
+    return Shown(TControl::Panel6) && LiesOn(control, TControl::Panel2);
+}
+
+std::vector<TControl> TabStops() {
+    std::vector<TControl> stops;
+    for (TControl control : TabOrder) {
+        const bool radio = control >= TControl::RadioButton1 && control <= TControl::RadioButton5;
+        if (Shown(control) && !Covered(control) && (!radio || Checked(control)))
+            stops.push_back(control);
+    }
+    return stops;
+}
+
+TControl NextTabStop(TControl from, bool forward) {
+    const std::vector<TControl> stops = TabStops();
+    if (stops.empty())
+        return TControl::None;
+    // Where `from` stands in the whole order; a control that is no stop is passed over.
+    const TControl* place = std::find(std::begin(TabOrder), std::end(TabOrder), from);
+    const int count = static_cast<int>(std::size(TabOrder));
+    int index = place == std::end(TabOrder) ? (forward ? -1 : count)
+                                            : static_cast<int>(place - std::begin(TabOrder));
+    for (int step = 0; step < count; ++step) {
+        index = ((forward ? index + 1 : index - 1) + count) % count;
+        if (std::find(stops.begin(), stops.end(), TabOrder[index]) != stops.end())
+            return TabOrder[index];
+    }
+    return TControl::None;
+}
+
+void Click(TControl control) {
+    switch (control) {
+    case TControl::Button1:
+        return Button1Click();
+    case TControl::Button2:
+        return Button2Click();
+    case TControl::Button3:
+        return Button3Click();
+    case TControl::Button4:
+        return Button4Click();
+    case TControl::Button5:
+        return Button5Click();
+    case TControl::Button6:
+        return Button6Click();
+    case TControl::Button7:
+        return Button7Click();
+    case TControl::Button8:
+        return Button8Click();
+    case TControl::Button9:
+        return Button9Click();
+    case TControl::Button10:
+        return Button10Click();
+    case TControl::Button11:
+        return Button11Click();
+    case TControl::RadioButton1:
+    case TControl::RadioButton2:
+        Window.TraceChoice = control; // no handler: the runs read the choice
+        return;
+    case TControl::RadioButton3:
+    case TControl::RadioButton4:
+    case TControl::RadioButton5:
+        if (Window.SpeciesChoice == control)
+            return;
+        Window.SpeciesChoice = control;
+        if (control == TControl::RadioButton3)
+            RadioButton3Click();
+        if (control == TControl::RadioButton4)
+            RadioButton4Click();
+        if (control == TControl::RadioButton5)
+            RadioButton5Click();
+        return;
+    default:
+        return;
+    }
+}
+
+void SetPosition(TControl bar, int32_t position) {
+    const TBarRange range = BarRange(bar);
+    position = position < range.Minimum   ? range.Minimum
+               : position > range.Maximum ? range.Maximum
+                                          : position;
+    if (position == Position(bar))
+        return;
+    Window.Positions[BarIndex(bar)] = position;
+    Shell.ShowPosition(bar, position);
+    if (bar == TControl::ScrollBar1)
+        ScrollBar1Change();
+    if (bar == TControl::ScrollBar2)
+        ScrollBar2Change();
+    if (bar == TControl::ScrollBar3)
+        ScrollBar3Change();
+    DescribeBar(bar);
+}
+
+void InstallWindowHooks(TRunHooks& hooks) {
+    hooks.VoltagePosition = [] { return Position(TControl::ScrollBar1); };
+    hooks.SpeedPosition = [] { return Position(TControl::ScrollBar2); };
+    hooks.TraceConstant = [] { return Window.TraceChoice == TControl::RadioButton1; };
+    hooks.TraceVariable = [] { return Window.TraceChoice == TControl::RadioButton2; };
+    hooks.SetFinalSpeedField = [](std::string_view text) { SetText(TControl::Edit1, text); };
+    // A run writes the acceleration time last, after the final speed if there is one. The start
+    // button, which usually still has the focus, then names the result, and a reader hears it
+    // without going to the fields; the blanking at a start leaves the last result named.
+    hooks.SetFlightTimeField = [](std::string_view text) {
+        SetText(TControl::Edit4, text);
+        if (text.find_first_not_of(' ') != std::string_view::npos)
+            Shell.Describe(TControl::Button5,
+                           LastResultText(Text(TControl::Edit1), Text(TControl::Edit4)));
+    };
+}
+
+void FormCreate() {
+    StartUpModel(Position(TControl::ScrollBar3));
+    Shell.CreateViewBuffer();
+    SetText(TControl::Edit3, FrequencyText(Frequency));
+    SetText(TControl::Edit2, VoltageText(Position(TControl::ScrollBar1)));
+    // Then what a reader is told of the controls before the first change.
+    SetText(TControl::Edit1, "");
+    SetText(TControl::Edit4, "");
+    for (TControl bar : {TControl::ScrollBar1, TControl::ScrollBar2, TControl::ScrollBar3})
+        DescribeBar(bar);
+    CoverForReaders();
+    Shell.Focus(TControl::Button1); // the info panel covers the window: its button has the focus
+}
+
+// Nothing is asked or saved: the window always closes. Every run in progress ends at its next
+// check, and the event loop ends once control is back there.
+void FormCloseQuery([[maybe_unused]] bool& CanClose) {
+    StopRequested = true;
+    Paused = false;
+}
+
+void Button5Click() {
+    Paused = false;
+    ShowPauseButton();
+    Shell.Announce("Einzelnes Teilchen gestartet");
+    StartSingleParticleRun();
+    Shell.Announce(SingleRunEndText(Text(TControl::Edit1), Text(TControl::Edit4), StopRequested));
+}
+
+void Button4Click() {
+    Paused = false;
+    ShowPauseButton();
+    Shell.Announce("Teilchenpakete gestartet");
+    StartBunchRun();
+    Shell.Announce("Teilchenpakete beendet");
+}
+
+void Button6Click() {
+    Paused = true;
+    ShowInstead(TControl::Button6, TControl::Button7);
+}
+
+void Button7Click() {
+    Paused = false;
+    ShowPauseButton();
+}
+
+void Button10Click() {
+    Paused = false;
+    ShowPauseButton();
+    ResetRequested = true;
+    StopRequested = true;
+    Shell.ResetView();
+    Shell.Announce("Neu: Anzeige gelöscht");
+}
+
+void Button2Click() {
+    Paused = false;
+    Shell.Close();
+}
+
+void Button3Click() {
+    StopRequested = true;
+    Shell.RefreshView();
+    ShowPanel(TControl::Panel5, true);
+    Shell.ScrollInfoPageToTop();
+    Shell.Focus(TControl::Button1); // keys must not act on the controls the panel now covers
+}
+
+void Button1Click() {
+    StopRequested = false;
+    ShowPanel(TControl::Panel5, false);
+    Shell.PumpEvents();
+    Shell.Focus(TControl::Button5);
+}
+
+void Button11Click() {
+    // Pressed by a reader's action while a setting had the focus: the focus leaves what the
+    // panel covers for its button.
+    const bool settingFocused = Shell.HoldsFocus(TControl::Panel2);
+    ShowPanel(TControl::Panel6, true);
+    if (settingFocused)
+        Shell.Focus(TControl::Button9);
+    Shell.Announce("Konstanten geöffnet");
+}
+
+void Button9Click() {
+    ShowPanel(TControl::Panel6, false);
+    Shell.Announce("Konstanten geschlossen");
+}
+
+void ScrollBar2Change() {
+    UpdateTimeStep(Position(TControl::ScrollBar2));
+}
+
+void ScrollBar1Change() {
+    SetText(TControl::Edit2, VoltageText(Position(TControl::ScrollBar1)));
+}
+
+void ScrollBar3Change() {
+    UpdateFrequency(Position(TControl::ScrollBar3));
+    SetText(TControl::Edit3, FrequencyText(Frequency));
+}
+
+void RadioButton3Click() {
+    SelectSpecies(Species::Proton);
+}
+
+void RadioButton4Click() {
+    SelectSpecies(Species::Deuteron);
+}
+
+void RadioButton5Click() {
+    SelectSpecies(Species::Triton);
+}
+
+// Sets positions only: the change handlers update the model and the fields, and a position that
+// already has its preset value raises no change and needs none.
+void Button8Click() {
+    SetPosition(TControl::ScrollBar1, 100);
+    if (Checked(TControl::RadioButton3))
+        SetPosition(TControl::ScrollBar3, OptimalPreset(Species::Proton).Frequency);
+    if (Checked(TControl::RadioButton4))
+        SetPosition(TControl::ScrollBar3, OptimalPreset(Species::Deuteron).Frequency);
+    if (Checked(TControl::RadioButton5))
+        SetPosition(TControl::ScrollBar3, OptimalPreset(Species::Triton).Frequency);
+    Shell.Announce(BarValueText(TControl::ScrollBar1) + ", " + BarValueText(TControl::ScrollBar3));
+}
+
+} // namespace velantor
