@@ -1,13 +1,16 @@
 // The desktop window given the events the page recorded, each at the point where the page
 // handled it: between runs, or inside the run's event pump call of the same number. Prints the
-// window's hook stream digest as the page reports its own, "HASH CALLS".
+// window's hook stream digest as the page reports its own, "HASH CALLS", then what the window
+// announced, one a line.
 //
 // Usage: web_desktop_stream SEED EVENTS_FILE, the file as velantor_recorded_events writes it.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "desktop/form1.h"
@@ -40,6 +43,24 @@ void Perform(const TRecordedEvent& e) {
         bar->setValue(e.Position);
 }
 
+// What the window announces: the text of its live line each time it is shown.
+class TAnnouncements : public QObject {
+public:
+    std::string Said;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(watched);
+            // The line is shown once empty, when it is made.
+            if (accessible && accessible->role() == QAccessible::Notification &&
+                !accessible->text(QAccessible::Name).isEmpty())
+                Said += accessible->text(QAccessible::Name).toStdString() + '\n';
+        }
+        return false;
+    }
+};
+
 // Inside pump call k: the window's own pump, then every event the page handled in its call k.
 void ReplayingPump() {
     WindowPump();
@@ -65,6 +86,8 @@ int main(int argc, char** argv) {
         Events.push_back(e);
     }
     QApplication application(argc, argv);
+    TAnnouncements announcements;
+    application.installEventFilter(&announcements);
     TForm1 form;
     form.show();
     SeedRandom(static_cast<uint32_t>(std::stoul(argv[1])));
@@ -86,5 +109,6 @@ int main(int argc, char** argv) {
     const TStreamDigest d = RecordedStream();
     std::printf("%016llx %lld\n", static_cast<unsigned long long>(d.Hash),
                 static_cast<long long>(d.Calls));
+    std::printf("%s", announcements.Said.c_str());
     return 0;
 }

@@ -95,7 +95,10 @@ TShell PageShell() {
     shell.ShowValueText = ShowValueText;
     shell.Describe = Describe;
     shell.SetCovered = SetCovered;
+    // A closed window says nothing more: the runs that end after "Ende" are not heard.
     shell.Announce = [](std::string_view text) {
+        if (Closed)
+            return;
         if (RecordingEvents)
             RecordedAnnouncements.append(text).push_back('\n');
         Announce(text);
