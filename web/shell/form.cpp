@@ -82,40 +82,43 @@ std::string Names(const std::vector<TControl>& controls) {
 }
 
 TShell PageShell() {
-    TShell shell;
-    shell.ShowControl = [](TControl control, bool visible) {
-        ShowControl(control, visible);
-        if (control == TControl::Panel5 && !visible)
-            RepaintAreas(); // as a window system repaints what a panel uncovers
+    return TShell{
+        .ShowControl =
+            [](TControl control, bool visible) {
+                ShowControl(control, visible);
+                if (control == TControl::Panel5 && !visible)
+                    RepaintAreas(); // as a window system repaints what a panel uncovers
+            },
+        .Focus = Focus,
+        .HoldsFocus = HoldsFocus,
+        .SetText = ShowText,
+        .ShowPosition = ShowPosition,
+        .ShowValueText = ShowValueText,
+        .Describe = Describe,
+        .SetCovered = SetCovered,
+        // A closed window says nothing more: the runs that end after "Ende" are not heard.
+        .Announce =
+            [](std::string_view text) {
+                if (Closed)
+                    return;
+                if (RecordingEvents)
+                    RecordedAnnouncements.append(text).push_back('\n');
+                Announce(text);
+            },
+        .PumpEvents = HandlePendingEvents,
+        .ScrollInfoPageToTop = ScrollInfoPageToTop,
+        // The window closes: the page shows that the program has ended.
+        .Close =
+            [] {
+                bool canClose = true;
+                FormCloseQuery(canClose);
+                Closed = true;
+                ShowClosed();
+            },
+        .CreateViewBuffer = CreateViewBuffer,
+        .ResetView = ResetView,
+        .RefreshView = RefreshView,
     };
-    shell.Focus = Focus;
-    shell.HoldsFocus = HoldsFocus;
-    shell.SetText = ShowText;
-    shell.ShowPosition = ShowPosition;
-    shell.ShowValueText = ShowValueText;
-    shell.Describe = Describe;
-    shell.SetCovered = SetCovered;
-    // A closed window says nothing more: the runs that end after "Ende" are not heard.
-    shell.Announce = [](std::string_view text) {
-        if (Closed)
-            return;
-        if (RecordingEvents)
-            RecordedAnnouncements.append(text).push_back('\n');
-        Announce(text);
-    };
-    shell.PumpEvents = HandlePendingEvents;
-    shell.ScrollInfoPageToTop = ScrollInfoPageToTop;
-    // The window closes: the page shows that the program has ended.
-    shell.Close = [] {
-        bool canClose = true;
-        FormCloseQuery(canClose);
-        Closed = true;
-        ShowClosed();
-    };
-    shell.CreateViewBuffer = CreateViewBuffer;
-    shell.ResetView = ResetView;
-    shell.RefreshView = RefreshView;
-    return shell;
 }
 
 } // namespace
