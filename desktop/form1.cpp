@@ -212,11 +212,11 @@ TShell QtShell() {
     shell.SetText = [](TControl edit, std::string_view text) {
         static_cast<QLineEdit*>(Form1->Control(edit))->setText(FromUtf8(text));
     };
-    // A step that the user makes on the bar is spoken with its unit: readers are not told of the
-    // bare number (SetValueDivisor).
     shell.ShowPosition = [](TControl bar, int32_t position) {
         static_cast<QScrollBar*>(Form1->Control(bar))->setValue(position);
     };
+    // A step that the user makes on the bar is spoken with its unit: readers are not told of the
+    // bare number (SetValueDivisor).
     shell.ShowValueText = [](TControl control, std::string_view text) {
         QWidget* bar = Form1->Control(control);
         bar->setAccessibleDescription(FromUtf8(text));
