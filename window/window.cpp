@@ -99,6 +99,21 @@ void ShowPanel(TControl panel, bool visible) {
         Shell.Focus(panel == TControl::Panel5 ? TControl::Button5 : TControl::Button11);
 }
 
+// The handler of each control's click or change, by number of TControl. The trace radio buttons
+// have none: the runs read which one is checked.
+void (*const Handlers[])() = {
+    nullptr,       Button1Click,  Button2Click,      Button3Click,      Button4Click,
+    Button5Click,  Button6Click,  Button7Click,      Button8Click,      Button9Click,
+    Button10Click, Button11Click, ScrollBar1Change,  ScrollBar2Change,  ScrollBar3Change,
+    nullptr,       nullptr,       RadioButton3Click, RadioButton4Click, RadioButton5Click,
+};
+
+void RunHandler(TControl control) {
+    const auto index = static_cast<size_t>(control);
+    if (index < std::size(Handlers) && Handlers[index])
+        Handlers[index]();
+}
+
 } // namespace
 
 void OpenWindow(const TShell& shell) {
@@ -164,50 +179,17 @@ TControl NextTabStop(TControl from, bool forward) {
     return TControl::None;
 }
 
+// A radio button's click is its becoming checked, which unchecks the others of its group.
 void Click(TControl control) {
-    switch (control) {
-    case TControl::Button1:
-        return Button1Click();
-    case TControl::Button2:
-        return Button2Click();
-    case TControl::Button3:
-        return Button3Click();
-    case TControl::Button4:
-        return Button4Click();
-    case TControl::Button5:
-        return Button5Click();
-    case TControl::Button6:
-        return Button6Click();
-    case TControl::Button7:
-        return Button7Click();
-    case TControl::Button8:
-        return Button8Click();
-    case TControl::Button9:
-        return Button9Click();
-    case TControl::Button10:
-        return Button10Click();
-    case TControl::Button11:
-        return Button11Click();
-    case TControl::RadioButton1:
-    case TControl::RadioButton2:
-        Window.TraceChoice = control; // no handler: the runs read the choice
-        return;
-    case TControl::RadioButton3:
-    case TControl::RadioButton4:
-    case TControl::RadioButton5:
-        if (Window.SpeciesChoice == control)
+    const bool trace = control == TControl::RadioButton1 || control == TControl::RadioButton2;
+    const bool species = control >= TControl::RadioButton3 && control <= TControl::RadioButton5;
+    if (trace || species) {
+        TControl& checked = trace ? Window.TraceChoice : Window.SpeciesChoice;
+        if (checked == control)
             return;
-        Window.SpeciesChoice = control;
-        if (control == TControl::RadioButton3)
-            RadioButton3Click();
-        if (control == TControl::RadioButton4)
-            RadioButton4Click();
-        if (control == TControl::RadioButton5)
-            RadioButton5Click();
-        return;
-    default:
-        return;
+        checked = control;
     }
+    RunHandler(control);
 }
 
 void SetPosition(TControl bar, int32_t position) {
@@ -219,12 +201,7 @@ void SetPosition(TControl bar, int32_t position) {
         return;
     Window.Positions[BarIndex(bar)] = position;
     Shell.ShowPosition(bar, position);
-    if (bar == TControl::ScrollBar1)
-        ScrollBar1Change();
-    if (bar == TControl::ScrollBar2)
-        ScrollBar2Change();
-    if (bar == TControl::ScrollBar3)
-        ScrollBar3Change();
+    RunHandler(bar);
     DescribeBar(bar);
 }
 

@@ -60,6 +60,11 @@ function PageInterface() {
     setCovered(control: number, covered: boolean) {
       ControlElement(control).inert = covered;
     },
+    showRange(control: number, minimum: number, maximum: number, start: number, largeStep: number) {
+      const bar = ControlElement(control) as HTMLInputElement;
+      Object.assign(bar, { min: String(minimum), max: String(maximum), value: String(start) });
+      bar.dataset.largeStep = String(largeStep);
+    },
     showPosition(control: number, position: number) {
       (ControlElement(control) as HTMLInputElement).value = String(position);
     },
@@ -141,8 +146,7 @@ async function WasmBinary(): Promise<ArrayBuffer> {
 function ConnectControls(): void {
   for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button")))
     button.addEventListener("click", () => Post(button.id as ControlName));
-  const largeSteps: Record<string, number> = { ScrollBar1: 10, ScrollBar2: 1, ScrollBar3: 10 };
-  for (const [id, large] of Object.entries(largeSteps)) {
+  for (const id of ["ScrollBar1", "ScrollBar2", "ScrollBar3"]) {
     const bar = byId<HTMLInputElement>(id);
     bar.addEventListener("input", () => Post(id as ControlName, Number(bar.value)));
     // A page step is the bar's large step, as on the desktop, not a tenth of its range.
@@ -150,6 +154,7 @@ function ConnectControls(): void {
       if (event.key !== "PageUp" && event.key !== "PageDown")
         return;
       event.preventDefault();
+      const large = Number(bar.dataset.largeStep);
       bar.value = String(Number(bar.value) + (event.key === "PageUp" ? large : -large));
       Post(id as ControlName, Number(bar.value));
     });

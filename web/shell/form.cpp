@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -147,6 +148,8 @@ EMSCRIPTEN_KEEPALIVE TLabelCell* velantor_label_cell(bool plus) {
 EMSCRIPTEN_KEEPALIVE void velantor_form_create(const char* separator) {
     DecimalSeparator = separator;
     OpenWindow(PageShell());
+    for (TControl bar : {TControl::ScrollBar1, TControl::ScrollBar2, TControl::ScrollBar3})
+        ShowRange(bar, BarRange(bar));
     RunHooks = TRunHooks{};
     RunHooks.ProcessEvents = ProcessEvents;
     InstallWindowHooks(RunHooks);

@@ -23,6 +23,9 @@ EM_JS(void, page_show_text, (int32_t control, const char* text, int32_t length),
       { Module.page.showText(control, UTF8ToString(text, length)); });
 EM_JS(void, page_show_control, (int32_t control, bool visible),
       { Module.page.showControl(control, visible); });
+EM_JS(void, page_show_range,
+      (int32_t control, int32_t minimum, int32_t maximum, int32_t start, int32_t largeStep),
+      { Module.page.showRange(control, minimum, maximum, start, largeStep); });
 EM_JS(void, page_show_position, (int32_t control, int32_t position),
       { Module.page.showPosition(control, position); });
 EM_JS(void, page_show_value_text, (int32_t control, const char* text, int32_t length),
@@ -63,6 +66,11 @@ void ShowText(TControl edit, std::string_view text) {
 
 void ShowControl(TControl control, bool visible) {
     page_show_control(static_cast<int32_t>(control), visible);
+}
+
+void ShowRange(TControl bar, TBarRange range) {
+    page_show_range(static_cast<int32_t>(bar), range.Minimum, range.Maximum, range.Start,
+                    range.LargeStep);
 }
 
 void ShowPosition(TControl bar, int32_t position) {

@@ -27,6 +27,8 @@ double Now();
 
 void ShowText(TControl edit, std::string_view text);
 void ShowControl(TControl control, bool visible);
+/// A bar's range, its position at start and its large step, as the window definition gives them.
+void ShowRange(TControl bar, TBarRange range);
 void ShowPosition(TControl bar, int32_t position);
 /// A bar's value as a screen reader tells it, with its unit.
 void ShowValueText(TControl bar, std::string_view text);
