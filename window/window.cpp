@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "model/bunch_run.h"
 #include "model/single_run.h"
@@ -32,6 +33,26 @@ int BarIndex(TControl bar) {
 
 int EditIndex(TControl edit) {
     return static_cast<int>(edit) - static_cast<int>(TControl::Edit1);
+}
+
+int32_t Position(TControl bar) {
+    return Window.Positions[BarIndex(bar)];
+}
+
+bool Checked(TControl radio) {
+    return radio == Window.TraceChoice || radio == Window.SpeciesChoice;
+}
+
+// Whether the control and every panel it lies on are shown.
+bool Shown(TControl control) {
+    for (; control != TControl::None; control = ParentPanel(control))
+        if (Window.Hidden[static_cast<int>(control)])
+            return false;
+    return true;
+}
+
+const std::string& Text(TControl edit) {
+    return Window.Texts[EditIndex(edit)];
 }
 
 void SetText(TControl edit, std::string_view text) {
@@ -125,25 +146,6 @@ void OpenWindow(const TShell& shell) {
     Window.SpeciesChoice = TControl::RadioButton3;
     Window.Hidden[static_cast<int>(TControl::Button7)] = true;
     Window.Hidden[static_cast<int>(TControl::Panel6)] = true;
-}
-
-int32_t Position(TControl bar) {
-    return Window.Positions[BarIndex(bar)];
-}
-
-bool Checked(TControl radio) {
-    return radio == Window.TraceChoice || radio == Window.SpeciesChoice;
-}
-
-bool Shown(TControl control) {
-    for (; control != TControl::None; control = ParentPanel(control))
-        if (Window.Hidden[static_cast<int>(control)])
-            return false;
-    return true;
-}
-
-const std::string& Text(TControl edit) {
-    return Window.Texts[EditIndex(edit)];
 }
 
 bool Covered(TControl control) {

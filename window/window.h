@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "model/run_state.h"
@@ -17,12 +16,6 @@ namespace velantor {
 /// fields), shown through `shell` from now on. A shell calls it before it builds its controls,
 /// and FormCreate once they exist.
 void OpenWindow(const TShell& shell);
-
-int32_t Position(TControl bar);
-bool Checked(TControl radio);
-/// Whether the control and every panel it lies on are shown.
-bool Shown(TControl control);
-const std::string& Text(TControl edit);
 
 /// Whether a shown panel covers the control: while the info panel is shown everything but its
 /// own controls, while the constants panel is open the settings panel beneath it.
