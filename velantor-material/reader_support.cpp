@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace velantor::material_window {
 
@@ -25,13 +26,14 @@ public:
 };
 
 QAccessibleInterface* BuildInterface(const QString&, QObject* object) {
-    auto* line = dynamic_cast<TLiveMessage*>(object);
-    return line ? new TAccessibleMessage(line) : nullptr;
+    if (auto* line = dynamic_cast<TLiveMessage*>(object))
+        return new TAccessibleMessage(line);
+    if (auto* bar = dynamic_cast<TMessageBar*>(object))
+        return new QAccessibleWidget(bar, QAccessible::StatusBar);
+    return nullptr;
 }
 
-} // namespace
-
-TLiveMessage::TLiveMessage(QWidget* parent) : QLabel(parent) {
+void InstallFactory() {
     static const bool installed = [] {
         QAccessible::installFactory(BuildInterface);
         return true;
@@ -39,8 +41,15 @@ TLiveMessage::TLiveMessage(QWidget* parent) : QLabel(parent) {
     (void)installed;
 }
 
+} // namespace
+
+TLiveMessage::TLiveMessage(QWidget* parent) : QLabel(parent) {
+    InstallFactory();
+}
+
 void TLiveMessage::Say(const QString& text) {
     setText(text);
+    setFocusPolicy(text.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     if (text.isEmpty())
         return;
     // After the handler has moved the focus, so that the focus does not cut the message short.
@@ -48,6 +57,13 @@ void TLiveMessage::Say(const QString& text) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     });
+}
+
+TMessageBar::TMessageBar(TLiveMessage* message, QWidget* parent) : QWidget(parent) {
+    InstallFactory();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(message);
 }
 
 void LabelWithEntry(QFormLayout* form, QComboBox* box) {

@@ -713,10 +713,11 @@ TEST_F(MaterialWindow, TabGoesThroughTheControlsInTheOrderOfReading) {
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob()); // with a result, so that its buttons take part
     Find<QListWidget>("pageList")->setFocus();
-    const QStringList expected = {"curveOver",    "curveFrom",    "curveTo",     "curveStep",
+    // The message line holds "Fertig nach …", which Tab reaches so that it can be read again.
+    const QStringList expected = {"curveOver",    "curveFrom",    "curveTo",    "curveStep",
                                   "curveSpecies", "curveVoltage", "curvePreset", "curveSpeed",
-                                  "makeButton",   "preview",      "saveButton",  "copyButton",
-                                  "commandField", "pageList"};
+                                  "makeButton",   "message",      "preview",    "saveButton",
+                                  "copyButton",   "commandField", "pageList"};
     QStringList reached;
     for (int k = 0; k < expected.size(); ++k) {
         Press(Qt::Key_Tab);
@@ -734,6 +735,7 @@ TEST_F(MaterialWindow, TheKeyboardAloneChoosesAPageMakesItAndCancels) {
     Press(Qt::Key_Down);
     Press(Qt::Key_Down); // "Energiegewinn in den Spalten"
     EXPECT_EQ(Find<QListWidget>("pageList")->currentItem()->text(), "Energiegewinn in den Spalten");
+    Press(Qt::Key_Tab); // the page's first setting
     Press(Qt::Key_Return);
     ASSERT_TRUE(WaitForJob());
     EXPECT_FALSE(Find<TPreview>("preview")->CurrentImage().isNull());
@@ -742,6 +744,7 @@ TEST_F(MaterialWindow, TheKeyboardAloneChoosesAPageMakesItAndCancels) {
     Press(Qt::Key_Up);
     Find<QListWidget>("pageList")->setFocus();
     Press(Qt::Key_Up); // "Karte"
+    Press(Qt::Key_Tab);
     Press(Qt::Key_Return);
     EXPECT_TRUE(Find<QPushButton>("cancelButton")->hasFocus());
     Press(Qt::Key_Escape);
@@ -760,6 +763,23 @@ TEST_F(MaterialWindow, EnterInASettingTakesTheTypedValueAndStarts) {
     EXPECT_FALSE(Find<QPushButton>("makeButton")->isEnabled());
     EXPECT_DOUBLE_EQ(frequency->value(), 14.15);
     ASSERT_TRUE(WaitForJob());
+}
+
+// Enter starts a job only in a setting or on "Erstellen": a reader's where-am-I (the keypad's
+// Enter) on the preview, or Enter in the list, the message line or the command, starts none.
+TEST_F(MaterialWindow, EnterElsewhereStartsNoJob) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    for (const char* name : {"pageList", "message", "preview", "commandField"}) {
+        for (const auto& [key, modifier] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                            std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+            QWidget* control = Find<QWidget>(name);
+            control->setFocus();
+            ASSERT_TRUE(control->hasFocus()) << name;
+            QTest::keyClick(control, key, modifier);
+            EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled()) << name << " " << key;
+        }
+    }
 }
 
 TEST_F(MaterialWindow, SizeIsRememberedAndTheDefaultFitsASmallScreen) {
@@ -837,6 +857,8 @@ TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Find<QWidget>("message"));
     EXPECT_EQ(line->role(), QAccessible::Notification);
     EXPECT_EQ(line->text(QAccessible::Name), MessageText());
+    // In a status bar, which a reader's status bar command reads again.
+    EXPECT_EQ(line->parent()->role(), QAccessible::StatusBar);
     EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
     auto* bar = Find<QProgressBar>("progressBar");
     EXPECT_EQ(bar->value(), bar->minimum());
