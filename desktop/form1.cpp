@@ -411,9 +411,20 @@ TForm1::TForm1() {
     SetAccessibleRole(PaintBox1, QAccessible::Graphic);
     SetAccessibleRole(PaintBox2, QAccessible::Graphic);
     Label11->setAccessibleName(QString::fromUtf8("mal 10 hoch 6 Meter pro Sekunde"));
-    SetAccessibleRole(Label6, QAccessible::StaticText);
-    HideFromReaders(Label6);
     Label12->setAccessibleName(QString::fromUtf8("Mikrosekunden"));
+    // A reader entering a panel reads the labels that label nothing: those beside a control label
+    // it, and those whose words another control already says (the group's name, the field's
+    // unit) are skipped.
+    for (const auto& [label, control] : {std::pair<QLabel*, QWidget*>{Label1, ScrollBar2},
+                                         {Label3, ScrollBar1},
+                                         {Label4, ScrollBar3},
+                                         {Label5, Edit1},
+                                         {Label9, Edit4}})
+        label->setBuddy(control);
+    for (QLabel* repeated : {Label2, Label7, Label11, Label6}) {
+        SetAccessibleRole(repeated, QAccessible::StaticText);
+        HideFromReaders(repeated);
+    }
 
     // The scroll area sets a page to the visible height whenever it lays out its bars; the
     // steps are set again once it has done so.

@@ -102,6 +102,7 @@ QPushButton* NewButton(const QString& text, const char* name, const QString& des
 
 TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     : QMainWindow(parent), Runner(runner) {
+    InstallAccessibleInterfaces();
     setWindowTitle(tr("Velantor – Unterrichtsmaterial"));
     auto* central = new QWidget;
     setCentralWidget(central);

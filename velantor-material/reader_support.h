@@ -11,9 +11,13 @@ class QFormLayout;
 
 namespace velantor::material_window {
 
+/// Installs, once per process, the interfaces below and the line edits' own; before the first
+/// control is made, so that Qt builds none of its own for them.
+void InstallAccessibleInterfaces();
+
 class TLiveMessage : public QLabel {
 public:
-    explicit TLiveMessage(QWidget* parent = nullptr);
+    using QLabel::QLabel;
 
     /// Shows the text and has readers announce it; an empty text clears the line silently. Tab
     /// reaches the line while it holds a message.

@@ -99,9 +99,12 @@ TEST_P(AccessibleRole, IsWhatAReaderAnnounces) {
 INSTANTIATE_TEST_SUITE_P(, AccessibleRole, ::testing::ValuesIn(kRoleCases),
                          [](const auto& info) { return std::string(info.param.Row); });
 
+// Nor the unit beside the final speed, which its field says, nor the group's label, which the
+// group and its buttons say: a reader entering the panel would read them as loose text.
 TEST_F(FormTest, TheRaisedSixIsNotReadOnItsOwn) {
-    EXPECT_TRUE(Accessible(form->Label6)->state().invisible);
-    EXPECT_FALSE(Accessible(form->Label11)->state().invisible);
+    for (QLabel* label : {form->Label6, form->Label11, form->Label2, form->Label7})
+        EXPECT_TRUE(Accessible(label)->state().invisible) << label->text().toStdString();
+    EXPECT_FALSE(Accessible(form->Label12)->state().invisible);
 }
 
 // The picture of the info page is not read besides the text of its box.

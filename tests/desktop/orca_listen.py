@@ -68,7 +68,8 @@ def listen(action, until, what):
 
 def key(name, until):
     """Presses a key (or a combination, or several in quick succession separated by blanks) and
-    waits until Orca has said what the key leads to."""
+    waits until Orca has said what the key leads to: all of it that is checked, since the next key
+    cuts off what Orca is still saying."""
     return listen(lambda: subprocess.run(["xdotool", "key"] + name.split(), check=True), until,
                   name)
 
@@ -78,15 +79,23 @@ def has(heard, pattern, what):
 
 
 def start(program, title, **env):
-    """Starts a program in German and waits until Orca has spoken its window."""
+    """Starts a program in German and waits until Orca has spoken its window; a window that the
+    window manager showed before Orca noticed is activated once more."""
     environment = dict(os.environ, LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8",
                        QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
-    process = []
-    listen(lambda: process.append(subprocess.Popen([program], env=environment,
-                                                   stderr=subprocess.DEVNULL)),
-           re.escape(title) + ".*Rahmen", f"start {os.path.basename(program)}")
-    return process[0]
+    before = len(spoken())
+    process = subprocess.Popen([program], env=environment, stderr=subprocess.DEVNULL)
+    window = subprocess.run(["xdotool", "search", "--sync", "--name", title],
+                            capture_output=True, text=True, timeout=LIMIT).stdout.split()
+    frame = re.escape(title) + ".*Rahmen"
+    heard_it = lambda: re.search(frame, joined(spoken()[before:])) is not None
+    if window and not wait_for(heard_it, LIMIT / 3):
+        subprocess.run(["xdotool", "windowactivate", "--sync", window[0]])
+    check(wait_for(heard_it), f"{os.path.basename(program)} opens and Orca says so")
+    print(f"  start: " + " | ".join(line for line in spoken()[before:].splitlines()
+                                     if line.strip()), flush=True)
+    return process
 
 
 def close(process):
@@ -128,7 +137,9 @@ key("Control", "Steuerung")
 
 # Into the simulation: the focus on the single start.
 key("Tab", "Simulation Druckknopf")
-key("Return", "Start: einzelnes Teilchen Druckknopf")
+# Entering a panel, a reader reads its name and the labels that label nothing: none here.
+heard = key("Return", "Start: einzelnes Teilchen Druckknopf")
+check("Amplitude" not in heard, "entering the run control reads no loose label")
 
 # The bars: on focus and at each step their value with its unit; where-am-I gives the value.
 for name in ("Pause", "Start: Teilchenpakete", "Neu"):
@@ -137,9 +148,11 @@ heard = key("Tab", "Simulationsgeschwindigkeit Rollbalken.*120 von 400, Zeitschr
             "Pikosekunden")
 key("Right", "121 von 400, Zeitschritt 302,5 Pikosekunden")
 key("End", "400 von 400, Zeitschritt 1000 Pikosekunden")
-for name in ("INFO", "konstant", "Ende"):
-    key("Tab", name)
+key("Tab", "INFO Druckknopf")
+key("Tab", "konstant.*Radioknopf")
+key("Tab", "Ende Druckknopf")
 heard = key("Tab", "Spannung an den Driftröhren in Kilovolt Rollbalken.*100 Kilovolt")
+check("Frequenz" not in heard, "entering the settings reads no loose label")
 key("Right", "101 Kilovolt")
 key("Left", "100 Kilovolt")
 key("Page_Up", "90 Kilovolt")
@@ -155,12 +168,13 @@ key("Left", "20,00 Megahertz")
 
 # Deuterons chosen with Down, heard as chosen; the preset says what it set for them.
 key("Tab", "Angezeigte Frequenz")
-key("Tab", "Protonen")
-heard = key("Down", "Deuteriumkerne")
-has(heard, "Deuteriumkerne.*(ausgewählt|gewählt|an)", "Down chooses deuterons, heard as chosen")
+key("Tab", "Protonen.*Radioknopf")
+heard = key("Down", "Deuteriumkerne.*Radioknopf")
+has(heard, r"Deuteriumkerne\. ausgewählt Radioknopf", "Down chooses deuterons, heard as chosen")
 key("Tab", "optimale Frequenz bei 100 Kilovolt Druckknopf")
 key("space", "100 Kilovolt, 14,15 Megahertz")
 heard = key("Tab", "Endgeschwindigkeit.*noch kein Ergebnis")
+check("Meter pro Sekunde" not in heard, "entering the results reads no loose unit")
 
 # The constants, while they are open: announced, reached by Shift+Tab, read by Say All.
 key("Tab", "Beschleunigungszeit")
@@ -207,8 +221,8 @@ key("shift+Tab", "Start: Teilchenpakete Druckknopf")
 key("space", "Teilchenpakete gestartet")
 for name in ("Neu", "Simulationsgeschwindigkeit", "INFO"):
     key("Tab", name)
-heard = key("space", "Simulation Druckknopf")
-has(heard, "Teilchenpakete beendet", "INFO says that it ended the stream")
+heard = key("space", "(?=.*Simulation Druckknopf)(?=.*Teilchenpakete beendet)")
+has(heard, "Information Panel", "INFO shows the info page")
 key("Return", "Start: einzelnes Teilchen Druckknopf")
 close(program)
 no_stumbles(joined(spoken()[window_start:]), "the window")
@@ -224,28 +238,35 @@ check(heard.count("Verlauf über") == 1, "the combo box's label is said once")
 heard = key("Return", r"Fertig nach \d+(,\d)? s")
 has(heard, r"Speichern unter", "the focus is on \"Speichern unter\" once the curve is made")
 
-heard = key("shift+Tab", "Vorschau")
-has(heard, r"Die Kurve zeigt die höchste Endgeschwindigkeit, \d+,\d+ mal 10 hoch 6 Meter pro "
-    r"Sekunde, bei \d+,\d+ (MHz|Megahertz)", "the preview says where the curve is highest")
-key("KP_Enter", "Vorschau")
-check("Abbrechen" not in key("Tab", "Speichern unter"),
+highest = (r"Die Kurve zeigt die höchste Endgeschwindigkeit, \d+,\d+ mal 10 hoch 6 Meter pro "
+           r"Sekunde, bei \d+,\d+ (MHz|Megahertz)")
+heard = key("shift+Tab", "Vorschau.*" + highest)
+has(heard, "Vorschau. Resonanzkurve: die Endgeschwindigkeit über Frequenz",
+    "the preview on focus says what it shows")
+key("KP_Enter", "Vorschau Resonanzkurve.*" + highest)
+check("Abbrechen" not in key("Tab", "Speichern unter.*Endung"),
       "where-am-I on the preview starts no job")
-key("shift+Tab", "Vorschau")
-heard = key("shift+Tab", r"Fertig nach \d+(,\d)? s")
-has(heard, "Benachrichtigung", "Shift+Tab reaches the message again")
-heard = key("Insert+KP_Enter Insert+KP_Enter", r"Statusleiste.*Fertig nach")
-for name in ("Vorschau", "Speichern unter"):
-    key("Tab", name)
+key("shift+Tab", "Vorschau.*" + highest)
+message = r"Fertig nach \d+(,\d)? s\. was das letzte Erstellen oder Speichern ergab"
+heard = key("shift+Tab", message)
+has(heard, message, "Shift+Tab reaches the message again")
+heard = key("Insert+KP_Enter Insert+KP_Enter", "Statusleiste.*Standardknopf")
+has(heard, "Statusleiste. " + message, "the status bar command says the message again")
+key("Tab", "Vorschau.*" + highest)
+key("Tab", "Speichern unter.*Endung")
 
 # Saving: the dialog says the whole file name; the message says where it went.
-heard = key("Return", r"Dateiname")
-has(heard, r"resonanzkurve\.png", "the save dialog says the whole file name")
-heard = key("Return", r"Gespeichert: .*resonanzkurve\.png")
+heard = key("Return", r"Dateiname: Text\. .* ausgewählt")
+has(heard, r"Dateiname: Text\. resonanzkurve-frequenz-protonen\.png ausgewählt",
+    "the save dialog says the whole file name")
+key("Return", r"Gespeichert: .*/resonanzkurve-frequenz-protonen\.png\. was das letzte")
 
-# A failure: the temporary folder gone, Erstellen says why it cannot make the curve.
+# A failure: where the temporary folder was there is a file; Erstellen says why it cannot make
+# the curve.
 shutil.rmtree(temporary)
-heard = key("alt+e", r"Das Material konnte im temporären Ordner nicht erstellt werden: .*\.")
-has(heard, "Den Ordner gibt es nicht mehr", "the failure says why in words")
+open(temporary, "w").close()
+heard = key("alt+e", r"Das Material konnte im temporären Ordner nicht erstellt werden: .* ergab")
+has(heard, "werden: Den Ordner gibt es nicht mehr", "the failure says why in words")
 close(program)
 no_stumbles(joined(spoken()[material_start:]), "the material window", desktop=False)
 sys.exit(1 if failures else 0)

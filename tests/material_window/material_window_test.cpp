@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
@@ -862,6 +864,34 @@ TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
     EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
     auto* bar = Find<QProgressBar>("progressBar");
     EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+// The save dialog's file name is read whole: a reader splits the line by the runs of its text
+// attributes, and a run that ends before the text's end cuts the name short ("….pn").
+TEST_F(MaterialWindow, TheSaveDialogsFileNameIsReadWhole) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    QString name;
+    int runStart = -1, runEnd = -1, count = 0;
+    auto* timer = new QTimer(Window.get());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!edit || !edit->hasFocus())
+            return;
+        timer->stop();
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+        count = text->characterCount();
+        text->attributes(count - 1, &runStart, &runEnd);
+        name = text->text(0, count);
+        dialog->reject();
+    });
+    timer->start();
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    EXPECT_TRUE(name.startsWith("resonanzkurve-") && name.endsWith(".png")) << name.toStdString();
+    EXPECT_LE(runStart, count - 1);
+    EXPECT_EQ(runEnd, count) << "the last run of attributes reaches the end of the name";
 }
 
 // The preview's text says what the curve shows: its highest point, read from the runner's table.
