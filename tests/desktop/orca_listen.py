@@ -30,13 +30,16 @@ def check(ok, what):
 
 
 def spoken():
-    # The speech server hands the texts on in UTF-8 or, for some voices, in Latin-1.
+    # The speech server hands each text on in UTF-8 or, for some voices, in Latin-1.
     with open(spoken_file, "rb") as f:
-        data = f.read()
-    try:
-        return data.decode("utf-8")
-    except UnicodeDecodeError:
-        return data.decode("latin-1")
+        lines = f.read().splitlines(keepends=True)
+
+    def decoded(line):
+        try:
+            return line.decode("utf-8")
+        except UnicodeDecodeError:
+            return line.decode("latin-1")
+    return "".join(decoded(line) for line in lines)
 
 
 def joined(text):
@@ -86,8 +89,9 @@ def start(program, title, **env):
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
     before = len(spoken())
     process = subprocess.Popen([program], env=environment, stderr=subprocess.DEVNULL)
-    window = subprocess.run(["xdotool", "search", "--sync", "--name", title],
-                            capture_output=True, text=True, timeout=LIMIT).stdout.split()
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                             str(process.pid)], capture_output=True, text=True,
+                            timeout=LIMIT).stdout.split()
     frame = re.escape(title) + ".*Rahmen"
     heard_it = lambda: re.search(frame, joined(spoken()[before:])) is not None
     if window and not wait_for(heard_it, LIMIT / 3):
