@@ -6,9 +6,9 @@ the preset, a single run's end and its result again, the constants, the bunch st
 Weiter and Neu, INFO during a run. In the material window: a made curve, the preview's text,
 where-am-I on the preview, the message again by Tab and by the status bar command, a save and a
 failure. No utterance of either window may have a decimal point or "hochgestellt"; none of the
-window a percentage or a unit symbol.
+window a percentage or a unit symbol. Then the page opens in Chromium (when it has been built).
 Every key waits for what it should make Orca say, with a generous limit, never for a fixed time.
-Usage: orca_listen.py SPOKEN_FILE VELANTOR MATERIAL_WINDOW SCRATCH"""
+Usage: orca_listen.py SPOKEN_FILE SCRATCH VELANTOR MATERIAL_WINDOW [PAGE]"""
 import os
 import re
 import shutil
@@ -16,7 +16,8 @@ import subprocess
 import sys
 import time
 
-spoken_file, velantor, material_window, scratch = sys.argv[1:5]
+spoken_file, scratch, velantor, material_window = sys.argv[1:5]
+page = sys.argv[5] if len(sys.argv) > 5 else None
 LIMIT = 90.0  # seconds for what a key should make Orca say, for a heavily loaded machine
 failures = 0
 
@@ -99,6 +100,29 @@ def start(program, title, **env):
     check(wait_for(heard_it), f"{os.path.basename(program)} opens and Orca says so")
     print(f"  start: " + " | ".join(line for line in spoken()[before:].splitlines()
                                      if line.strip()), flush=True)
+    return process
+
+
+def open_page(page):
+    """Opens the page in Chromium as a student does, with its accessibility tree on and its own
+    prompts in German, in a profile of its own that reaches no network, and waits until Orca has
+    said the page; the page's tasks go on from there."""
+    before = len(spoken())
+    arguments = ["chromium", "--force-renderer-accessibility", "--lang=de", "--accept-lang=de",
+                 "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--password-store=basic",
+                 "--user-data-dir=" + os.path.join(scratch, "chromium")]
+    if os.getuid() == 0:
+        arguments.append("--no-sandbox")  # Chromium refuses to run as root inside its sandbox
+    environment = dict(os.environ, LANGUAGE="de", LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8")
+    process = subprocess.Popen(arguments + ["file://" + os.path.abspath(page)], env=environment,
+                               stderr=subprocess.DEVNULL)
+    check(wait_for(lambda: re.search(r"Velantor für Protonen.*Simulation",
+                                     joined(spoken()[before:])) is not None),
+          "the page opens in Chromium and Orca says so")
+    print(f"  page: " + " | ".join(line for line in spoken()[before:].splitlines()
+                                    if line.strip()), flush=True)
     return process
 
 
@@ -273,4 +297,12 @@ heard = key("alt+e", r"Das Material konnte im temporären Ordner nicht erstellt 
 has(heard, "werden: Den Ordner gibt es nicht mehr", "the failure says why in words")
 close(program)
 no_stumbles(joined(spoken()[material_start:]), "the material window", desktop=False)
+
+# The page: it opens with the focus on its "Simulation", as the window does.
+if not page or not os.path.exists(page) or not shutil.which("chromium"):
+    print(f"skipped the page: no page at {page} (make web) or no chromium", flush=True)
+else:
+    program = open_page(page)
+    key("Tab", "Simulation Druckknopf")
+    close(program)
 sys.exit(1 if failures else 0)

@@ -4,7 +4,8 @@
 # a speech server whose only voice writes every text it has finished speaking into a file. Nothing
 # outside a scratch folder is touched: home, configuration and runtime folders are private, so
 # the test runs beside others.
-# Usage: orca_test.sh VELANTOR MATERIAL_WINDOW. Exits 77 (skipped) only when a tool is missing.
+# Usage: orca_test.sh VELANTOR MATERIAL_WINDOW [PAGE]. Exits 77 (skipped) only when a tool is
+# missing; without the page (make web) or Chromium, the page alone is skipped.
 set -u
 here=$(dirname "$(readlink -f "$0")")
 launcher=/usr/libexec/at-spi-bus-launcher
@@ -81,4 +82,4 @@ own_processes=(unshare --user --map-current-user --pid --fork --kill-child --mou
 "${own_processes[@]}" true 2>/dev/null || own_processes=()
 LANG=C.UTF-8 LANGUAGE=de "${own_processes[@]}" orca >"$scratch/orca.out" 2>&1 & pids+=($!)
 
-/usr/bin/python3 "$here/orca_listen.py" "$spoken" "$@" "$scratch"
+/usr/bin/python3 "$here/orca_listen.py" "$spoken" "$scratch" "$@"
