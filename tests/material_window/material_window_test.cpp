@@ -716,9 +716,9 @@ TEST_F(MaterialWindow, TabGoesThroughTheControlsInTheOrderOfReading) {
     ASSERT_TRUE(WaitForJob()); // with a result, so that its buttons take part
     Find<QListWidget>("pageList")->setFocus();
     // The message line holds "Fertig nach …", which Tab reaches so that it can be read again.
-    const QStringList expected = {"curveOver",    "curveFrom",    "curveTo",    "curveStep",
+    const QStringList expected = {"curveOver",    "curveFrom",    "curveTo",     "curveStep",
                                   "curveSpecies", "curveVoltage", "curvePreset", "curveSpeed",
-                                  "makeButton",   "message",      "preview",    "saveButton",
+                                  "makeButton",   "message",      "preview",     "saveButton",
                                   "copyButton",   "commandField", "pageList"};
     QStringList reached;
     for (int k = 0; k < expected.size(); ++k) {
@@ -881,7 +881,8 @@ TEST_F(MaterialWindow, TheSaveDialogsFileNameIsReadWhole) {
         if (!edit || !edit->hasFocus())
             return;
         timer->stop();
-        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit)->textInterface();
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(edit)->textInterface();
         count = text->characterCount();
         text->attributes(count - 1, &runStart, &runEnd);
         name = text->text(0, count);
