@@ -5,7 +5,6 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>

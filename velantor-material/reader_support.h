@@ -1,5 +1,5 @@
 // What a screen reader needs beyond Qt's own: a message line that it speaks at each new message
-// and reads again on request, and choices whose current entry it says.
+// and reads again on request, choices whose current entry it says, and line edits read whole.
 #pragma once
 
 #include <QLabel>
