@@ -20,6 +20,8 @@
 #include "desktop/accessibility.h"
 #include "desktop/display_areas.h"
 #include "desktop/focus_mark.h"
+#include "desktop/qt_display/display_pictures.h"
+#include "desktop/qt_display/pictures.h"
 #include "desktop/reader_texts.h"
 #include "model/bunch_run.h"
 #include "model/run_state.h"
@@ -29,7 +31,6 @@
 #include "model/texts.h"
 #include "view/accelerator_view.h"
 #include "view/display.h"
-#include "view/pictures.h"
 
 namespace velantor {
 
@@ -484,6 +485,7 @@ TForm1::TForm1() {
                 Announce(this, bar->accessibleDescription());
         });
 
+    InstallQtDisplayPictures();
     AttachDisplay(PaintBox1, PaintBox2);
     InstallRunHooks();
     FormCreate();

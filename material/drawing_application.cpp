@@ -5,7 +5,7 @@
 
 #include "interruption.h"
 
-#include "view/offscreen_platform.h"
+#include "desktop/qt_display/offscreen_platform.h"
 
 #include <QTemporaryDir>
 #include <QtGlobal>

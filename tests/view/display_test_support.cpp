@@ -1,12 +1,15 @@
 // Shared pieces of the display tests.
 #include "display_test_support.h"
 
+#include "desktop/qt_display/display_pictures.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
 namespace velantor::test {
 
 void TDisplayTest::SetUp() {
+    InstallQtDisplayPictures();
     AttachDisplay(nullptr, nullptr);
     CreateViewBuffer();
 }

@@ -1,5 +1,5 @@
 // The choice of the offscreen platform where there is no display.
-#include "view/offscreen_platform.h"
+#include "desktop/qt_display/offscreen_platform.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,5 +1,7 @@
 // The embedded pictures decode at their sizes; the JPEG decoder reads them without an image plugin.
-#include "display_test_support.h"
+#include "desktop/qt_display/pictures.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <cstdlib>
