@@ -102,6 +102,7 @@ QPushButton* NewButton(const QString& text, const char* name, const QString& des
 
 TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     : QMainWindow(parent), Runner(runner) {
+    InstallAccessibleInterfaces();
     setWindowTitle(tr("Velantor – Unterrichtsmaterial"));
     auto* central = new QWidget;
     setCentralWidget(central);
@@ -157,7 +158,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     Message->setWordWrap(true);
     Message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Message->setAccessibleDescription(tr("was das letzte Erstellen oder Speichern ergab"));
-    left->addWidget(Message);
+    left->addWidget(new TMessageBar(Message));
     left->addStretch(1);
 
     auto* right = new QVBoxLayout;
@@ -518,8 +519,11 @@ void TMaterialWindow::CopyToClipboard() {
                 false);
 }
 
+// Enter in a setting makes the material, as on "Erstellen", which takes it itself; elsewhere it
+// does nothing, so that a reader's where-am-I key arriving as Enter starts no job.
 void TMaterialWindow::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Job.Running()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Job.Running() &&
+        Pages->isAncestorOf(QApplication::focusWidget())) {
         Make();
         return;
     }

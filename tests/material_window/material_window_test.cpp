@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
@@ -713,10 +715,11 @@ TEST_F(MaterialWindow, TabGoesThroughTheControlsInTheOrderOfReading) {
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob()); // with a result, so that its buttons take part
     Find<QListWidget>("pageList")->setFocus();
+    // The message line holds "Fertig nach …", which Tab reaches so that it can be read again.
     const QStringList expected = {"curveOver",    "curveFrom",    "curveTo",     "curveStep",
                                   "curveSpecies", "curveVoltage", "curvePreset", "curveSpeed",
-                                  "makeButton",   "preview",      "saveButton",  "copyButton",
-                                  "commandField", "pageList"};
+                                  "makeButton",   "message",      "preview",     "saveButton",
+                                  "copyButton",   "commandField", "pageList"};
     QStringList reached;
     for (int k = 0; k < expected.size(); ++k) {
         Press(Qt::Key_Tab);
@@ -734,6 +737,7 @@ TEST_F(MaterialWindow, TheKeyboardAloneChoosesAPageMakesItAndCancels) {
     Press(Qt::Key_Down);
     Press(Qt::Key_Down); // "Energiegewinn in den Spalten"
     EXPECT_EQ(Find<QListWidget>("pageList")->currentItem()->text(), "Energiegewinn in den Spalten");
+    Press(Qt::Key_Tab); // the page's first setting
     Press(Qt::Key_Return);
     ASSERT_TRUE(WaitForJob());
     EXPECT_FALSE(Find<TPreview>("preview")->CurrentImage().isNull());
@@ -742,6 +746,7 @@ TEST_F(MaterialWindow, TheKeyboardAloneChoosesAPageMakesItAndCancels) {
     Press(Qt::Key_Up);
     Find<QListWidget>("pageList")->setFocus();
     Press(Qt::Key_Up); // "Karte"
+    Press(Qt::Key_Tab);
     Press(Qt::Key_Return);
     EXPECT_TRUE(Find<QPushButton>("cancelButton")->hasFocus());
     Press(Qt::Key_Escape);
@@ -760,6 +765,23 @@ TEST_F(MaterialWindow, EnterInASettingTakesTheTypedValueAndStarts) {
     EXPECT_FALSE(Find<QPushButton>("makeButton")->isEnabled());
     EXPECT_DOUBLE_EQ(frequency->value(), 14.15);
     ASSERT_TRUE(WaitForJob());
+}
+
+// Enter starts a job only in a setting or on "Erstellen": a reader's where-am-I (the keypad's
+// Enter) on the preview, or Enter in the list, the message line or the command, starts none.
+TEST_F(MaterialWindow, EnterElsewhereStartsNoJob) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    for (const char* name : {"pageList", "message", "preview", "commandField"}) {
+        for (const auto& [key, modifier] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                            std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+            QWidget* control = Find<QWidget>(name);
+            control->setFocus();
+            ASSERT_TRUE(control->hasFocus()) << name;
+            QTest::keyClick(control, key, modifier);
+            EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled()) << name << " " << key;
+        }
+    }
 }
 
 TEST_F(MaterialWindow, SizeIsRememberedAndTheDefaultFitsASmallScreen) {
@@ -837,9 +859,40 @@ TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Find<QWidget>("message"));
     EXPECT_EQ(line->role(), QAccessible::Notification);
     EXPECT_EQ(line->text(QAccessible::Name), MessageText());
+    // In a status bar, which a reader's status bar command reads again.
+    EXPECT_EQ(line->parent()->role(), QAccessible::StatusBar);
     EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
     auto* bar = Find<QProgressBar>("progressBar");
     EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+// The save dialog's file name is read whole: a reader splits the line by the runs of its text
+// attributes, and a run that ends before the text's end cuts the name short ("….pn").
+TEST_F(MaterialWindow, TheSaveDialogsFileNameIsReadWhole) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    QString name;
+    int runStart = -1, runEnd = -1, count = 0;
+    auto* timer = new QTimer(Window.get());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!edit || !edit->hasFocus())
+            return;
+        timer->stop();
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(edit)->textInterface();
+        count = text->characterCount();
+        text->attributes(count - 1, &runStart, &runEnd);
+        name = text->text(0, count);
+        dialog->reject();
+    });
+    timer->start();
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    EXPECT_TRUE(name.startsWith("resonanzkurve-") && name.endsWith(".png")) << name.toStdString();
+    EXPECT_LE(runStart, count - 1);
+    EXPECT_EQ(runEnd, count) << "the last run of attributes reaches the end of the name";
 }
 
 // The preview's text says what the curve shows: its highest point, read from the runner's table.
