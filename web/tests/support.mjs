@@ -12,11 +12,15 @@ export const PagePath = process.env.VELANTOR_PAGE;
 export const TestDir = process.env.VELANTOR_TEST_DIR;
 export const Seed = 7;
 
-/// A browser with the page opened from disk (or from `url`, whose origin it may then reach),
-/// ready, its stream recorded from the start.
-export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url } = {}) {
-  const browser = await LaunchBrowser(TestDir, { lang, width, height });
+/// A browser (Chromium, or Firefox) with the page opened from disk (or from `url`, whose origin it
+/// may then reach), ready, its stream recorded from the start. `device`: puppeteer's emulation of
+/// a screen (deviceScaleFactor, and in Chromium isMobile and hasTouch) at the page's size.
+export async function OpenPage({ browser: kind = "chromium", lang = "de-DE", width = 1280, height = 800,
+                                 url, device } = {}) {
+  const browser = await LaunchBrowser(TestDir, { browser: kind, lang, width, height });
   const page = await browser.newPage();
+  if (device)
+    await page.setViewport({ width, height, ...device });
   const target = url ?? pathToFileURL(PagePath).href;
   const leaving = [];
   const errors = [];
@@ -34,9 +38,12 @@ export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url
     if (message.type() === "error")
       errors.push(message.text());
   });
-  // Focus as in a window in front, whatever other browsers the tests run beside it.
-  const session = await page.createCDPSession();
-  await session.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+  // Focus as in a window in front, whatever other browsers the tests run beside it (headless
+  // Firefox gives its one window the focus as it is).
+  if (kind === "chromium") {
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+  }
   await page.goto(target);
   await page.waitForSelector("html[data-ready]", { timeout: 20000 });
   await page.evaluate((seed) => {

@@ -1,0 +1,84 @@
+// The sliders work as the desktop's scroll bars: the arrows beside them (- and +) move the
+// position by 1, a press on the track by the bar's large step towards the press, PageUp and
+// PageDown by the large step too, and holding an arrow or the track repeats. Each new position
+// is asked of the C++ shell as dragging the thumb asks it.
+import { ControlName } from "./controls";
+
+type Post = (name: ControlName, position: number) => void;
+
+const LargeSteps: Record<string, number> = { ScrollBar1: 10, ScrollBar2: 1, ScrollBar3: 10 };
+const RepeatDelay = 400; // ms, as a held scroll bar arrow waits before it repeats
+const RepeatInterval = 50;
+
+// Calls `step` at once and, while the pointer is held down on `element`, again and again until
+// it returns false.
+function Hold(element: HTMLElement, event: PointerEvent, step: () => boolean): void {
+  let timer = 0;
+  const release = () => {
+    clearTimeout(timer);
+    element.classList.remove("held");
+    element.removeEventListener("pointerup", release);
+    element.removeEventListener("pointercancel", release);
+    element.removeEventListener("lostpointercapture", release);
+  };
+  const repeat = (delay: number) => {
+    timer = window.setTimeout(() => (step() ? repeat(RepeatInterval) : release()), delay);
+  };
+  element.setPointerCapture(event.pointerId);
+  element.classList.add("held");
+  element.addEventListener("pointerup", release);
+  element.addEventListener("pointercancel", release);
+  element.addEventListener("lostpointercapture", release);
+  if (step())
+    repeat(RepeatDelay);
+  else
+    release();
+}
+
+// Where the thumb's centre is on the screen, and half its width.
+function Thumb(bar: HTMLInputElement): { centre: number; half: number } {
+  const box = bar.getBoundingClientRect();
+  const scale = box.width / bar.offsetWidth;
+  const width = parseFloat(getComputedStyle(bar).getPropertyValue("--thumb-width")) * scale;
+  const fraction = (Number(bar.value) - Number(bar.min)) / (Number(bar.max) - Number(bar.min));
+  return { centre: box.left + width / 2 + fraction * (box.width - width), half: width / 2 };
+}
+
+export function ConnectScrollBars(post: Post): void {
+  for (const [id, large] of Object.entries(LargeSteps)) {
+    const bar = document.getElementById(id) as HTMLInputElement;
+    const name = id as ControlName;
+    const step = (delta: number) => {
+      const before = bar.value;
+      bar.value = String(Number(bar.value) + delta);
+      post(name, Number(bar.value));
+      return bar.value !== before;
+    };
+    bar.addEventListener("input", () => post(name, Number(bar.value)));
+    // A page step is the bar's large step, as on the desktop, not a tenth of its range.
+    bar.addEventListener("keydown", (event) => {
+      if (event.key !== "PageUp" && event.key !== "PageDown")
+        return;
+      event.preventDefault();
+      step(event.key === "PageUp" ? large : -large);
+    });
+    // The thumb is dragged as the browser drags it; a press beside it pages instead of jumping.
+    bar.addEventListener("pointerdown", (event) => {
+      const thumb = Thumb(bar);
+      const towards = Math.sign(event.clientX - thumb.centre);
+      if (Math.abs(event.clientX - thumb.centre) <= thumb.half)
+        return;
+      event.preventDefault();
+      bar.focus();
+      Hold(bar, event, () => Math.sign(event.clientX - Thumb(bar).centre) === towards
+                             && step(towards * large));
+    });
+    for (const arrow of Array.from(document.querySelectorAll<HTMLElement>(`.step[data-bar=${id}]`))) {
+      arrow.addEventListener("pointerdown", (event) => {
+        event.preventDefault();
+        bar.focus();
+        Hold(arrow, event, () => step(Number(arrow.dataset.step)));
+      });
+    }
+  }
+}

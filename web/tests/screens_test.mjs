@@ -1,0 +1,248 @@
+// The page on the screens a class has, in Chromium and in Firefox: an upright tablet and a phone
+// used by touch alone, and a laptop. The whole window is within reach without scrolling sideways
+// and its text readable; the arrows beside a slider and its track set values exactly, so that a
+// run there is velantor-cli's; browser zoom enlarges the window; the focus mark covers no text.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { inflateSync } from "node:zlib";
+import { AssertDesktopStream, CliSingle, Idle, OpenPage, Value } from "./support.mjs";
+
+const Screens = [
+  { name: "an upright tablet", width: 820, height: 1180, touch: true, deviceScaleFactor: 2 },
+  { name: "a phone", width: 390, height: 844, touch: true, deviceScaleFactor: 3 },
+  { name: "a laptop", width: 1366, height: 768, touch: false, deviceScaleFactor: 1 },
+];
+
+// Chromium emulates a touch screen's browser; Firefox's has the screen's density, and takes the
+// touches all the same.
+const Device = (browser, screen, zoom = 1) => ({
+  deviceScaleFactor: screen.deviceScaleFactor * zoom,
+  ...(browser === "chromium" && screen.touch ? { isMobile: true, hasTouch: true } : {}),
+});
+
+async function WithPage(browser, screen, body) {
+  const opened = await OpenPage({ browser, width: screen.width, height: screen.height,
+                                  device: Device(browser, screen) });
+  try {
+    await body(opened.page);
+    assert.deepEqual(opened.leaving, [], "requests that left the file");
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.browser.close();
+  }
+}
+
+// A finger's tap where the screen takes touch, a click where it does not.
+const Press = (page, screen, selector) => screen.touch ? page.tap(selector) : page.click(selector);
+
+async function Simulation(page, screen) {
+  await Press(page, screen, "#Button1");
+  await Idle(page);
+}
+
+// Every control shown, with its box on the page (scrolled or not), and the page's extent.
+const Boxes = (page) => page.evaluate(() => {
+  const controls = document.querySelectorAll("#Form1 :is(button, input, .radio, .step, #ScrollBox1)");
+  const shown = Array.from(controls).filter((element) => element.checkVisibility({ visibilityProperty: true }));
+  return {
+    boxes: shown.map((element) => {
+      const box = element.getBoundingClientRect();
+      return { id: element.id, left: box.left + scrollX, top: box.top + scrollY, right: box.right + scrollX,
+               bottom: box.bottom + scrollY, width: box.width, height: box.height };
+    }),
+    innerWidth, clientWidth: document.documentElement.clientWidth,
+    scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
+    // The window's 13 px text as the screen shows it.
+    text: parseFloat(getComputedStyle(document.getElementById("Button5")).fontSize)
+          * document.getElementById("Button5").getBoundingClientRect().height / 27,
+  };
+});
+
+// A screenshot's pixels (8-bit RGB or RGBA, as browsers write them).
+function DecodePng(png) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("ascii", at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, "8 bits a channel");
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.equal(body[12], 0, "not interlaced");
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const estimate = left + up - corner;
+      const nearest = [left, up, corner].reduce((best, candidate) =>
+        Math.abs(estimate - candidate) < Math.abs(estimate - best) ? candidate : best);
+      const predicted = [0, left, up, (left + up) >> 1, nearest][filter];
+      pixels[y * stride + x] = (value + predicted) & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// The page's texts where they stand in the viewport: each text of a label, button or radio, and
+// the value of each field.
+const TextBoxes = (page) => page.evaluate(() => {
+  const boxes = [];
+  for (const element of document.querySelectorAll("#Form1 :is(.label, button, .radio, .step)")) {
+    if (!element.checkVisibility({ visibilityProperty: true }))
+      continue;
+    for (const node of element.childNodes) {
+      if (node.nodeType !== Node.TEXT_NODE || !node.textContent.trim())
+        continue;
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      const box = range.getBoundingClientRect();
+      boxes.push({ id: element.id, left: box.left, top: box.top, right: box.right, bottom: box.bottom });
+    }
+  }
+  for (const field of document.querySelectorAll("#Form1 .edit")) {
+    const box = field.getBoundingClientRect();
+    const scale = box.width / field.offsetWidth;
+    const inset = 3 * scale; // the border and the padding
+    boxes.push({ id: field.id, left: box.left + inset, top: box.top + inset, right: box.right - inset,
+                 bottom: box.bottom - inset });
+  }
+  return { boxes, width: innerWidth };
+});
+
+const Yellow = (r, g, b) => r > 200 && g > 200 && b < 90;
+
+for (const browser of ["chromium", "firefox"]) {
+  for (const screen of Screens) {
+    const where = `${browser}, ${screen.name} (${screen.width} x ${screen.height})`;
+
+    test(`${where}: every control within reach, nothing to scroll sideways, the text readable`, () =>
+      WithPage(browser, screen, async (page) => {
+        for (const stage of ["info page", "window"]) {
+          const shown = await Boxes(page);
+          assert.equal(shown.innerWidth, screen.width, `${stage}: the browser lays the page out at the screen's width`);
+          assert.ok(shown.scrollWidth <= shown.clientWidth, `${stage}: ${shown.scrollWidth} px wide in ${shown.clientWidth}`);
+          for (const box of shown.boxes) {
+            assert.ok(box.left >= 0 && box.right <= shown.clientWidth && box.top >= 0
+                      && box.bottom <= shown.scrollHeight, `${stage}: ${box.id} at ${JSON.stringify(box)}`);
+            if (box.id.endsWith("Up") || box.id.endsWith("Down"))
+              assert.ok(box.width >= 44 && box.height >= 44, `${box.id}: ${box.width} x ${box.height} for a finger`);
+          }
+          if (stage === "info page")
+            await Simulation(page, screen);
+          else
+            assert.ok(shown.text >= 12, `the window's text at ${shown.text} px`);
+        }
+      }));
+
+    test(`${where}: 100 presses on + set 21,00 MHz, the track's 80 kV, and a run there is velantor-cli's`, () =>
+      WithPage(browser, screen, async (page) => {
+        await Simulation(page, screen);
+        for (let i = 0; i < 100; ++i)
+          await Press(page, screen, "#ScrollBar3Up");
+        await Idle(page);
+        assert.equal(await Value(page, "Edit3"), "21,00");
+        // Two presses on the track left of the thumb: two large steps down, as on the desktop.
+        const track = await page.$eval("#ScrollBar1", (bar) => {
+          const box = bar.getBoundingClientRect();
+          return { x: box.left + box.width * 0.1, y: box.top + box.height / 2 };
+        });
+        for (let i = 0; i < 2; ++i) {
+          if (screen.touch)
+            await page.touchscreen.tap(track.x, track.y);
+          else
+            await page.mouse.click(track.x, track.y);
+        }
+        await Idle(page);
+        assert.equal(await Value(page, "Edit2"), "80");
+        await Press(page, screen, "#Button5");
+        await Idle(page, 300000);
+        const cli = CliSingle({ species: "proton", voltage: 80, frequency: 2100, speed: 120 });
+        assert.equal((await Value(page, "Edit1")).trim(), cli.finalSpeed, "Endgeschwindigkeit");
+        assert.equal((await Value(page, "Edit4")).trim(), cli.flightTime, "Beschleunigungszeit");
+        await AssertDesktopStream(page);
+      }));
+
+    test(`${where}: holding − repeats until released`, () =>
+      WithPage(browser, screen, async (page) => {
+        await Simulation(page, screen);
+        const arrow = await page.$eval("#ScrollBar1Down", (element) => {
+          const box = element.getBoundingClientRect();
+          return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+        });
+        const release = screen.touch
+          ? await page.touchscreen.touchStart(arrow.x, arrow.y).then((touch) => () => touch.end())
+          : await page.mouse.move(arrow.x, arrow.y).then(() => page.mouse.down()).then(() => () => page.mouse.up());
+        await page.waitForFunction(() => Number(document.getElementById("ScrollBar1").value) <= 90,
+                                   { timeout: 20000, polling: 20 });
+        await release();
+        await Idle(page);
+        const held = await Value(page, "ScrollBar1");
+        assert.equal(await Value(page, "Edit2"), held, "the field shows where the bar stopped");
+      }));
+
+    test(`${where}: zoom 200 % doubles the window on the screen`, () =>
+      WithPage(browser, screen, async (page) => {
+        await Simulation(page, screen);
+        const onScreen = () => page.$eval("#Button5", (button) => {
+          const box = button.getBoundingClientRect();
+          return { width: box.width * devicePixelRatio, height: box.height * devicePixelRatio };
+        });
+        const before = await onScreen();
+        // Zoomed, the browser's window holds half the CSS pixels, each twice the size.
+        await page.setViewport({ width: screen.width / 2, height: screen.height / 2,
+                                 ...Device(browser, screen, 2) });
+        await page.waitForFunction((width) =>
+          document.getElementById("Button5").getBoundingClientRect().width * devicePixelRatio > 1.5 * width,
+          { timeout: 20000, polling: 50 }, before.width);
+        const after = await onScreen();
+        assert.ok(Math.abs(after.width / before.width - 2) < 0.01, `width ${before.width} to ${after.width}`);
+        assert.ok(Math.abs(after.height / before.height - 2) < 0.01, `height ${before.height} to ${after.height}`);
+      }));
+
+    test(`${where}: the focus mark stands around each control and over no text`, () =>
+      WithPage(browser, screen, async (page) => {
+        await Simulation(page, screen);
+        const controls = await page.$$eval("#Form1 :is(button, input)", (elements) =>
+          elements.filter((element) => element.checkVisibility() && element.tabIndex >= 0).map((element) => element.id));
+        for (const id of controls) {
+          await page.focus(`#${id}`);
+          const texts = await TextBoxes(page);
+          const shot = DecodePng(Buffer.from(await page.screenshot({ encoding: "base64" }), "base64"));
+          const scale = shot.width / texts.width;
+          const yellowIn = (box) => {
+            let count = 0;
+            for (let y = Math.max(0, Math.floor(box.top * scale)); y < Math.min(shot.height, box.bottom * scale); ++y)
+              for (let x = Math.max(0, Math.floor(box.left * scale)); x < Math.min(shot.width, box.right * scale); ++x) {
+                const at = (y * shot.width + x) * shot.channels;
+                count += Yellow(shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]);
+              }
+            return count;
+          };
+          const marked = await page.$eval(`#${id}`, (element) => {
+            const target = element.type === "radio" ? element.parentElement : element;
+            const box = target.getBoundingClientRect();
+            const reach = 8 * box.width / target.offsetWidth;
+            return { left: box.left - reach, top: box.top - reach, right: box.right + reach, bottom: box.bottom + reach };
+          });
+          assert.ok(yellowIn(marked) > 0, `${id}: a yellow mark around it`);
+          for (const box of texts.boxes)
+            assert.equal(yellowIn(box), 0, `${id} focused: yellow over the text of ${box.id}`);
+        }
+      }));
+  }
+}
