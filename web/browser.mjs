@@ -27,12 +27,13 @@ function LaunchChromium(executablePath, profile, { lang, width, height }) {
 }
 
 // puppeteer's preferences for Firefox already switch off updates, telemetry and the services
-// that would call home; the language is the page's.
+// that would call home; the language is the page's, and it takes touches as a tablet's does.
 function LaunchFirefox(executablePath, profile, { lang, width, height }) {
   return puppeteer.launch({
     browser: "firefox", executablePath, headless: true, userDataDir: profile,
     defaultViewport: { width, height },
-    extraPrefsFirefox: { "intl.accept_languages": lang, "intl.locale.requested": lang },
+    extraPrefsFirefox: { "intl.accept_languages": lang, "intl.locale.requested": lang,
+                         "dom.w3c_touch_events.enabled": 1 },
   });
 }
 

@@ -104,29 +104,43 @@ function Layout(width: number, height: number): Placement[] {
   return placed;
 }
 
+// How wide the browser's scroll bars are in CSS pixels (none where they lie over the page).
+function ScrollBarWidth(): number {
+  const probe = document.createElement("div");
+  probe.style.cssText = "position: absolute; visibility: hidden; overflow: scroll; width: 100px";
+  document.body.append(probe);
+  const width = probe.offsetWidth - probe.clientWidth;
+  probe.remove();
+  return width;
+}
+
 export function FitToWindow(form: HTMLElement): void {
   const atStart = devicePixelRatio;
+  const scrollBar = ScrollBarWidth();
+  const info = document.getElementById("Panel5")!;
   const fit = () => {
     if (form.hidden)
       return;
     const zoom = devicePixelRatio / atStart;
     const textSize = parseFloat(getComputedStyle(document.documentElement).fontSize) / 16;
+    // The browser's window as it would be at 100 %, less the scroll bar that is always kept for
+    // scrolling down (one for scrolling sideways comes with the zoom only).
     const screen = document.documentElement;
-    const placed = Layout(screen.clientWidth * zoom, screen.clientHeight * zoom);
-    const infoShown = !document.getElementById("Panel5")!.hidden;
+    const sideways = screen.scrollWidth > screen.clientWidth ? scrollBar : 0;
+    const placed = Layout((screen.clientWidth + scrollBar) * zoom - scrollBar,
+                          (screen.clientHeight + sideways) * zoom);
+    // The page reaches as far as what it shows: the info panel alone while it is shown.
     let right = 0;
     let bottom = 0;
     for (const { part, left, top, scale } of placed) {
-      const shown = !infoShown || part.elements.some((element) => element.id === "Panel5");
       for (const element of part.elements) {
         const design = DesignRect(element);
         const x = textSize * (left + (design.left - part.design.left) * scale);
         const y = textSize * (top + (design.top - part.design.top) * scale);
         element.style.transform =
           `translate(${x - design.left}px, ${y - design.top}px) scale(${textSize * scale})`;
-        element.style.visibility = shown ? "" : "hidden";
       }
-      if (shown) {
+      if (info.hidden || part.elements.includes(info)) {
         right = Math.max(right, textSize * (left + part.design.width * scale));
         bottom = Math.max(bottom, textSize * (top + part.design.height * scale));
       }
@@ -135,9 +149,7 @@ export function FitToWindow(form: HTMLElement): void {
     form.style.height = `${Math.floor(bottom)}px`;
   };
   addEventListener("resize", fit);
-  // The info panel, shown or hidden, changes what the page shows and how far it scrolls; shown,
-  // it is seen from its top.
-  const info = document.getElementById("Panel5")!;
+  // Shown, the info panel is seen from its top.
   new MutationObserver(() => {
     fit();
     if (!info.hidden)

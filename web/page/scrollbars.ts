@@ -35,13 +35,14 @@ function Hold(element: HTMLElement, event: PointerEvent, step: () => boolean): v
     release();
 }
 
-// Where the thumb's centre is on the screen, and half its width.
-function Thumb(bar: HTMLInputElement): { centre: number; half: number } {
+// Which way from the thumb `x` lies on the screen (-1 or 1), or 0 on the thumb.
+function Beside(bar: HTMLInputElement, x: number): number {
   const box = bar.getBoundingClientRect();
   const scale = box.width / bar.offsetWidth;
   const width = parseFloat(getComputedStyle(bar).getPropertyValue("--thumb-width")) * scale;
   const fraction = (Number(bar.value) - Number(bar.min)) / (Number(bar.max) - Number(bar.min));
-  return { centre: box.left + width / 2 + fraction * (box.width - width), half: width / 2 };
+  const centre = box.left + width / 2 + fraction * (box.width - width);
+  return Math.abs(x - centre) <= width / 2 ? 0 : Math.sign(x - centre);
 }
 
 export function ConnectScrollBars(post: Post): void {
@@ -62,17 +63,20 @@ export function ConnectScrollBars(post: Post): void {
       event.preventDefault();
       step(event.key === "PageUp" ? large : -large);
     });
-    // The thumb is dragged as the browser drags it; a press beside it pages instead of jumping.
+    // The thumb is dragged as the browser drags it; a press beside it pages instead of jumping
+    // there (for a finger the browser takes the touch, not the pointer, as its cue to jump).
     bar.addEventListener("pointerdown", (event) => {
-      const thumb = Thumb(bar);
-      const towards = Math.sign(event.clientX - thumb.centre);
-      if (Math.abs(event.clientX - thumb.centre) <= thumb.half)
+      const towards = Beside(bar, event.clientX);
+      if (!towards)
         return;
       event.preventDefault();
       bar.focus();
-      Hold(bar, event, () => Math.sign(event.clientX - Thumb(bar).centre) === towards
-                             && step(towards * large));
+      Hold(bar, event, () => Beside(bar, event.clientX) === towards && step(towards * large));
     });
+    bar.addEventListener("touchstart", (event) => {
+      if (Beside(bar, event.touches[0].clientX))
+        event.preventDefault();
+    }, { passive: false });
     for (const arrow of Array.from(document.querySelectorAll<HTMLElement>(`.step[data-bar=${id}]`))) {
       arrow.addEventListener("pointerdown", (event) => {
         event.preventDefault();

@@ -56,6 +56,27 @@ export async function OpenPage({ browser: kind = "chromium", lang = "de-DE", wid
 export const Idle = (page, timeout = 120000) =>
   page.waitForFunction(() => velantor.idle(), { timeout, polling: 50 });
 
+/// A finger put on the page at (x, y), lifted by the handle's end(). Firefox refuses the altitude
+/// angle that puppeteer gives each touch, so there the touch goes without it.
+export async function TouchStart(page, x, y) {
+  if (page.browser().protocol !== "webDriverBiDi")
+    return page.touchscreen.touchStart(x, y);
+  const finger = (actions) => page.mainFrame().browsingContext.performActions([
+    { type: "pointer", id: "finger", parameters: { pointerType: "touch" }, actions }]);
+  await finger([{ type: "pointerMove", x: Math.round(x), y: Math.round(y) },
+                { type: "pointerDown", button: 0 }]);
+  return { end: () => finger([{ type: "pointerUp", button: 0 }]) };
+}
+
+export const Tap = async (page, x, y) => (await TouchStart(page, x, y)).end();
+
+/// Where an element's centre is in the viewport, scrolled into view.
+export const Centre = (page, selector) => page.$eval(selector, (element) => {
+  element.scrollIntoView({ block: "nearest", inline: "nearest" });
+  const box = element.getBoundingClientRect();
+  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+});
+
 /// A new position for a bar as dragging its thumb there gives it.
 export async function Drag(page, bar, position) {
   await page.$eval(`#${bar}`, (element, value) => {

@@ -1,11 +1,11 @@
-// The page on the screens a class has, in Chromium and in Firefox: an upright tablet and a phone
-// used by touch alone, and a laptop. The whole window is within reach without scrolling sideways
+// The page on the screens a class has, the same checks for each browser (screens_*_test.mjs):
+// an upright tablet and a phone used by touch alone, and a laptop. The whole window is within reach without scrolling sideways
 // and its text readable; the arrows beside a slider and its track set values exactly, so that a
 // run there is velantor-cli's; browser zoom enlarges the window; the focus mark covers no text.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { inflateSync } from "node:zlib";
-import { AssertDesktopStream, CliSingle, Idle, OpenPage, Value } from "./support.mjs";
+import { AssertDesktopStream, Centre, CliSingle, Idle, OpenPage, Tap, TouchStart, Value } from "./support.mjs";
 
 const Screens = [
   { name: "an upright tablet", width: 820, height: 1180, touch: true, deviceScaleFactor: 2 },
@@ -33,7 +33,14 @@ async function WithPage(browser, screen, body) {
 }
 
 // A finger's tap where the screen takes touch, a click where it does not.
-const Press = (page, screen, selector) => screen.touch ? page.tap(selector) : page.click(selector);
+async function PressAt(page, screen, { x, y }) {
+  if (screen.touch)
+    await Tap(page, x, y);
+  else
+    await page.mouse.click(x, y);
+}
+
+const Press = async (page, screen, selector) => PressAt(page, screen, await Centre(page, selector));
 
 async function Simulation(page, screen) {
   await Press(page, screen, "#Button1");
@@ -98,10 +105,13 @@ function DecodePng(png) {
   return { width, height, channels, pixels };
 }
 
-// The page's texts where they stand in the viewport: each text of a label, button or radio, and
-// the value of each field.
+// The page's texts where they stand on the page: each text of a label, button or radio, and the
+// value of each field.
 const TextBoxes = (page) => page.evaluate(() => {
   const boxes = [];
+  const add = (id, box, inset = 0) => boxes.push({
+    id, left: box.left + scrollX + inset, top: box.top + scrollY + inset,
+    right: box.right + scrollX - inset, bottom: box.bottom + scrollY - inset });
   for (const element of document.querySelectorAll("#Form1 :is(.label, button, .radio, .step)")) {
     if (!element.checkVisibility({ visibilityProperty: true }))
       continue;
@@ -110,23 +120,19 @@ const TextBoxes = (page) => page.evaluate(() => {
         continue;
       const range = document.createRange();
       range.selectNodeContents(node);
-      const box = range.getBoundingClientRect();
-      boxes.push({ id: element.id, left: box.left, top: box.top, right: box.right, bottom: box.bottom });
+      add(element.id, range.getBoundingClientRect());
     }
   }
   for (const field of document.querySelectorAll("#Form1 .edit")) {
     const box = field.getBoundingClientRect();
-    const scale = box.width / field.offsetWidth;
-    const inset = 3 * scale; // the border and the padding
-    boxes.push({ id: field.id, left: box.left + inset, top: box.top + inset, right: box.right - inset,
-                 bottom: box.bottom - inset });
+    add(field.id, box, 3 * box.width / field.offsetWidth); // within its border and padding
   }
-  return { boxes, width: innerWidth };
+  return boxes;
 });
 
 const Yellow = (r, g, b) => r > 200 && g > 200 && b < 90;
 
-for (const browser of ["chromium", "firefox"]) {
+export function ScreenTests(browser) {
   for (const screen of Screens) {
     const where = `${browser}, ${screen.name} (${screen.width} x ${screen.height})`;
 
@@ -145,7 +151,8 @@ for (const browser of ["chromium", "firefox"]) {
           if (stage === "info page")
             await Simulation(page, screen);
           else
-            assert.ok(shown.text >= 12, `the window's text at ${shown.text} px`);
+            // About 12 px: a desktop Firefox as narrow as a phone keeps a little for its scroll bar.
+            assert.ok(shown.text >= 11.5, `the window's text at ${shown.text} px`);
         }
       }));
 
@@ -158,15 +165,12 @@ for (const browser of ["chromium", "firefox"]) {
         assert.equal(await Value(page, "Edit3"), "21,00");
         // Two presses on the track left of the thumb: two large steps down, as on the desktop.
         const track = await page.$eval("#ScrollBar1", (bar) => {
+          bar.scrollIntoView({ block: "nearest" });
           const box = bar.getBoundingClientRect();
           return { x: box.left + box.width * 0.1, y: box.top + box.height / 2 };
         });
-        for (let i = 0; i < 2; ++i) {
-          if (screen.touch)
-            await page.touchscreen.tap(track.x, track.y);
-          else
-            await page.mouse.click(track.x, track.y);
-        }
+        for (let i = 0; i < 2; ++i)
+          await PressAt(page, screen, track);
         await Idle(page);
         assert.equal(await Value(page, "Edit2"), "80");
         await Press(page, screen, "#Button5");
@@ -177,15 +181,12 @@ for (const browser of ["chromium", "firefox"]) {
         await AssertDesktopStream(page);
       }));
 
-    test(`${where}: holding − repeats until released`, () =>
+    test(`${where}: holding − repeats its step`, () =>
       WithPage(browser, screen, async (page) => {
         await Simulation(page, screen);
-        const arrow = await page.$eval("#ScrollBar1Down", (element) => {
-          const box = element.getBoundingClientRect();
-          return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-        });
+        const arrow = await Centre(page, "#ScrollBar1Down");
         const release = screen.touch
-          ? await page.touchscreen.touchStart(arrow.x, arrow.y).then((touch) => () => touch.end())
+          ? await TouchStart(page, arrow.x, arrow.y).then((touch) => () => touch.end())
           : await page.mouse.move(arrow.x, arrow.y).then(() => page.mouse.down()).then(() => () => page.mouse.up());
         await page.waitForFunction(() => Number(document.getElementById("ScrollBar1").value) <= 90,
                                    { timeout: 20000, polling: 20 });
@@ -221,26 +222,31 @@ for (const browser of ["chromium", "firefox"]) {
           elements.filter((element) => element.checkVisibility() && element.tabIndex >= 0).map((element) => element.id));
         for (const id of controls) {
           await page.focus(`#${id}`);
+          // The control with what lies within the mark's reach, in the page's coordinates.
+          const around = await page.$eval(`#${id}`, (element) => {
+            const target = element.type === "radio" ? element.parentElement : element;
+            const box = target.getBoundingClientRect();
+            const reach = 8 * box.width / target.offsetWidth;
+            return { x: box.left + scrollX - reach, y: box.top + scrollY - reach,
+                     width: box.width + 2 * reach, height: box.height + 2 * reach };
+          });
           const texts = await TextBoxes(page);
-          const shot = DecodePng(Buffer.from(await page.screenshot({ encoding: "base64" }), "base64"));
-          const scale = shot.width / texts.width;
+          const shot = DecodePng(Buffer.from(await page.screenshot({ clip: around })));
+          const scale = shot.width / around.width;
           const yellowIn = (box) => {
             let count = 0;
-            for (let y = Math.max(0, Math.floor(box.top * scale)); y < Math.min(shot.height, box.bottom * scale); ++y)
-              for (let x = Math.max(0, Math.floor(box.left * scale)); x < Math.min(shot.width, box.right * scale); ++x) {
+            const [left, top] = [(box.left - around.x) * scale, (box.top - around.y) * scale];
+            const [right, bottom] = [(box.right - around.x) * scale, (box.bottom - around.y) * scale];
+            for (let y = Math.max(0, Math.floor(top)); y < Math.min(shot.height, bottom); ++y)
+              for (let x = Math.max(0, Math.floor(left)); x < Math.min(shot.width, right); ++x) {
                 const at = (y * shot.width + x) * shot.channels;
                 count += Yellow(shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]);
               }
             return count;
           };
-          const marked = await page.$eval(`#${id}`, (element) => {
-            const target = element.type === "radio" ? element.parentElement : element;
-            const box = target.getBoundingClientRect();
-            const reach = 8 * box.width / target.offsetWidth;
-            return { left: box.left - reach, top: box.top - reach, right: box.right + reach, bottom: box.bottom + reach };
-          });
-          assert.ok(yellowIn(marked) > 0, `${id}: a yellow mark around it`);
-          for (const box of texts.boxes)
+          assert.ok(yellowIn({ left: around.x, top: around.y, right: around.x + around.width,
+                               bottom: around.y + around.height }) > 0, `${id}: a yellow mark around it`);
+          for (const box of texts)
             assert.equal(yellowIn(box), 0, `${id} focused: yellow over the text of ${box.id}`);
         }
       }));
