@@ -4,7 +4,7 @@
 //   readable (12 CSS px);
 // - where only the height would shrink it further, at that readable scale, scrolling vertically;
 // - where the width would (upright tablets, phones), the view and the trace across the width and
-//   the panels below them, two to a row or one, as large as the width lets them be.
+//   the panels below them, two to a row or one.
 // Browser zoom and the browser's text size enlarge all of it: the layout is made for the window
 // the page would have at 100 % and then drawn that much larger, scrolling where it no longer fits.
 const DesignWidth = 1017;
@@ -56,26 +56,31 @@ const AsDesigned = (parts: Part[], left: number, top: number, scale: number): Pl
     part, scale, left: left + part.design.left * scale, top: top + part.design.top * scale,
   }));
 
-// The view with the trace across the width, the panels below in rows of `perRow`.
-function Stacked(view: Part, panels: Part[], perRow: number, width: number,
-                 height: number): Placement[] {
+// The view with the trace across the width, the panels below two to a row or one, whichever
+// shows them larger on the screen without scrolling; where that is not readable, they are shown
+// readable or as wide as the screen, and scroll.
+function Stacked(view: Part, panels: Part[], width: number, height: number): Placement[] {
   const viewScale = width / DesignWidth;
   const viewBottom = (view.design.top + view.design.height) * viewScale;
-  const rows: Part[][] = [];
-  for (let i = 0; i < panels.length; i += perRow)
-    rows.push(panels.slice(i, i + perRow));
-  const rowWidth = (row: Part[]) =>
-    row.reduce((sum, part) => sum + part.design.width, 0) + PanelGap * (row.length - 1);
-  const designWidth = Math.max(...rows.map(rowWidth)) + 2 * PanelMargin;
-  const designHeight = rows.reduce((sum, row) =>
-    sum + Math.max(...row.map((part) => part.design.height)) + PanelGap, 0);
-  const widthScale = width / designWidth;
-  const heightScale = (height - viewBottom) / designHeight;
-  const scale = Math.min(widthScale, Math.max(Readable, heightScale));
+  const arrangements = [2, 1].map((perRow) => {
+    const rows: Part[][] = [];
+    for (let i = 0; i < panels.length; i += perRow)
+      rows.push(panels.slice(i, i + perRow));
+    const rowWidth = (row: Part[]) =>
+      row.reduce((sum, part) => sum + part.design.width, 0) + PanelGap * (row.length - 1);
+    const designWidth = Math.max(...rows.map(rowWidth)) + 2 * PanelMargin;
+    const designHeight = rows.reduce((sum, row) =>
+      sum + Math.max(...row.map((part) => part.design.height)) + PanelGap, 0);
+    const widthScale = width / designWidth;
+    return { rows, designWidth, widthScale,
+             fit: Math.min(widthScale, (height - viewBottom) / designHeight) };
+  });
+  const best = arrangements.reduce((one, other) => other.fit > one.fit ? other : one);
+  const scale = best.fit >= Readable ? best.fit : Math.min(best.widthScale, Readable);
   const placed: Placement[] = AsDesigned([view], 0, 0, viewScale);
   let top = viewBottom;
-  const left = (width - designWidth * scale) / 2 + PanelMargin * scale;
-  for (const row of rows) {
+  const left = (width - best.designWidth * scale) / 2 + PanelMargin * scale;
+  for (const row of best.rows) {
     let x = left;
     for (const part of row) {
       placed.push({ part, left: x, top, scale });
@@ -96,12 +101,9 @@ function Layout(width: number, height: number): Placement[] {
     return AsDesigned(all, (width - DesignWidth * fit) / 2, (height - DesignHeight * fit) / 2, fit);
   if (width / DesignWidth >= Readable)
     return AsDesigned(all, (width - DesignWidth * Readable) / 2, 0, Readable);
-  const twoToARow = width / (panels[0].design.width + PanelGap + panels[1].design.width
-                             + 2 * PanelMargin) >= Readable;
-  const placed = Stacked(view, panels, twoToARow ? 2 : 1, width, height);
   // The info panel covers the window: here it covers the screen's top, as large as it fits.
-  placed.push(...AsDesigned([info], (width - DesignWidth * fit) / 2, 0, fit));
-  return placed;
+  return [...Stacked(view, panels, width, height),
+          ...AsDesigned([info], (width - DesignWidth * fit) / 2, 0, fit)];
 }
 
 // How wide the browser's scroll bars are in CSS pixels (none where they lie over the page).
