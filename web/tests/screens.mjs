@@ -1,7 +1,8 @@
-// The page on the screens a class has, the same checks for each browser (screens_*_test.mjs):
-// an upright tablet and a phone used by touch alone, and a laptop. The whole window is within reach without scrolling sideways
-// and its text readable; the arrows beside a slider and its track set values exactly, so that a
-// run there is velantor-cli's; browser zoom enlarges the window; the focus mark covers no text.
+// The page on the screens a class has, the same checks in each browser (screens_*_test.mjs): an
+// upright tablet and a phone used by touch alone, and a laptop. The whole window is within reach
+// without scrolling sideways and its text readable; the arrows beside a slider and its track set
+// values exactly, so that a run there is velantor-cli's; browser zoom enlarges the window; the
+// focus mark covers no text.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { inflateSync } from "node:zlib";
