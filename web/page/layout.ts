@@ -11,7 +11,7 @@ const DesignWidth = 1017;
 const DesignHeight = 713;
 const Readable = 12 / 13;
 const PanelMargin = 4; // left and right of the panels' rows, in design pixels
-const PanelGap = 7; // between two panels, across and down, as in the design
+const PanelGap = 7; // between two panels, across and down, as in the design, and above them
 
 interface Rect {
   left: number;
@@ -81,12 +81,13 @@ function Stacked(view: Part, panels: Part[], width: number, height: number): Pla
   let top = viewBottom;
   const left = (width - best.designWidth * scale) / 2 + PanelMargin * scale;
   for (const row of best.rows) {
+    top += PanelGap * scale;
     let x = left;
     for (const part of row) {
       placed.push({ part, left: x, top, scale });
       x += (part.design.width + PanelGap) * scale;
     }
-    top += (Math.max(...row.map((part) => part.design.height)) + PanelGap) * scale;
+    top += Math.max(...row.map((part) => part.design.height)) * scale;
   }
   return placed;
 }
