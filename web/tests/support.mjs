@@ -13,11 +13,12 @@ export const TestDir = process.env.VELANTOR_TEST_DIR;
 export const Seed = 7;
 
 /// A browser (Chromium, or Firefox) with the page opened from disk (or from `url`, whose origin it
-/// may then reach), ready, its stream recorded from the start. `device`: puppeteer's emulation of
-/// a screen (deviceScaleFactor, and in Chromium isMobile and hasTouch) at the page's size.
+/// may then reach), ready, its stream recorded from the start; in a new tab of `into` where the
+/// caller has a browser open already. `device`: puppeteer's emulation of a screen
+/// (deviceScaleFactor, and in Chromium isMobile and hasTouch) at the page's size.
 export async function OpenPage({ browser: kind = "chromium", lang = "de-DE", width = 1280, height = 800,
-                                 url, device } = {}) {
-  const browser = await LaunchBrowser(TestDir, { browser: kind, lang, width, height });
+                                 url, device, into } = {}) {
+  const browser = into ?? await LaunchBrowser(TestDir, { browser: kind, lang, width, height });
   const page = await browser.newPage();
   if (device)
     await page.setViewport({ width, height, ...device });
