@@ -15,7 +15,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream groff-base
   poppler-utils unzip libreoffice-writer-nogui
   emscripten nodejs node-acorn
-  chromium chromium-l10n
+  chromium chromium-l10n firefox-esr
   g++-aarch64-linux-gnu qemu-user googletest python3-mpmath
 )
 

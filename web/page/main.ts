@@ -5,6 +5,7 @@
 import VelantorPage, { VelantorModule } from "velantor-page";
 import { ControlElement, ControlName, ControlNumber } from "./controls";
 import { FitToWindow } from "./layout";
+import { ConnectScrollBars } from "./scrollbars";
 
 interface QueuedEvent {
   control: number;
@@ -146,19 +147,7 @@ async function WasmBinary(): Promise<ArrayBuffer> {
 function ConnectControls(): void {
   for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button")))
     button.addEventListener("click", () => Post(button.id as ControlName));
-  for (const id of ["ScrollBar1", "ScrollBar2", "ScrollBar3"]) {
-    const bar = byId<HTMLInputElement>(id);
-    bar.addEventListener("input", () => Post(id as ControlName, Number(bar.value)));
-    // A page step is the bar's large step, as on the desktop, not a tenth of its range.
-    bar.addEventListener("keydown", (event) => {
-      if (event.key !== "PageUp" && event.key !== "PageDown")
-        return;
-      event.preventDefault();
-      const large = Number(bar.dataset.largeStep);
-      bar.value = String(Number(bar.value) + (event.key === "PageUp" ? large : -large));
-      Post(id as ControlName, Number(bar.value));
-    });
-  }
+  ConnectScrollBars(Post);
   for (const radio of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=radio]")))
     radio.addEventListener("change", () => Post(radio.id as ControlName));
   byId("Reopen").addEventListener("click", () => location.reload());
