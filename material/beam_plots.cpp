@@ -101,6 +101,14 @@ double DrawLimitNote(QPainter& p, double highestKeV, double limitKeV, int gaps) 
     return 128;
 }
 
+// The highest energy of the points, NaN when there are none.
+template <typename TPoints> double HighestKeV(const TPoints& points) {
+    double highest = kNoValue;
+    for (const auto& q : points)
+        highest = std::isnan(highest) ? q.EnergyKeV : std::max(highest, q.EnergyKeV);
+    return highest;
+}
+
 void DrawDashedMark(QPainter& p, const TFrame& f, double x, const QColor& colour,
                     Qt::PenStyle style) {
     p.setPen(QPen(colour, 2, style));
@@ -254,6 +262,9 @@ void DrawEnergyAlong(QPainter& p, const TRunSettings& settings, const TStepEffec
     DrawTitle(p, QStringLiteral("Energie entlang der Strecke ") + AfterSteps(frame.Step),
               SettingsCaption(settings));
     DrawStepNote(p, step);
+    // The frame starts below the note's line whether the note is there or not, so that an
+    // animation's frames keep their axes.
+    DrawLimitNote(p, HighestKeV(frame.Points), LimitKeV(settings, 9), 9);
     const TFrame f{QRectF(130, 125, kPlotWidth - 130 - 250, kPlotHeight - 125 - 180), 0,
                    static_cast<double>(BunchRunEnd), 0, scale.TopKeV};
     p.fillRect(f.Area, Qt::white);
@@ -365,11 +376,8 @@ void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpaceScal
               SettingsCaption(space.Settings) + QStringLiteral(", ") +
                   RunLength(space.Steps, space.RunOutSteps));
     DrawStepNote(p, space.Step);
-    double highest = kNoValue;
-    for (const TPassagePoint& q : space.Points)
-        highest = std::isnan(highest) ? q.EnergyKeV : std::max(highest, q.EnergyKeV);
     const double frameTop =
-        DrawLimitNote(p, highest, LimitKeV(space.Settings, space.Gap), space.Gap);
+        DrawLimitNote(p, HighestKeV(space.Points), LimitKeV(space.Settings, space.Gap), space.Gap);
     const TFrame f{QRectF(130, frameTop, kPlotWidth - 130 - 50, kPlotHeight - frameTop - 210),
                    -scale.Phase, scale.Phase, scale.LowKeV, scale.HighKeV};
     p.fillRect(f.Area, Qt::white);
