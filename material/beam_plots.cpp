@@ -262,10 +262,12 @@ void DrawEnergyAlong(QPainter& p, const TRunSettings& settings, const TStepEffec
     DrawTitle(p, QStringLiteral("Energie entlang der Strecke ") + AfterSteps(frame.Step),
               SettingsCaption(settings));
     DrawStepNote(p, step);
-    // The frame starts below the note's line whether the note is there or not, so that an
-    // animation's frames keep their axes.
-    DrawLimitNote(p, HighestKeV(frame.Points), LimitKeV(settings, 9), 9);
-    const TFrame f{QRectF(130, 125, kPlotWidth - 130 - 250, kPlotHeight - 125 - 180), 0,
+    // The tubes stand above the frame, under the note's line where any frame of the animation
+    // has the note, so that every frame keeps the same axes.
+    const double limit = LimitKeV(settings, 9);
+    DrawLimitNote(p, HighestKeV(frame.Points), limit, 9);
+    const double top = scale.HighestKeV > limit ? 147 : 125;
+    const TFrame f{QRectF(130, top, kPlotWidth - 130 - 250, kPlotHeight - top - 180), 0,
                    static_cast<double>(BunchRunEnd), 0, scale.TopKeV};
     p.fillRect(f.Area, Qt::white);
     DrawLine(p, f);
@@ -582,7 +584,7 @@ TEnergyAlongScale EnergyAlongScale(std::span<const TEnergyAlongFrame> frames) {
             top = std::max(top, q.EnergyKeV);
             phase = std::max(phase, std::fabs(q.InjectionPhase));
         }
-    return {top > 0 ? top * 1.08 : 1, phase > 0 ? phase : 1};
+    return {top > 0 ? top * 1.08 : 1, phase > 0 ? phase : 1, top};
 }
 
 void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot& plot) {

@@ -172,10 +172,11 @@ TEST(BeamPlotLimitNote, AppearsExactlyAboveTheGapsLimit) {
         const QStringList texts = SvgTexts(file);
         ASSERT_FALSE(texts.isEmpty());
         const QStringList notes = texts.filter(QRegularExpression("^Energien bis "));
-        EXPECT_EQ(notes.size(), c.Note ? 1 : 0) << texts.join(" | ").toStdString();
-        if (c.Note)
+        ASSERT_EQ(notes.size(), c.Note ? 1 : 0) << texts.join(" | ").toStdString();
+        if (c.Note) {
             EXPECT_TRUE(notes.front().contains(c.Gap == 1 ? "200,2 keV" : "1 001,1 keV"))
                 << notes.front().toStdString();
+        }
     }
 }
 
