@@ -493,16 +493,18 @@ TEST_P(CliWorksheet, NoTableOrTaskSplitAtAPagesFoot) {
             EXPECT_FALSE(row.match(last).hasMatch() && row.match(next).hasMatch())
                 << "a table split after page " << p + 1 << ": " << pages[p].back() << " | "
                 << pages[p + 1].front();
-            if (ruled.match(next).hasMatch())
+            if (ruled.match(next).hasMatch()) {
                 EXPECT_TRUE(ruled.match(last).hasMatch())
                     << "page " << p + 1 << " ends with " << pages[p].back();
+            }
         }
     }
 }
 
 // Every table lies inside the ruled width: no ink of the PDF or of the ODT as LibreOffice lays
 // it out lies outside the side margins, between which the PDF rules its lines, and the ODT's
-// ruled lines across the page reach the right margin.
+// ruled lines across the page reach the right margin (rows of underscores that fall short by
+// more than 0,6 mm, as 9,5-pt ones did by 1,1 mm, fail).
 TEST_P(CliWorksheet, TablesLieInsideTheRuledWidth) {
     constexpr double kPointsPerMm = 72 / 25.4;
     const double left = 15 * kPointsPerMm, right = 195 * kPointsPerMm;
@@ -539,7 +541,9 @@ TEST_P(CliWorksheet, TablesLieInsideTheRuledWidth) {
     int across = 0;
     for (const QRegularExpressionMatch& m :
          underscores.globalMatch(QString::fromUtf8(file.readAll())))
-        if (m.captured(1).toDouble() < left + kPointsPerMm) {
+        // From the left margin and longer than a column's: across the page.
+        if (m.captured(1).toDouble() < left + kPointsPerMm &&
+            m.captured(2).toDouble() > left + 0.75 * (right - left)) {
             ++across;
             EXPECT_GT(m.captured(2).toDouble(), right - 0.6 * kPointsPerMm)
                 << m.captured(0).toStdString();
