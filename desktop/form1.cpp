@@ -1,4 +1,5 @@
-// The main window: the controls in their creation order, the run hooks, and every handler.
+// The main window on Qt Widgets: the controls in their creation order, what a reader is told of
+// them, the keyboard, and the window's shell interface.
 #include "desktop/form1.h"
 
 #include <QApplication>
@@ -20,16 +21,14 @@
 #include "desktop/accessibility.h"
 #include "desktop/display_areas.h"
 #include "desktop/focus_mark.h"
-#include "desktop/reader_texts.h"
-#include "model/bunch_run.h"
 #include "model/run_state.h"
-#include "model/single_run.h"
-#include "model/species.h"
-#include "model/start_up.h"
 #include "model/texts.h"
 #include "view/accelerator_view.h"
 #include "view/display.h"
-#include "view/pictures.h"
+#include "view_qt/display_pictures.h"
+#include "view_qt/pictures.h"
+#include "window/reader_texts.h"
+#include "window/window.h"
 
 namespace velantor {
 
@@ -144,14 +143,15 @@ protected:
     }
 };
 
-QScrollBar* NewScrollBar(QWidget* parent, int left, int top, int width, int height, int minimum,
-                         int maximum, int position, int largeStep) {
+QScrollBar* NewScrollBar(QWidget* parent, TControl control, int left, int top, int width,
+                         int height) {
     auto* bar = new TScrollBar(parent);
+    const TBarRange range = BarRange(control);
     bar->setGeometry(left, top, width, height);
-    bar->setRange(minimum, maximum);
-    bar->setValue(position);
+    bar->setRange(range.Minimum, range.Maximum);
+    bar->setValue(range.Start);
     bar->setSingleStep(1);
-    bar->setPageStep(largeStep);
+    bar->setPageStep(range.LargeStep);
     bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
 }
@@ -182,19 +182,6 @@ QLabel* NewPicture(QWidget* parent, const QImage& picture, int left, int top) {
     return image;
 }
 
-void SetText(QLineEdit* edit, std::string_view text) {
-    edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-// A result field reads whole, with its unit, and says so while it holds no result.
-void SetResult(QLineEdit* edit, std::string_view text) {
-    SetText(edit, text);
-    const std::string shown = edit->text().toStdString();
-    SetReadableText(edit,
-                    QString::fromStdString(edit == Form1->Edit1 ? FinalSpeedFieldText(shown)
-                                                                : FlightTimeFieldText(shown)));
-}
-
 // Nine tenths of the visible height a page, a tenth of that a line.
 void SetScrollBoxSteps(QScrollArea* box) {
     const int page = box->viewport()->height() * 9 / 10;
@@ -202,75 +189,59 @@ void SetScrollBoxSteps(QScrollArea* box) {
     box->verticalScrollBar()->setSingleStep(page / 10);
 }
 
-// Whether the keyboard focus is on the control or inside it. When a handler hides the control
-// that has the focus, it gives the focus to the control that takes the hidden one's place
-// (TForm1::focusNextPrevChild keeps it from wandering to a third control in between).
+// Whether the keyboard focus is on the control or inside it.
 bool HoldsFocus(const QWidget* control) {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == control || control->isAncestorOf(focus));
 }
 
-// "Pause" is visible exactly while Paused is false.
-void ShowPauseButton() {
-    const bool focused = HoldsFocus(Form1->Button7);
-    Form1->Button7->hide();
-    Form1->Button6->show();
-    if (focused)
-        Form1->Button6->setFocus();
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A run writes the acceleration time last, after the final speed if there is one. The start
-// button, which usually still has the focus, then names the result, and a screen reader hears
-// it without going to the fields; the blanking at a start leaves the last result named.
-void DescribeLastResult() {
-    if (Form1->Edit4->text().trimmed().isEmpty())
-        return;
-    Form1->Button5->setAccessibleDescription(QString::fromStdString(
-        LastResultText(Form1->Edit1->text().toStdString(), Form1->Edit4->text().toStdString())));
-}
-
-// A bar's value as the window shows it, with its unit; each change tells a reader of its own bar
-// only. The field beside the bar reads the same, whole.
-void DescribeBarValue(QScrollBar* bar) {
-    TForm1& f = *Form1;
-    if (bar == f.ScrollBar1) {
-        bar->setAccessibleDescription(QString::fromStdString(VoltageValueText(bar->value())));
-        SetReadableText(f.Edit2, bar->accessibleDescription());
-    } else if (bar == f.ScrollBar3) {
-        bar->setAccessibleDescription(
-            QString::fromStdString(FrequencyValueText(f.Edit3->text().toStdString())));
-        SetReadableText(f.Edit3, bar->accessibleDescription());
-    } else {
-        bar->setAccessibleDescription(
-            QString::fromStdString(SpeedValueText(bar->value(), bar->maximum())));
-    }
-}
-
-// Of a group of radio buttons Tab reaches the checked one; the arrow keys move within the group.
-bool UncheckedInGroup(const QWidget* control) {
-    const auto* radio = qobject_cast<const QRadioButton*>(control);
-    if (!radio || radio->isChecked())
-        return false;
-    const auto group =
-        radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
-    return std::any_of(group.begin(), group.end(),
-                       [](const QRadioButton* other) { return other->isChecked(); });
-}
-
-// What a run reads of the window and writes into it.
-void InstallRunHooks() {
-    RunHooks = TRunHooks{};
-    RunHooks.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    RunHooks.VoltagePosition = [] { return Form1->ScrollBar1->value(); };
-    RunHooks.SpeedPosition = [] { return Form1->ScrollBar2->value(); };
-    RunHooks.TraceConstant = [] { return Form1->RadioButton1->isChecked(); };
-    RunHooks.TraceVariable = [] { return Form1->RadioButton2->isChecked(); };
-    RunHooks.SetFinalSpeedField = [](std::string_view text) { SetResult(Form1->Edit1, text); };
-    RunHooks.SetFlightTimeField = [](std::string_view text) {
-        SetResult(Form1->Edit4, text);
-        DescribeLastResult();
+// What the window's behaviour asks of Qt.
+TShell QtShell() {
+    TShell shell;
+    shell.ShowControl = [](TControl control, bool visible) {
+        Form1->Control(control)->setVisible(visible);
+        // Qt tells readers of the panel only, and a reader would keep its children as they were.
+        if (control == TControl::Panel6)
+            TellShownWithChildren(Form1->Panel6);
     };
-    InstallDisplayHooks(RunHooks);
+    shell.Focus = [](TControl control) { Form1->Control(control)->setFocus(); };
+    shell.HoldsFocus = [](TControl control) { return HoldsFocus(Form1->Control(control)); };
+    shell.SetText = [](TControl edit, std::string_view text) {
+        static_cast<QLineEdit*>(Form1->Control(edit))->setText(FromUtf8(text));
+    };
+    shell.ShowPosition = [](TControl bar, int32_t position) {
+        static_cast<QScrollBar*>(Form1->Control(bar))->setValue(position);
+    };
+    // A step that the user makes on the bar is spoken with its unit: readers are not told of the
+    // bare number (SetValueDivisor).
+    shell.ShowValueText = [](TControl control, std::string_view text) {
+        QWidget* bar = Form1->Control(control);
+        bar->setAccessibleDescription(FromUtf8(text));
+        if (bar->hasFocus())
+            Announce(Form1, bar->accessibleDescription());
+    };
+    shell.SetReaderText = [](TControl edit, std::string_view text) {
+        SetReadableText(Form1->Control(edit), FromUtf8(text));
+    };
+    shell.Describe = [](TControl control, std::string_view text) {
+        Form1->Control(control)->setAccessibleDescription(FromUtf8(text));
+    };
+    shell.SetCovered = [](TControl control, bool covered) {
+        SetCovered(Form1->Control(control), covered);
+    };
+    shell.Announce = [](std::string_view text) { Announce(Form1, FromUtf8(text)); };
+    shell.PumpEvents = [] { QCoreApplication::processEvents(); };
+    shell.ScrollInfoPageToTop = [] {
+        Form1->ScrollBox1->verticalScrollBar()->setValue(0);
+        // The caret back at the top with the page.
+        SetReadableText(Form1->ScrollBox1, QString::fromStdString(InfoPageText()));
+    };
+    shell.Close = [] { Form1->close(); };
+    return shell;
 }
 
 } // namespace
@@ -279,6 +250,7 @@ TForm1::TForm1() {
     InstallAccessibleFactory();
     SetAccessibleRole(this, QAccessible::Window);
     Form1 = this;
+    OpenWindow(QtShell());
     SubstituteFaces();
     const QString point = QLocale::system().decimalPoint();
     DecimalSeparator = point.isEmpty() ? "." : point.toStdString();
@@ -299,7 +271,7 @@ TForm1::TForm1() {
     Button5 = NewButton(Panel1, "Start: einzelnes Teilchen", FontB, 24, 24, 209, 27);
     Button4 = NewButton(Panel1, "Start: Teilchenpakete", FontB, 24, 80, 209, 27);
     Label1 = NewLabel(Panel1, "Simulationsgeschwindigkeit", FontA, 24, 134, 192, 16);
-    ScrollBar2 = NewScrollBar(Panel1, 24, 155, 209, 12, 1, 400, 120, 1);
+    ScrollBar2 = NewScrollBar(Panel1, TControl::ScrollBar2, 24, 155, 209, 12);
     Button6 = NewButton(Panel1, "Pause", FontC, 280, 24, 105, 27);
     Button7 = NewButton(Panel1, "Weiter", FontB, 280, 24, 105, 27);
     Button7->hide();
@@ -316,10 +288,10 @@ TForm1::TForm1() {
     Panel2 = NewPanel(this, 424, 416, 401, 281);
     Label3 = NewLabel(Panel2, QString::fromUtf8("Spannung an den Driftröhren  (kV)"), FontA, 16, 32,
                       233, 16);
-    ScrollBar1 = NewScrollBar(Panel2, 16, 56, 313, 12, 10, 200, 100, 10);
+    ScrollBar1 = NewScrollBar(Panel2, TControl::ScrollBar1, 16, 56, 313, 12);
     Edit2 = NewEdit(Panel2, 344, 49, 41, 22);
     Label4 = NewLabel(Panel2, "Frequenz  (MHz)", FontA, 16, 104, 113, 16);
-    ScrollBar3 = NewScrollBar(Panel2, 16, 128, 313, 12, 500, 4000, 2000, 10);
+    ScrollBar3 = NewScrollBar(Panel2, TControl::ScrollBar3, 16, 128, 313, 12);
     Edit3 = NewEdit(Panel2, 344, 121, 41, 22);
     RadioButton3 = NewRadioButton(Panel2, "Protonen", FontA, 16, 176, 113, 17);
     RadioButton3->setChecked(true);
@@ -368,10 +340,8 @@ TForm1::TForm1() {
     // The fields read as text of their own: the whole number with its unit.
     Edit1->setAccessibleName(labelWords(Label5));
     Edit4->setAccessibleName(labelWords(Label9));
-    for (QLineEdit* result : {Edit1, Edit4}) {
-        SetAccessibleRole(result, QAccessible::EditableText);
-        SetResult(result, "");
-    }
+    SetAccessibleRole(Edit1, QAccessible::EditableText);
+    SetAccessibleRole(Edit4, QAccessible::EditableText);
     SetAccessibleRole(Edit2, QAccessible::EditableText);
     SetAccessibleRole(Edit3, QAccessible::EditableText);
     PaintBox1->setAccessibleName(QString::fromUtf8("Beschleuniger"));
@@ -422,64 +392,43 @@ TForm1::TForm1() {
         pageBar, &QScrollBar::rangeChanged, this, [this] { SetScrollBoxSteps(ScrollBox1); },
         Qt::QueuedConnection);
 
-    // Panel by panel, each in reading order, row by row: run control, info, constants (in the
-    // place of the settings that they cover), settings, results.
-    QWidget* const tabOrder[] = {
-        Button5,      Button6,    Button7,      Button4,      Button10,
-        ScrollBar2,   Button3,    RadioButton1, RadioButton2, Button2,
-        ScrollBox1,   Button1,    Image2,       Button9,      ScrollBar1,
-        Edit2,        ScrollBar3, Edit3,        RadioButton3, RadioButton4,
-        RadioButton5, Button8,    Edit1,        Edit4,        Button11,
+    QWidget* const controls[] = {
+        Button1,      Button2,    Button3,      Button4,      Button5,      Button6,
+        Button7,      Button8,    Button9,      Button10,     Button11,     ScrollBar1,
+        ScrollBar2,   ScrollBar3, RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+        RadioButton5, Edit1,      Edit2,        Edit3,        Edit4,        Panel2,
+        Panel5,       Panel6,     Panel1,       Panel3,       Panel4,       PaintBox1,
+        PaintBox2,    ScrollBox1, Image2,
     };
-    for (size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    // The info panel covers the window at start: its button has the focus.
-    Button1->setFocus();
+    std::copy(std::begin(controls), std::end(controls), Controls + 1);
+    for (size_t i = 1; i < std::size(TabOrder); ++i)
+        setTabOrder(Control(TabOrder[i - 1]), Control(TabOrder[i]));
 
     // The initial positions and checks above raised no handler; from here on every change does.
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
-    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
-    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
-    connect(ScrollBar3, &QScrollBar::valueChanged, this, &TForm1::ScrollBar3Change);
-    // A radio button's click is its becoming checked.
-    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            RadioButton3Click();
-    });
-    connect(RadioButton4, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            RadioButton4Click();
-    });
-    connect(RadioButton5, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            RadioButton5Click();
-    });
-    // After the change handlers, which write the fields the descriptions read.
-    // A step that the user makes on the bar is spoken with its unit.
-    for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
-            DescribeBarValue(bar);
-            if (bar->hasFocus())
-                Announce(this, bar->accessibleDescription());
-        });
+    for (int i = 1; i < kControlCount; ++i) {
+        const auto control = static_cast<TControl>(i);
+        if (auto* button = qobject_cast<QPushButton*>(Controls[i]))
+            connect(button, &QPushButton::clicked, this, [control] { Click(control); });
+        if (auto* bar = qobject_cast<QScrollBar*>(Controls[i]))
+            connect(bar, &QScrollBar::valueChanged, this,
+                    [control](int position) { SetPosition(control, position); });
+        // A radio button's click is its becoming checked.
+        if (auto* radio = qobject_cast<QRadioButton*>(Controls[i]))
+            connect(radio, &QRadioButton::toggled, this, [control](bool on) {
+                if (on)
+                    Click(control);
+            });
+    }
 
+    InstallQtDisplayPictures();
     AttachDisplay(PaintBox1, PaintBox2);
-    InstallRunHooks();
+    RunHooks = TRunHooks{};
+    RunHooks.ProcessEvents = [] { QCoreApplication::processEvents(); };
+    InstallWindowHooks(RunHooks);
+    InstallDisplayHooks(RunHooks);
+    setAttribute(Qt::WA_PaintOnScreen, false); // paint through the backing store: double-buffered
     FormCreate();
-    for (QScrollBar* bar : {ScrollBar1, ScrollBar2, ScrollBar3})
-        DescribeBarValue(bar);
     RebuildMarkedInterfaces(this);
-    CoverForReaders();
 }
 
 TForm1::~TForm1() {
@@ -488,59 +437,27 @@ TForm1::~TForm1() {
     Form1 = nullptr;
 }
 
-void TForm1::FormCreate() {
-    setAttribute(Qt::WA_PaintOnScreen, false); // paint through the backing store: double-buffered
-    Fill(this, WindowColour);
-    StartUpModel(ScrollBar3->value());
-    CreateViewBuffer();
-    SetText(Edit3, FrequencyText(Frequency));
-    SetText(Edit2, VoltageText(ScrollBar1->value()));
+QWidget* TForm1::Control(TControl control) const {
+    return Controls[static_cast<int>(control)];
 }
 
-// What the info panel or the constants panel covers is not there for a reader.
-void TForm1::CoverForReaders() {
-    for (QWidget* control : {static_cast<QWidget*>(PaintBox1), static_cast<QWidget*>(PaintBox2),
-                             static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel4),
-                             static_cast<QWidget*>(Panel6)})
-        SetCovered(control, !Panel5->isHidden());
-    SetCovered(Panel2, !Panel5->isHidden() || !Panel6->isHidden());
-}
-
-// A control is reachable when no panel covers it: while the info panel is shown only its own
-// controls are, and while the constants panel is open nothing of the settings panel beneath.
-bool TForm1::Reachable(const QWidget* control) const {
-    if (Panel5->isVisible())
-        return Panel5->isAncestorOf(control);
-    if (Panel6->isVisible())
-        return !Panel2->isAncestorOf(control);
-    return true;
-}
-
-// Tab and Backtab go round the controls that are reachable, in the window's Tab order. Qt also
-// comes here when it hides the control with the focus: the focus then goes to the control that
-// the hiding handler gives it to, with no stop on a third control that a reader would announce.
+// Tab and Backtab go round the window's tab stops. Qt also comes here when it hides the control
+// with the focus: the hiding handler gives the focus to the control that takes its place, with
+// no stop on a third control that a reader would announce.
 bool TForm1::focusNextPrevChild(bool next) {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && !focus->isVisible()) {
-        if (Panel5->isAncestorOf(focus))
-            Button5->setFocus(Qt::OtherFocusReason); // "Simulation" leads there
-        else if (Panel6->isAncestorOf(focus))
-            Button11->setFocus(Qt::OtherFocusReason); // back to "Konstanten"
-        // Otherwise "Pause" or "Weiter": the handler shows the twin next and gives it the focus.
+    if (focus && !focus->isVisible())
         return true;
-    }
-    QWidget* start = focus && isAncestorOf(focus) ? focus : this;
-    QWidget* candidate = start;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate != this && (candidate->focusPolicy() & Qt::TabFocus) &&
-            candidate->isVisible() && candidate->isEnabled() && !candidate->focusProxy() &&
-            !UncheckedInGroup(candidate) && Reachable(candidate)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate != start);
-    return false;
+    TControl from = TControl::None;
+    for (const QWidget* w = focus; w && from == TControl::None; w = w->parentWidget())
+        for (int i = 1; i < kControlCount; ++i)
+            if (Controls[i] == w)
+                from = static_cast<TControl>(i);
+    const TControl to = NextTabStop(from, next);
+    if (to == TControl::None)
+        return false;
+    Control(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // Enter presses a focused button, as Space does: a desktop window's buttons take both.
@@ -559,133 +476,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
-}
-
-// Nothing is asked or saved: the window always closes. Every run in progress ends at its next
-// check, and the event loop ends once control is back there.
-void TForm1::FormCloseQuery([[maybe_unused]] bool& CanClose) {
-    StopRequested = true;
-    Paused = false;
-}
-
-void TForm1::Button5Click() {
-    Paused = false;
-    ShowPauseButton();
-    Announce(this, QString::fromUtf8("Einzelnes Teilchen gestartet"));
-    StartSingleParticleRun();
-    Announce(this, QString::fromStdString(SingleRunEndText(
-                       Edit1->text().toStdString(), Edit4->text().toStdString(), StopRequested)));
-}
-
-void TForm1::Button4Click() {
-    Paused = false;
-    ShowPauseButton();
-    Announce(this, QString::fromUtf8("Teilchenpakete gestartet"));
-    StartBunchRun();
-    Announce(this, QString::fromUtf8("Teilchenpakete beendet"));
-}
-
-void TForm1::Button6Click() {
-    Paused = true;
-    const bool focused = HoldsFocus(Button6);
-    Button6->hide();
-    Button7->show();
-    if (focused)
-        Button7->setFocus();
-}
-
-void TForm1::Button7Click() {
-    Paused = false;
-    ShowPauseButton();
-}
-
-void TForm1::Button10Click() {
-    Paused = false;
-    ShowPauseButton();
-    ResetRequested = true;
-    StopRequested = true;
-    ResetView();
-    Announce(this, QString::fromUtf8("Neu: Anzeige gelöscht"));
-}
-
-void TForm1::Button2Click() {
-    Paused = false;
-    close();
-}
-
-void TForm1::Button3Click() {
-    StopRequested = true;
-    RefreshView();
-    Panel5->show();
-    ScrollBox1->verticalScrollBar()->setValue(0);
-    // The caret back at the top with the page.
-    SetReadableText(ScrollBox1, QString::fromStdString(InfoPageText()));
-    Button1->setFocus(); // keys must not act on the controls the panel now covers
-    CoverForReaders();
-}
-
-void TForm1::Button1Click() {
-    StopRequested = false;
-    Panel5->hide();
-    CoverForReaders();
-    QCoreApplication::processEvents();
-    Button5->setFocus();
-}
-
-void TForm1::Button11Click() {
-    Panel6->show();
-    if (HoldsFocus(Panel2)) // pressed by a reader's action while a setting had the focus
-        Button9->setFocus();
-    TellShownWithChildren(Panel6);
-    CoverForReaders();
-    Announce(this, QString::fromUtf8("Konstanten geöffnet"));
-}
-
-// Hiding the panel hands a focus inside it back to "Konstanten" (focusNextPrevChild).
-void TForm1::Button9Click() {
-    Panel6->hide();
-    TellShownWithChildren(Panel6);
-    CoverForReaders();
-    Announce(this, QString::fromUtf8("Konstanten geschlossen"));
-}
-
-void TForm1::ScrollBar2Change() {
-    UpdateTimeStep(ScrollBar2->value());
-}
-
-void TForm1::ScrollBar1Change() {
-    SetText(Edit2, VoltageText(ScrollBar1->value()));
-}
-
-void TForm1::ScrollBar3Change() {
-    UpdateFrequency(ScrollBar3->value());
-    SetText(Edit3, FrequencyText(Frequency));
-}
-
-void TForm1::RadioButton3Click() {
-    SelectSpecies(Species::Proton);
-}
-
-void TForm1::RadioButton4Click() {
-    SelectSpecies(Species::Deuteron);
-}
-
-void TForm1::RadioButton5Click() {
-    SelectSpecies(Species::Triton);
-}
-
-// Sets positions only: the change handlers update the model and the fields, and a position that
-// already has its preset value raises no change and needs none.
-void TForm1::Button8Click() {
-    ScrollBar1->setValue(100);
-    if (RadioButton3->isChecked())
-        ScrollBar3->setValue(OptimalPreset(Species::Proton).Frequency);
-    if (RadioButton4->isChecked())
-        ScrollBar3->setValue(OptimalPreset(Species::Deuteron).Frequency);
-    if (RadioButton5->isChecked())
-        ScrollBar3->setValue(OptimalPreset(Species::Triton).Frequency);
-    Announce(this, ScrollBar1->accessibleDescription() + QStringLiteral(", ") +
-                       ScrollBar3->accessibleDescription());
 }
 
 } // namespace velantor

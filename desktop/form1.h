@@ -1,7 +1,10 @@
-// The main window Form1: every control of the program, its start-up and all its event handlers.
+// The main window Form1 on Qt Widgets: every control at its fixed position, with its font, focus
+// mark and what a screen reader is told; its input goes to the window's handlers (window/).
 #pragma once
 
 #include <QWidget>
+
+#include "window/controls.h"
 
 class QFrame;
 class QLabel;
@@ -18,7 +21,8 @@ class TViewArea;
 
 class TForm1 : public QWidget {
 public:
-    /// Builds every control in its creation order, wires the run hooks, then calls FormCreate.
+    /// Opens the window's state, builds every control in its creation order, wires the run
+    /// hooks, then calls FormCreate.
     TForm1();
     ~TForm1() override;
 
@@ -77,26 +81,8 @@ public:
     QLabel* Image1;
     QPushButton* Button1;
 
-    void FormCreate();
-    void FormCloseQuery(bool& CanClose);
-
-    void Button5Click();  ///< "Start: einzelnes Teilchen": returns when the run has ended
-    void Button4Click();  ///< "Start: Teilchenpakete": returns when the run has ended
-    void Button6Click();  ///< "Pause"
-    void Button7Click();  ///< "Weiter"
-    void Button10Click(); ///< "Neu"
-    void Button2Click();  ///< "Ende"
-    void Button3Click();  ///< "INFO"
-    void Button1Click();  ///< "Simulation"
-    void Button11Click(); ///< "Konstanten"
-    void Button9Click();  ///< "schließen"
-    void ScrollBar2Change();
-    void ScrollBar1Change();
-    void ScrollBar3Change();
-    void RadioButton3Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void Button8Click(); ///< "optimale Frequenz bei 100kV"
+    /// The control of that name.
+    QWidget* Control(TControl control) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,8 +90,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void CoverForReaders();
-    bool Reachable(const QWidget* control) const;
+    QWidget* Controls[kControlCount] = {};
 };
 
 /// The one main window; set while it exists.

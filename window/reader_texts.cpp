@@ -1,7 +1,7 @@
 // The reader's texts. The paragraphs say word for word what the info page says; only the
 // formulas, which the page sets as printed mathematics, and the units that a speech synthesiser
 // would spell letter by letter are written out in words.
-#include "desktop/reader_texts.h"
+#include "window/reader_texts.h"
 
 #include <cstdio>
 #include <initializer_list>
