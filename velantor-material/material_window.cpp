@@ -12,6 +12,7 @@
 #include "curve_page.h"
 #include "failure_text.h"
 #include "gaps_page.h"
+#include "left_folders.h"
 #include "map_page.h"
 #include "number_field.h"
 #include "preview.h"
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -102,6 +104,7 @@ QPushButton* NewButton(const QString& text, const char* name, const QString& des
 
 TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     : QMainWindow(parent), Runner(runner) {
+    RemoveFoldersOfEndedWindows();
     setWindowTitle(tr("Velantor – Unterrichtsmaterial"));
     auto* central = new QWidget;
     setCentralWidget(central);
@@ -361,7 +364,7 @@ void TMaterialWindow::Make() {
         return;
     JobPage = Pages->currentIndex();
     SaveTarget.clear();
-    JobFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/velantor-material-XXXXXX");
+    JobFolder = NewOwnFolder(QDir::tempPath(), false);
     if (!JobFolder->isValid()) {
         ShowMessage(tr("Das Material konnte im temporären Ordner nicht erstellt werden: %1")
                         .arg(FailureText(FailureOfErrno(errno))),
@@ -391,6 +394,14 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
     std::unique_ptr<QTemporaryDir> folder = std::move(JobFolder); // removed unless kept
     const QString target = SaveTarget;
     SaveTarget.clear();
+    // A save's hidden folder goes first, then its note.
+    const auto forget = qScopeGuard([&] {
+        if (target.isEmpty())
+            return;
+        const QString path = folder->path();
+        folder.reset();
+        ForgetSaveFolder(path);
+    });
     SetRunning(false);
     if (outcome == TJobOutcome::Cancelled) {
         ShowMessage(tr("Abgebrochen; es wurde keine Datei geschrieben."), false);
@@ -406,8 +417,9 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
         return;
     }
     if (!target.isEmpty()) {
-        if (std::rename(QFile::encodeName(JobFile).constData(),
-                        QFile::encodeName(target).constData()) != 0) {
+        const std::string file =
+            material::FileBehindLinks(QFile::encodeName(target).toStdString());
+        if (std::rename(QFile::encodeName(JobFile).constData(), file.c_str()) != 0) {
             ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
                             .arg(target, FailureText(FailureOfErrno(errno))),
                         true);
@@ -490,8 +502,11 @@ void TMaterialWindow::SaveTo(const QString& target) {
         UpdateCommand();
         return;
     }
-    // Another format: the runner draws it anew from the same settings.
-    JobFolder = std::make_unique<QTemporaryDir>(info.absolutePath() + "/.velantor-material-XXXXXX");
+    // Another format: the runner draws it anew from the same settings, into a hidden folder
+    // beside the file the name stands for (through a link, its target), noted until it goes.
+    const QFileInfo file(QFile::decodeName(
+        material::FileBehindLinks(QFile::encodeName(target).toStdString()).c_str()));
+    JobFolder = NewOwnFolder(file.absolutePath(), true);
     if (!JobFolder->isValid()) {
         ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
                         .arg(target, FailureText(FailureOfErrno(errno))),
@@ -499,6 +514,7 @@ void TMaterialWindow::SaveTo(const QString& target) {
         JobFolder.reset();
         return;
     }
+    NoteSaveFolder(JobFolder->path());
     JobPage = Pages->currentIndex();
     SaveTarget = info.absoluteFilePath();
     JobFile = JobFolder->filePath(info.fileName());

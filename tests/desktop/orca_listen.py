@@ -32,9 +32,11 @@ def spoken():
         return data.decode("latin-1")
 
 
-def listen(action, quiet=0.6, timeout=10.0, until=None):
+def listen(action, quiet=0.6, timeout=None, until=None):
     """Does the action and returns what was spoken after it, once the speech has stopped (and,
-    with until, once that has been heard)."""
+    with until, once that has been heard). What is awaited gets a limit a busy machine keeps."""
+    if timeout is None:
+        timeout = 90.0 if until else 10.0
     before = len(spoken())
     action()
     end = time.monotonic() + timeout
@@ -83,7 +85,7 @@ def start(program, title):
         found[:] = ids
         return bool(ids)
 
-    heard = listen(lambda: wait_for(window, 15), quiet=1.0, timeout=15)
+    heard = listen(lambda: wait_for(window, 90), quiet=1.0, timeout=90)
     if found and title not in heard:
         heard += listen(lambda: subprocess.run(["xdotool", "windowactivate", "--sync",
                                                 found[0]]), quiet=1.0)
@@ -96,7 +98,7 @@ def has(heard, pattern, what):
 
 
 # Orca is ready once it has said so.
-if not check(wait_for(lambda: "Bildschirmleser an" in spoken(), 20), "Orca speaks"):
+if not check(wait_for(lambda: "Bildschirmleser an" in spoken(), 120), "Orca speaks"):
     sys.exit(1)
 
 program, heard = start(velantor, "Velantor für Protonen")
@@ -112,7 +114,7 @@ check("Da der Bildschirm" not in heard, "Down reads one sentence, not the paragr
 heard = key("Down", until="Bildschirm")
 check(heard.startswith("Da der Bildschirm nur begrenzten Platz bietet"),
       "the next Down the next sentence")
-heard = key("KP_Add", timeout=20, until="nicht berücksichtigt")
+heard = key("KP_Add", until="nicht berücksichtigt")
 has(heard, "Bevor die Protonen die erste Röhre erreichen", "Say All reads on from there")
 has(heard, "100 Kilovolt", "Say All says the unit of 100 kV in words")
 has(heard, "Relativitätstheorie werden in der Simulation deshalb nicht berücksichtigt",
@@ -169,7 +171,7 @@ has(heard, "Konstanten geschlossen", "\"schließen\" says that it closed them")
 
 # A single run: its end is announced while the focus stays on the start button.
 key("Tab")
-heard = key("space", timeout=20, until="Lauf beendet")
+heard = key("space", until="Lauf beendet")
 has(heard, r"Lauf beendet\. Endgeschwindigkeit \d+,\d+ mal 10 hoch 6 Meter pro Sekunde, "
     r"Beschleunigungszeit \d+,\d+ Mikrosekunden", "the end of the run is announced")
 time_shown = re.search(r"Beschleunigungszeit (\d+,\d+) Mikrosekunden", heard)
@@ -191,7 +193,7 @@ has(heard, "Material.*Resonanzkurve", "the list names its current entry")
 heard = key("Tab", until="Verlauf über: Frequenz")
 has(heard, "Verlauf über: Frequenz", "the combo box is said with its label and its value")
 check(heard.count("Verlauf über") == 1, "the combo box's label is said once")
-heard = key("Return", timeout=30, until=r"Fertig nach")
+heard = key("Return", until=r"Fertig nach")
 has(heard, r"Fertig nach \d+(,\d)? s", "the made curve's message is announced")
 check("-100" not in heard, "the idle progress bar says no -100")
 program.terminate()

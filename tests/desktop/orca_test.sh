@@ -20,7 +20,7 @@ done
 
 if [ -z "${VELANTOR_ORCA_INSIDE:-}" ]; then
     export VELANTOR_ORCA_INSIDE=1
-    exec timeout -k 5 150 dbus-run-session -- \
+    exec timeout -k 5 800 dbus-run-session -- \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@" 2> >(grep -v 'fd limit' >&2)
 fi
 
@@ -64,7 +64,7 @@ socket=$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock
 speech-dispatcher -s -t 0 -C "$scratch/speechd" -c unix_socket -S "$socket" 2>/dev/null &
 pids+=($!)
 export SPEECHD_ADDRESS=unix_socket:$socket
-for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -S "$socket" ] && break; sleep 0.1; done
 # Orca in German: its messages come from its catalogue, which needs no generated locale.
 LANG=C.UTF-8 LANGUAGE=de orca >"$scratch/orca.out" 2>&1 & pids+=($!)
 

@@ -102,16 +102,31 @@ void Close() {
     ShowClosed();
 }
 
+// Each run started inside another keeps the older ones' calls on the browser's own stack, which
+// Chromium gives out at about 2 500 levels, and no page can catch its end: a start that would go
+// deeper ends every run instead (as "Neu" does, without the reset) and says why.
+constexpr int kMostNestedRuns = 1000;
+
+bool RefusedAsTooDeep() {
+    if (PumpDepth < kMostNestedRuns)
+        return false;
+    StopRequested = true;
+    ShowNestingLimit(kMostNestedRuns);
+    return true;
+}
+
 void Button5Click() {
     Paused = false;
     ShowPauseButton();
-    StartSingleParticleRun();
+    if (!RefusedAsTooDeep())
+        StartSingleParticleRun();
 }
 
 void Button4Click() {
     Paused = false;
     ShowPauseButton();
-    StartBunchRun();
+    if (!RefusedAsTooDeep())
+        StartBunchRun();
 }
 
 void Button6Click() {
