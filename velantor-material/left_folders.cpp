@@ -55,27 +55,32 @@ bool RemoveIfLeft(const QString& path) {
     return QDir(path).removeRecursively();
 }
 
-QString NoteKey(const QString& folder) {
-    return QString(kSaveFolders) + "/" + QFileInfo(folder).fileName();
+// "PARENT/[.]velantor-material-PID-START-": the folder's name without its random end.
+QString OwnPrefix(const QString& parent, bool hidden) {
+    const qint64 pid = getpid();
+    const std::optional<TProcessMark> mark = MarkOf(pid);
+    return QString("%1/%2velantor-material-%3-%4-")
+        .arg(parent, hidden ? "." : "", QString::number(pid),
+             QString::fromLatin1(mark ? mark->StartTime : "0"));
+}
+
+QString NoteKey(const QString& parent) {
+    return QString(kSaveFolders) + "/" + QFileInfo(OwnPrefix(parent, true)).fileName() +
+           QString::number(qHash(parent), 16);
 }
 
 } // namespace
 
 std::unique_ptr<QTemporaryDir> NewOwnFolder(const QString& parent, bool hidden) {
-    const qint64 pid = getpid();
-    const std::optional<TProcessMark> mark = MarkOf(pid);
-    return std::make_unique<QTemporaryDir>(
-        QString("%1/%2velantor-material-%3-%4-XXXXXX")
-            .arg(parent, hidden ? "." : "", QString::number(pid),
-                 QString::fromLatin1(mark ? mark->StartTime : "0")));
+    return std::make_unique<QTemporaryDir>(OwnPrefix(parent, hidden) + "XXXXXX");
 }
 
-void NoteSaveFolder(const QString& folder) {
-    QSettings().setValue(NoteKey(folder), folder);
+void NoteSaveFolders(const QString& parent) {
+    QSettings().setValue(NoteKey(parent), OwnPrefix(parent, true));
 }
 
-void ForgetSaveFolder(const QString& folder) {
-    QSettings().remove(NoteKey(folder));
+void ForgetSaveFolders(const QString& parent) {
+    QSettings().remove(NoteKey(parent));
 }
 
 void RemoveFoldersOfEndedWindows() {
@@ -85,11 +90,15 @@ void RemoveFoldersOfEndedWindows() {
     QSettings settings;
     settings.beginGroup(kSaveFolders);
     for (const QString& key : settings.childKeys()) {
-        const QString folder = settings.value(key).toString();
-        const QRegularExpressionMatch name = kOwnName.match(QFileInfo(folder).fileName());
+        const QFileInfo prefix(settings.value(key).toString());
+        const QRegularExpressionMatch name = kOwnName.match(prefix.fileName() + "XXXXXX");
         if (name.hasMatch() && WindowRuns(name))
             continue;
-        RemoveIfLeft(folder);
+        const QDir parent = prefix.dir();
+        if (name.hasMatch())
+            for (const QString& entry :
+                 parent.entryList({prefix.fileName() + "??????"}, QDir::Dirs | QDir::Hidden))
+                RemoveIfLeft(parent.filePath(entry));
         settings.remove(key);
     }
 }

@@ -14,9 +14,10 @@ namespace velantor::material_window {
 /// the process id with its start time names this window, whatever process gets the id later.
 std::unique_ptr<QTemporaryDir> NewOwnFolder(const QString& parent, bool hidden);
 
-/// Keeps a note of a hidden folder beside a save while it exists, where the next start looks.
-void NoteSaveFolder(const QString& folder);
-void ForgetSaveFolder(const QString& folder);
+/// Keeps a note, before the hidden folder of a save is made in parent and until it is gone, of
+/// where the next start looks for it should this window be killed in between.
+void NoteSaveFolders(const QString& parent);
+void ForgetSaveFolders(const QString& parent);
 
 /// Removes the folders of windows that no longer run, in TMPDIR and those noted beside saves;
 /// folders of a window still running, this one included, stay.

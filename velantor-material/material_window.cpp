@@ -398,9 +398,9 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
     const auto forget = qScopeGuard([&] {
         if (target.isEmpty())
             return;
-        const QString path = folder->path();
+        const QString parent = QFileInfo(folder->path()).absolutePath();
         folder.reset();
-        ForgetSaveFolder(path);
+        ForgetSaveFolders(parent);
     });
     SetRunning(false);
     if (outcome == TJobOutcome::Cancelled) {
@@ -506,15 +506,16 @@ void TMaterialWindow::SaveTo(const QString& target) {
     // beside the file the name stands for (through a link, its target), noted until it goes.
     const QFileInfo file(QFile::decodeName(
         material::FileBehindLinks(QFile::encodeName(target).toStdString()).c_str()));
+    NoteSaveFolders(file.absolutePath());
     JobFolder = NewOwnFolder(file.absolutePath(), true);
     if (!JobFolder->isValid()) {
+        ForgetSaveFolders(file.absolutePath());
         ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
                         .arg(target, FailureText(FailureOfErrno(errno))),
                     true);
         JobFolder.reset();
         return;
     }
-    NoteSaveFolder(JobFolder->path());
     JobPage = Pages->currentIndex();
     SaveTarget = info.absoluteFilePath();
     JobFile = JobFolder->filePath(info.fileName());

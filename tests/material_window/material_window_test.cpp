@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace velantor::material_window::test {
 
@@ -367,6 +369,93 @@ TEST_F(MaterialWindow, ALinkToADeviceAsTheTargetIsLeftAsItIsInEitherFormat) {
         EXPECT_EQ(QFileInfo(link).symLinkTarget(), "/dev/null");
     }
     EXPECT_EQ(Entries(Folder.path()), QStringList({"spalten.png", "spalten.svg"}));
+}
+
+// The window of another process for the test below, started there with its mode in
+// VELANTOR_WINDOW_CHILD: "job" makes a long curve, "save" makes a short one and saves it as SVG
+// into VELANTOR_CHILD_FOLDER through a runner that holds every SVG; then it waits to be ended.
+class WindowChild : public WindowFixture {
+    void SetUp() override { Open(qEnvironmentVariable("VELANTOR_CHILD_RUNNER")); }
+    void TearDown() override { Window.reset(); }
+};
+
+TEST_F(WindowChild, DISABLED_HoldsItsFolders) {
+    if (qEnvironmentVariable("VELANTOR_WINDOW_CHILD") == "job") {
+        ChoosePage("Resonanzkurve");
+        Type("curveSpeed", "10");
+        QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    } else {
+        ShortCurve(*this);
+        ASSERT_TRUE(Make());
+        AnswerSaveDialog(QDir(qEnvironmentVariable("VELANTOR_CHILD_FOLDER")).filePath("k.svg"));
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    }
+    QTest::qWaitFor([] { return false; }, 600000);
+}
+
+// A window killed during a job or a save leaves its folders; the next start removes them, and
+// those of a second window still running stay.
+TEST_F(MaterialWindow, TheNextStartRemovesWhatAKilledWindowLeftAndKeepsARunningOnes) {
+    QTemporaryDir scratch;
+    const QString runner = scratch.filePath("runner");
+    {
+        QFile script(runner);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncase \"$*\" in *.svg*) exec sleep 600;; esac\nexec " VELANTOR_CLI
+                     " \"$@\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    std::vector<std::unique_ptr<QProcess>> windows;
+    const auto start = [&](const char* mode, const QString& folder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELANTOR_WINDOW_CHILD", mode);
+        env.insert("VELANTOR_CHILD_RUNNER", runner);
+        env.insert("VELANTOR_CHILD_FOLDER", folder);
+        auto& window = windows.emplace_back(std::make_unique<QProcess>());
+        window->setProcessEnvironment(env);
+        window->setStandardOutputFile(QProcess::nullDevice());
+        window->setStandardErrorFile(QProcess::nullDevice());
+        window->start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=WindowChild.DISABLED_HoldsItsFolders",
+                       "--gtest_also_run_disabled_tests"});
+        EXPECT_TRUE(window->waitForStarted());
+        return QString::number(window->processId());
+    };
+    const auto ownedBy = [](const QStringList& names, const QString& pid) {
+        return names.filter(QRegularExpression("^\\.?velantor-material-" + pid + "-"));
+    };
+    const auto kill9 = [&](QProcess& window) {
+        ::kill(static_cast<pid_t>(window.processId()), SIGKILL);
+        EXPECT_TRUE(window.waitForFinished(60000));
+    };
+    const QString killedSave = scratch.filePath("a"), runningSave = scratch.filePath("b");
+    ASSERT_TRUE(QDir().mkpath(killedSave) && QDir().mkpath(runningSave));
+
+    const QString job = start("job", killedSave), save = start("save", killedSave);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList mine = ownedBy(ResultFolders(), job);
+            return mine.size() == 1 && QFileInfo::exists(QDir(QDir::tempPath())
+                                                             .filePath(mine.first() + "/table.csv"));
+        },
+        120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ownedBy(Entries(killedSave), save).size() == 1; },
+                                120000));
+    kill9(*windows[0]);
+    kill9(*windows[1]);
+    EXPECT_EQ(ownedBy(ResultFolders(), save).size(), 1u) << "what the kills left";
+    Open();
+    EXPECT_EQ(ownedBy(ResultFolders(), job), QStringList());
+    EXPECT_EQ(ownedBy(ResultFolders(), save), QStringList());
+    EXPECT_EQ(Entries(killedSave), QStringList());
+
+    const QString running = start("save", runningSave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ownedBy(Entries(runningSave), running).size() == 1; },
+                                120000));
+    Open();
+    EXPECT_EQ(ownedBy(ResultFolders(), running).size(), 1u) << "the running window's result";
+    EXPECT_EQ(ownedBy(Entries(runningSave), running).size(), 1u) << "and its save";
+    kill9(*windows.back());
 }
 
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
