@@ -101,6 +101,13 @@ TBeamStats BeamStats(const TBeam& beam, const TEnergyWindow& window) {
     return s;
 }
 
+int64_t EnergyLimitThousandths(int gaps) {
+    int64_t thousandths = 1000;
+    for (int k = 1; k <= gaps; ++k)
+        thousandths += std::llround(1000 * std::fabs(line_tables::Factor[k]));
+    return thousandths;
+}
+
 TReference ReferenceParticle(const TRunSettings& settings) {
     TRunSettings preset = settings;
     preset.Voltage = OptimalPreset(settings.SpeciesChoice).Voltage;
@@ -166,8 +173,14 @@ TSpectrum EnergySpectrum(std::span<const double> keV) {
     std::vector<double> sorted(keV.begin(), keV.end());
     std::sort(sorted.begin(), sorted.end());
     const double low = sorted.front(), high = sorted.back();
+    spectrum.Highest = high;
+    // Energies that agree to an electronvolt are one: the same injection phase in another packet
+    // differs only by the rounding of a longer run time.
+    spectrum.Distinct = 1;
+    for (size_t k = 1; k < sorted.size(); ++k)
+        spectrum.Distinct += std::round(sorted[k] * 1000) != std::round(sorted[k - 1] * 1000);
     const double iqr = Quantile(sorted, 0.75) - Quantile(sorted, 0.25);
-    double raw = 2 * iqr / std::cbrt(static_cast<double>(sorted.size()));
+    double raw = 2 * iqr / std::cbrt(static_cast<double>(spectrum.Distinct));
     raw = std::max(raw, (high - low) / 200);
     if (!(raw > 0)) // all alike: one bin of a width that suits their size
         raw = std::max(std::fabs(low) * 1e-3, 1e-3);
@@ -196,8 +209,10 @@ bool RunBeam(const TRunSettings& settings, const TBunchSettings& bunch, const TF
     };
     const bool written = RunBunch(settings, observed, frames, [&](const TBunchRow& r) {
         beam.InLine = ParticlesInLine();
-        if (r.Step == bunch.Steps)
+        if (r.Step == bunch.Steps) {
             beam.CountedUntil = BunchTally.RunTime;
+            beam.CountedSteps = r.Step;
+        }
         if (row)
             row(r);
     });

@@ -51,8 +51,13 @@ struct TBeam {
     /// Model s: the particles injected until then are counted; the run goes on until they have
     /// left, so that no figure depends on when it stops.
     double CountedUntil = std::numeric_limits<double>::infinity();
+    int64_t CountedSteps = 0; ///< the steps until CountedUntil: the run's --steps
     int64_t Steps = 0; ///< that the run made, those after the last counted injection included
 };
+
+/// The most a particle can have after the pre-acceleration and gaps 1 to `gaps`, in thousandths
+/// of q U: the pre-acceleration's q U and each gap's factor (stated to three decimals) times q U.
+int64_t EnergyLimitThousandths(int gaps);
 
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -108,11 +113,15 @@ struct TSpectrum {
     double Low = 0;
     double Width = 1; ///< keV
     std::vector<int64_t> Counts;
+    int64_t Distinct = 0; ///< different energies among them
+    double Highest = kNoValue;
 };
 
 /// Bins chosen from the data: the Freedman-Diaconis width, 2 IQR / cbrt(n), at least a 200th of
 /// the range, rounded to the nearest of 1, 2, 2.5 or 5 times a power of ten; edges at whole
-/// multiples of it.
+/// multiples of it. n counts the different energies: the packets of a bunch run are injected
+/// alike, so each energy comes once per packet, and bins for all particles would be narrower
+/// than the spacing of the energies and show a comb.
 TSpectrum EnergySpectrum(std::span<const double> keV);
 
 /// A bunch run of bunch.Steps steps that observes its beam, its frames drawn as RunBunch draws

@@ -34,6 +34,14 @@ QString Steps(int64_t steps) {
     return Count(steps) + (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritte"));
 }
 
+// The run's --steps and, apart, the steps it went on for until the counted particles had left.
+QString RunLength(int64_t steps, int64_t runOut) {
+    QString text = Steps(steps);
+    if (runOut > 0)
+        text += QStringLiteral(" + ") + Steps(runOut) + QStringLiteral(" Auslauf");
+    return text;
+}
+
 QString AfterSteps(int64_t steps) {
     return QStringLiteral("nach ") + Count(steps) +
            (steps == 1 ? QStringLiteral(" Schritt") : QStringLiteral(" Schritten"));
@@ -71,6 +79,28 @@ void DrawStepNote(QPainter& p, const TStepEffect& step) {
                StepCaption(step));
 }
 
+// The most the pre-acceleration and gaps 1 to `gaps` can give at the settings' voltage, keV.
+double LimitKeV(const TRunSettings& s, int gaps) {
+    return s.Voltage * static_cast<double>(EnergyLimitThousandths(gaps)) / 1000;
+}
+
+// Where the highest energy lies above the limit, a line under the step's that says so: only a
+// coarse time step gives a particle more than the gaps can. The frame's top, lower with it.
+double DrawLimitNote(QPainter& p, double highestKeV, double limitKeV, int gaps) {
+    if (!(highestKeV > limitKeV))
+        return 110;
+    p.setPen(kTurnedBack);
+    p.setFont(Font(16));
+    p.drawText(QRectF(0, 98, kPlotWidth, 22), Qt::AlignHCenter | Qt::AlignVCenter,
+               QStringLiteral("Energien bis ") + Tick(highestKeV, 1) +
+                   QStringLiteral(" keV liegen über ") + Tick(limitKeV, 1) +
+                   QStringLiteral(" keV, dem Höchsten, was Vorbeschleunigung und ") +
+                   (gaps == 1 ? QStringLiteral("Spalt 1")
+                              : QStringLiteral("Spalte 1 bis ") + QString::number(gaps)) +
+                   QStringLiteral(" geben können: ein Fehler des Zeitschritts"));
+    return 128;
+}
+
 void DrawDashedMark(QPainter& p, const TFrame& f, double x, const QColor& colour,
                     Qt::PenStyle style) {
     p.setPen(QPen(colour, 2, style));
@@ -81,8 +111,10 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     const TSpectrum& s = plot.Spectrum;
     const TBeamStats& st = plot.Stats;
     DrawTitle(p, QStringLiteral("Energiespektrum am Ende der Beschleunigungsstrecke"),
-              SettingsCaption(plot.Settings) + QStringLiteral(", ") + Steps(plot.Steps));
+              SettingsCaption(plot.Settings) + QStringLiteral(", ") +
+                  RunLength(plot.Steps, plot.RunOutSteps));
     DrawStepNote(p, plot.Step);
+    const double frameTop = DrawLimitNote(p, s.Highest, LimitKeV(plot.Settings, 9), 9);
     double lo = s.Low, hi = s.Low + s.Width * std::max<size_t>(s.Counts.size(), 1);
     if (!std::isnan(plot.SingleRunKeV)) {
         lo = std::min(lo, plot.SingleRunKeV);
@@ -95,8 +127,8 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
     for (int64_t c : s.Counts)
         most = std::max(most, c);
     const double top = most > 0 ? most * 1.3 : 1; // room for the counts above the highest bin
-    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 50, kPlotHeight - 110 - 190), lo, hi, 0,
-                   top};
+    const TFrame f{QRectF(130, frameTop, kPlotWidth - 130 - 50, kPlotHeight - frameTop - 190), lo,
+                   hi, 0, top};
     p.fillRect(f.Area, Qt::white);
     DrawXAxis(p, f, kEnergyTitle, true);
     DrawYAxis(p, f, 0, top,
@@ -135,14 +167,21 @@ void DrawSpectrum(QPainter& p, const TSpectrumPlot& plot) {
             QStringLiteral(" eingeschossenen Teilchen am Ende angekommen: ") +
             Count(st.ReachedEnd) + QStringLiteral(", umgekehrt: ") + Count(st.TurnedBack) +
             QStringLiteral(", noch in der Strecke: ") + Count(st.InLine),
+        // The packets are injected alike, so the energies repeat from packet to packet.
+        s.Distinct < st.ReachedEnd
+            ? Count(s.Distinct) +
+                  QStringLiteral(" verschiedene Endenergien: jedes Paket wird gleich eingeschossen")
+            : QString(),
     };
+    const int count = lines[2].isEmpty() ? 2 : 3;
     p.setFont(Font(18));
     double boxWidth = 0;
     for (const QString& line : lines)
         boxWidth = std::max<double>(boxWidth, p.fontMetrics().horizontalAdvance(line));
-    p.fillRect(QRectF(f.Area.left() + 6, f.Area.top() + 6, boxWidth + 16, 58), Qt::white);
+    p.fillRect(QRectF(f.Area.left() + 6, f.Area.top() + 6, boxWidth + 16, 6 + 26 * count),
+               Qt::white);
     p.setPen(kInk);
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < count; ++k)
         p.drawText(QRectF(f.Area.left() + 14, f.Area.top() + 10 + 26 * k, boxWidth + 4, 26),
                    Qt::AlignLeft, lines[k]);
     if (st.ReachedEnd == 0) {
@@ -322,24 +361,28 @@ TPhaseSpaceScale PhaseSpaceScale(std::span<const TPhaseSpace> spaces, bool relat
 }
 
 void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpaceScale& scale) {
-    DrawTitle(p,
-              QStringLiteral("Längsphasenraum am Spalt ") + QString::number(space.Gap) +
-                  QStringLiteral(" ") + AfterSteps(space.Steps),
-              SettingsCaption(space.Settings));
+    DrawTitle(p, QStringLiteral("Längsphasenraum am Spalt ") + QString::number(space.Gap),
+              SettingsCaption(space.Settings) + QStringLiteral(", ") +
+                  RunLength(space.Steps, space.RunOutSteps));
     DrawStepNote(p, space.Step);
-    const TFrame f{QRectF(130, 110, kPlotWidth - 130 - 50, kPlotHeight - 110 - 210), -scale.Phase,
-                   scale.Phase, scale.LowKeV, scale.HighKeV};
+    double highest = kNoValue;
+    for (const TPassagePoint& q : space.Points)
+        highest = std::isnan(highest) ? q.EnergyKeV : std::max(highest, q.EnergyKeV);
+    const double frameTop =
+        DrawLimitNote(p, highest, LimitKeV(space.Settings, space.Gap), space.Gap);
+    const TFrame f{QRectF(130, frameTop, kPlotWidth - 130 - 50, kPlotHeight - frameTop - 210),
+                   -scale.Phase, scale.Phase, scale.LowKeV, scale.HighKeV};
     p.fillRect(f.Area, Qt::white);
+    // The phase where the particle enters the gap, not the one at the gap's centre by which the
+    // worksheet measures φ; the axis says which.
     DrawXAxis(p, f,
-              QStringLiteral("Phase der Spaltspannung beim Eintritt, relativ zum Bezugsteilchen "
-                             "(Grad)"),
+              QStringLiteral("Phase beim Eintritt in den Spalt (nicht in seiner Mitte), relativ "
+                             "zum Bezugsteilchen (Grad)"),
               true);
     DrawYAxis(p, f, f.Y0, f.Y1,
-              scale.Relative
-                  ? QStringLiteral("Energieabweichung vom Bezugsteilchen (keV)")
-                  : QStringLiteral("kinetische Energie nach dem Spalt (keV)"),
-              false,
-              true);
+              scale.Relative ? QStringLiteral("Energieabweichung vom Bezugsteilchen (keV)")
+                             : QStringLiteral("kinetische Energie nach dem Spalt (keV)"),
+              false, true);
 
     int64_t forward = 0, backward = 0;
     p.save();
@@ -382,7 +425,7 @@ void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpaceScal
     legend.Add(hasReference
                    ? QStringLiteral("Bezugsteilchen der Voreinstellung (") +
                          FrequencyCaption(OptimalPreset(space.Settings.SpeciesChoice).Frequency) +
-                         QStringLiteral("): ") + Tick(space.ReferencePhase, 1) +
+                         QStringLiteral("): beim Eintritt ") + Tick(space.ReferencePhase, 1) +
                          QStringLiteral("° zum Scheitel, ") + Tick(space.ReferenceKeV, 1) +
                          QStringLiteral(" keV")
                    : QStringLiteral("Bezugsteilchen: erreicht den Spalt nicht"),
@@ -438,7 +481,7 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
     }
     DrawTitle(p, QStringLiteral("Transmission des Strahls und ") + varied,
               SpeciesCaption(s.SpeciesChoice) + QStringLiteral(", ") + fixed +
-                  QStringLiteral(", je Lauf ") + Steps(c.Steps));
+                  QStringLiteral(", je Lauf ") + Steps(c.Steps) + QStringLiteral(" + Auslauf"));
     DrawStepNote(p, c.Step);
 
     double x0 = Shown(c.Over, c.Rows.front().Position), x1 = Shown(c.Over, c.Rows.back().Position);
@@ -510,8 +553,14 @@ TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference
 
 TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
                          const TReference& reference, int gap, TStepEffect step) {
-    TPhaseSpace space{settings, beam.Steps, gap, reference.PhaseDegrees[gap],
-                      reference.EnergyKeV[gap], step, {}};
+    TPhaseSpace space{settings,
+                      beam.CountedSteps,
+                      beam.Steps - beam.CountedSteps,
+                      gap,
+                      reference.PhaseDegrees[gap],
+                      reference.EnergyKeV[gap],
+                      step,
+                      {}};
     for (const TPassagePoint& q : beam.Passages)
         if (q.Gap == gap && q.InjectedAt <= beam.CountedUntil)
             space.Points.push_back(q);

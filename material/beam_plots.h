@@ -29,18 +29,20 @@ TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference
 
 struct TSpectrumPlot {
     TRunSettings Settings;
-    int64_t Steps = 0;
+    int64_t Steps = 0; ///< the run's --steps
     TSpectrum Spectrum;
     TBeamStats Stats;
     double SingleRunKeV = kNoValue; ///< the single particle's final energy, marked when known
     TEnergyWindow Window;
     TStepEffect Step;
+    int64_t RunOutSteps = 0; ///< after Steps, until the counted particles had left
 };
 
 /// The longitudinal phase space at one gap: its passages in the order the run completed them.
 struct TPhaseSpace {
     TRunSettings Settings;
-    int64_t Steps = 0; ///< of the run
+    int64_t Steps = 0;       ///< the run's --steps
+    int64_t RunOutSteps = 0; ///< after them, until the counted particles had left
     int Gap = 9;
     double ReferencePhase = kNoValue; ///< the preset's single particle at the gap, degrees
     double ReferenceKeV = kNoValue;   ///< its energy after the gap

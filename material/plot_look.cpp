@@ -194,10 +194,14 @@ QString FrequencyCaption(int position) {
 }
 
 QString PresetCaption(TSetting over, bool inRange, int voltage) {
-    QString text = over == TSetting::Frequency
-                       ? QStringLiteral("optimale Frequenz bei %1 kV").arg(voltage)
-                   : over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
-                                               : QStringLiteral("Startwert 120");
+    // The window's button sets its frequency only at 100 kV; at another voltage the mark is
+    // the resonance the formula gives there.
+    QString text =
+        over == TSetting::Frequency
+            ? (voltage == 100 ? QStringLiteral("optimale Frequenz bei 100 kV")
+                              : QStringLiteral("Resonanzfrequenz bei %1 kV").arg(voltage))
+        : over == TSetting::Voltage ? QStringLiteral("Voreinstellung 100 kV")
+                                    : QStringLiteral("Startwert 120");
     if (!inRange)
         text += QStringLiteral(" (außerhalb)");
     return text;

@@ -163,7 +163,8 @@ QString Definitions() {
                "zwischen zwei benachbarten Röhren; mit U werden die Teilchen auch "
                "vorbeschleunigt. <b>Spalt k</b> liegt zwischen Röhre k und Röhre k + 1 "
                "(k = 1 … 9). Die <b>Phase φ</b> eines Spalts ist die Phase der Wechselspannung "
-               "in dem Moment, in dem das Teilchen die Mitte des Spalts durchquert: φ = 0° im "
+               "in dem Moment, in dem das Teilchen die Mitte des Spalts durchquert: "
+               "φ\u202F=\u202F0° im "
                "Scheitel (größte beschleunigende Spannung), positiv danach, negativ davor. In "
                "den Röhren fliegen die Teilchen kräftefrei. Rechne ohne relativistische "
                "Korrektur.</td></tr></table>");
@@ -190,8 +191,28 @@ QString Task(const QString& title, int points, const QString& text) {
            QStringLiteral("</p>");
 }
 
-QString Task(int number, int points, const QString& text) {
-    return Task(QStringLiteral("Aufgabe %1").arg(number), points, text);
+// The points of tasks 1 to 9; off resonance task 2 also asks for a comparison, and task 9 is
+// for experts, its points extra.
+int TaskPoints(int task, const TSheetNumbers& n) {
+    constexpr int kPoints[] = {0, 2, 4, 3, 5, 4, 3, 3, 2, 3};
+    return kPoints[task] + (task == 2 && !AtResonance(n) ? 2 : 0);
+}
+
+int PointsTotal(const TSheetNumbers& n) {
+    int total = 0;
+    for (int task = 1; task <= 8; ++task)
+        total += TaskPoints(task, n);
+    return total;
+}
+
+QString PointsLine(const TSheetNumbers& n) {
+    return QStringLiteral("%1\u202FP., dazu bis zu %2\u202FZusatzpunkte für Aufgabe 9")
+        .arg(PointsTotal(n))
+        .arg(TaskPoints(9, n));
+}
+
+QString Task(int number, const TSheetNumbers& n, const QString& text) {
+    return Task(QStringLiteral("Aufgabe %1").arg(number), TaskPoints(number, n), text);
 }
 
 // The other two species in the running text, lighter first.
@@ -223,7 +244,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     page.push_back(Figure(accelerator, 100, GivenValues(n, group), 0));
     page.push_back(Text(Definitions(), 3));
 
-    page.push_back(Text(Task(1, 2,
+    page.push_back(Text(Task(1, n,
                              QStringLiteral("Berechne die Geschwindigkeit ") + Sub("v", "1") +
                                  QStringLiteral(", mit der die Teilchen nach der "
                                                 "Vorbeschleunigung in Röhre 1 eintreten (q·U = "
@@ -243,13 +264,12 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     if (!AtResonance(n))
         lengths += QStringLiteral(" Vergleiche deine Längen mit den gebauten Röhren und "
                                   "erläutere, was der Unterschied für die Teilchen bedeutet.");
-    page.push_back(
-        Text(Task(2, AtResonance(n) ? 4 : 6, lengths) + EmptyTable(), AtResonance(n) ? 2.5 : 0));
+    page.push_back(Text(Task(2, n, lengths) + EmptyTable(), AtResonance(n) ? 2.5 : 0));
     if (!AtResonance(n))
         page.push_back(Lines(2));
 
     page.push_back(Text(
-        Task(3, 3,
+        Task(3, n,
              QStringLiteral("Das Teilchen startet ") + Unit(Q(n.EntryDrift), "mm") +
                  QStringLiteral(" vor Röhre 1 und fliegt nach der Mitte von Spalt 9 noch ") +
                  Unit(Q(n.ExitDrift), "mm") +
@@ -262,7 +282,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     page.push_back(Lines(4));
 
     page.push_back(Text(
-        Task(4, 5,
+        Task(4, n,
              QStringLiteral("Berechne die kinetische Energie E der Teilchen am Ende (nach der "
                             "Vorbeschleunigung und neun Spalten im Scheitel) in J, keV und MeV "
                             "sowie ihre Geschwindigkeit ") +
@@ -288,7 +308,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     plots.Kind = TSheetBlock::TKind::Columns;
     plots.Columns = {
         {Figure(g.Gaps, 0, QString(), 0),
-         Text(Task(5, 4,
+         Text(Task(5, n,
                    QStringLiteral("Ein Lauf mit ") + MHz(n.OffFrequency) +
                        QStringLiteral(", 5\u202F% über der Resonanzfrequenz ") +
                        MHz(n.ResonanceFrequency) +
@@ -299,7 +319,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
               0),
          Lines(5)},
         {Figure(g.Resonance, 0, QString(), 0),
-         Text(Task(6, 3,
+         Text(Task(6, n,
                    QStringLiteral("Die Resonanzkurve: jeder Punkt ist ein Teilchen, gestartet "
                                   "mit einer anderen Frequenz (") +
                        MHz(n.Scan.From) + QStringLiteral(" bis ") + MHz(n.Scan.To) +
@@ -314,30 +334,36 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     };
     page.push_back(plots);
     page.push_back(
-        Text(Task(7, 3,
+        Text(Task(7, n,
                   QStringLiteral("Berechne, welche Frequenz ") + OtherNames(n) +
                       QStringLiteral(" bei derselben Spannung U brauchen. ") + SpeciesCheck(n)),
              0));
     page.push_back(Lines(3));
     page.push_back(Text(
-        Task(8, 2,
+        Task(8, n,
              QStringLiteral("Starte ") + Quote(QStringLiteral("Start: Teilchenpakete")) +
                  QStringLiteral(". Erläutere, warum ein Driftröhren-Linearbeschleuniger keinen "
                                 "gleichmäßigen Strahl beschleunigt, sondern nur ") +
                  Quote(QStringLiteral("Teilchenpakete")) + QStringLiteral(".")),
         0));
     page.push_back(Lines(3));
-    page.push_back(Text(
-        Task(QStringLiteral("Aufgabe 9 für Experten"), 3,
-             QStringLiteral("(freiwillig) Die Resonanzkurve fällt unterhalb der Resonanz flach, "
-                            "oberhalb steil ab. Die Idee dahinter heißt Phasenfokussierung: Ein "
-                            "Teilchen, das einen Spalt vor dem Scheitel durchquert (φ &lt; 0), "
-                            "gewinnt weniger Energie als vorgesehen, braucht deshalb für die "
-                            "nächste Röhre etwas länger und kommt am nächsten Spalt näher am "
-                            "Scheitel an. Erläutere damit die Form der Kurve: Was geschieht mit "
-                            "einem Teilchen, das nach dem Scheitel ankommt (φ > 0)?")),
-        0));
+    page.push_back(
+        Text(Task(QStringLiteral("Aufgabe 9 für Experten"), TaskPoints(9, n),
+                  QStringLiteral(
+                      "(freiwillig) Die Resonanzkurve fällt unterhalb der Resonanz flach, "
+                      "oberhalb steil ab. Die Idee dahinter heißt Phasenfokussierung: Ein "
+                      "Teilchen, das einen Spalt vor dem Scheitel durchquert (φ\u202F&lt;\u202F0), "
+                      "gewinnt weniger Energie als vorgesehen, braucht deshalb für die "
+                      "nächste Röhre etwas länger und kommt am nächsten Spalt näher am "
+                      "Scheitel an. Erläutere damit die Form der Kurve: Was geschieht mit "
+                      "einem Teilchen, das nach dem Scheitel ankommt (φ\u202F>\u202F0)? Warum legt "
+                      "ein echter Beschleuniger seine Sollphase φ<sub>s</sub> vor den "
+                      "Scheitel?")),
+             0));
     page.push_back(Lines(3));
+    page.push_back(Text(QStringLiteral("<p align=\"right\"><b>Punkte:</b> ________ von ") +
+                            PointsLine(n) + QStringLiteral("</p>"),
+                        0));
     pages.push_back(page);
     return pages;
 }
@@ -459,24 +485,107 @@ QString Joules(int voltage) {
            QStringLiteral("J");
 }
 
-// How far the simulation's final energy at the physics speed lies from 10 q U, in words.
-QString EnergyDeviation(const TSheetNumbers& n) {
-    if (n.FinalEnergyKeV.empty())
-        return QStringLiteral("Bei diesem f kehrt das Teilchen um und erreicht das Ende nicht: "
-                              "f passt nicht zu U.");
-    const double ratio = n.EnergyRatio;
-    if (std::fabs(ratio - 1) < 0.01)
+// "Spalt 4" or "die Spalte 4, 5 und 6", with the verb that fits.
+QString GapsThatBrake(const std::vector<int>& gaps) {
+    QStringList numbers;
+    for (int g : gaps)
+        numbers << QString::number(g);
+    if (numbers.size() == 1)
+        return QStringLiteral("Spalt ") + numbers.front() + QStringLiteral(" bremst");
+    const QString last = numbers.takeLast();
+    return QStringLiteral("die Spalte ") + numbers.join(QStringLiteral(", ")) +
+           QStringLiteral(" und ") + last + QStringLiteral(" bremsen");
+}
+
+// What the run at the physics speed did, in words from its tally.
+QString FineRunWords(const TSheetNumbers& n) {
+    const TRunOutcome& o = n.Fine;
+    if (!o.Reached)
+        return QStringLiteral("In der Simulation kehrt das Teilchen um: f passt nicht zu U, ") +
+               (o.BrakingGaps.empty() ? QStringLiteral("ein Spalt bremst")
+                                      : GapsThatBrake(o.BrakingGaps)) +
+               QStringLiteral(" es, bis es nach ") + Unit(Q(o.FlightTime), "µs") +
+               QStringLiteral(" die Strecke durch den Eingang verlässt. ") +
+               Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" bleibt leer, ") +
+               Quote(QStringLiteral("Beschleunigungszeit")) +
+               QStringLiteral(" ist die Zeit bis dahin.");
+    if (std::fabs(o.EnergyRatio - 1) < 0.01)
         return QStringLiteral("Die Simulation erreicht fast 10·q·U. Sie kann etwas darüber "
                               "liegen, weil die Spannung an den Spalten 1 und 2 das 1,002-fache "
                               "und an den übrigen das 1,001-fache von U ist (höchstens ") +
-               Unit(Q(n.LimitEnergyKeV), "keV") +
-               QStringLiteral("), und darunter, weil das Teilchen die Spalte nicht genau im "
+               Q(n.LimitFactor) +
+               QStringLiteral("·q·U), und darunter, weil das Teilchen die Spalte nicht genau im "
                               "Scheitel durchquert.");
-    return QStringLiteral(
-               "Die Simulation erreicht nur %1\u202F% von 10·q·U, weil f nicht zu U passt: "
-               "die Teilchen durchqueren die Spalte weit weg vom Scheitel, manche "
-               "Spalte bremsen sie.")
-        .arg(static_cast<int>(std::lround(100 * ratio)));
+    QString text = QStringLiteral("Die Simulation erreicht nur %1 % von 10·q·U (")
+                       .arg(static_cast<int>(std::lround(100 * o.EnergyRatio))) +
+                   Unit(Q(o.FinalEnergyKeV), "keV") + QStringLiteral(")");
+    if (o.FinalKeV < n.Setting.Voltage)
+        text += QStringLiteral(", weniger als die q·U = ") +
+                Unit(QString::number(n.Setting.Voltage), "keV") +
+                QStringLiteral(", mit denen das Teilchen in Röhre 1 eintritt");
+    text += QStringLiteral(": f passt nicht zu U, das Teilchen durchquert die Spalte weit weg vom "
+                           "Scheitel");
+    if (o.BrakingGaps.empty())
+        return text + QStringLiteral("; trotzdem beschleunigt jeder der neun Spalte, nur weniger "
+                                     "als im Scheitel.");
+    return text + QStringLiteral(", und ") + GapsThatBrake(o.BrakingGaps) + QStringLiteral(" es.");
+}
+
+// Where the window's run at its speed does something else than the fine run: it reaches the end
+// where the fine one turns back or the other way round, or gaps brake in one and not the other.
+QString WindowRunWords(const TSheetNumbers& n) {
+    const TRunOutcome &fine = n.Fine, &window = n.Window;
+    const QString at =
+        QStringLiteral("Im Programm bei Simulationsgeschwindigkeit %1 ").arg(window.Speed);
+    if (fine.Reached != window.Reached)
+        return at +
+               (window.Reached ? QStringLiteral("erreicht das Teilchen dagegen das Ende (") +
+                                     Q(window.FinalSpeed) + QStringLiteral("·") + SpeedUnit() +
+                                     QStringLiteral(" nach ") + Unit(Q(window.FlightTime), "µs") +
+                                     QStringLiteral(")")
+                               : QStringLiteral("kehrt das Teilchen dagegen um (") + kDash +
+                                     QStringLiteral(", ") + Unit(Q(window.FlightTime), "µs") +
+                                     QStringLiteral(")")) +
+               QStringLiteral(": seine %1-mal größeren Zeitschritte ändern den Gewinn in jedem "
+                              "Spalt ein wenig, und bei dieser Einstellung entscheidet das, ob "
+                              "das Teilchen das Ende erreicht. Richtig ist der Lauf mit den "
+                              "kleinen Schritten.")
+                   .arg(window.Speed / kPhysicsSpeed);
+    if (fine.BrakingGaps.empty() != window.BrakingGaps.empty())
+        return at +
+               (window.BrakingGaps.empty()
+                    ? QStringLiteral("bremst dagegen kein Spalt")
+                    : GapsThatBrake(window.BrakingGaps) + QStringLiteral(" dagegen")) +
+               QStringLiteral(": seine größeren Zeitschritte verschieben die Phasen in den "
+                              "Spalten ein wenig. Richtig ist der Lauf mit den kleinen Schritten.");
+    return QString();
+}
+
+// A group's words in the answer: with several groups, each different text once, named by the
+// groups it holds for.
+QString GroupWords(const std::vector<TSheetGroup>& groups,
+                   const std::function<QString(const TSheetNumbers&)>& words) {
+    if (groups.size() == 1)
+        return words(groups.front().Numbers);
+    std::vector<std::pair<QString, QStringList>> texts;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const QString text = words(groups[g].Numbers);
+        if (text.isEmpty())
+            continue;
+        auto same = std::find_if(texts.begin(), texts.end(),
+                                 [&](const auto& t) { return t.first == text; });
+        if (same == texts.end())
+            same = texts.insert(texts.end(), {text, {}});
+        same->second << QString::number(g + 1);
+    }
+    QString out;
+    for (const auto& [text, names] : texts) {
+        if (texts.size() > 1 || names.size() < static_cast<qsizetype>(groups.size()))
+            out += (names.size() == 1 ? QStringLiteral("Gruppe ") : QStringLiteral("Gruppen ")) +
+                   names.join(QStringLiteral(", ")) + QStringLiteral(": ");
+        out += text + QStringLiteral(" ");
+    }
+    return out.trimmed();
 }
 
 TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
@@ -497,9 +606,11 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                        "ist, dass sein Fehler unter den angegebenen Stellen liegt. Das Programm "
                        "rechnet bei Simulationsgeschwindigkeit %2 mit %2-mal größeren Schritten; "
                        "seine Endgeschwindigkeit schwankt daher von einer Einstellung zur nächsten "
-                       "um einige Hundertstel, auch über den Wert der Formel hinaus.</p>")
+                       "um einige Hundertstel, auch über den Wert der Formel hinaus. "
+                       "Insgesamt gibt es ")
             .arg(kPhysicsSpeed)
-            .arg(first.Setting.Speed);
+            .arg(first.Setting.Speed) +
+        PointsLine(first) + QStringLiteral(".</p>");
     page.push_back(AnswerText(setting));
 
     std::vector<std::pair<QString, QStringList>> rows;
@@ -541,12 +652,36 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
         LengthTable(groups)));
 
     rows.clear();
-    rows.push_back({QStringLiteral("Σ") + Sub("L", "k") + QStringLiteral(" in mm"),
-                    PerGroup(groups, [](auto& n) { return Q(n.TotalLength); })});
+    rows.push_back(
+        {QStringLiteral("Σ") + Sub("L", "k") + QStringLiteral(" der Längen aus Aufgabe 2 in mm"),
+         PerGroup(groups, [](auto& n) { return Q(n.TotalLength); })});
+    rows.push_back(
+        {QStringLiteral("Σ") + Sub("L", "k") + QStringLiteral(" der gebauten Röhren in mm"),
+         PerGroup(groups, [](auto& n) { return Q(n.BuiltTotalLength); })});
     rows.push_back({QStringLiteral("t nach der Formel in µs"),
                     PerGroup(groups, [](auto& n) { return Q(n.FormulaFlightTime); })});
     rows.push_back({Quote(QStringLiteral("Beschleunigungszeit")) + QStringLiteral(" in µs"),
-                    PerGroup(groups, [](auto& n) { return Q(n.FlightTime); })});
+                    PerGroup(groups, [](auto& n) { return Q(n.Fine.FlightTime); })});
+    const QString machine =
+        AtResonance(first)
+            ? QStringLiteral(" Bei dieser Frequenz sind die berechneten Längen die gebauten; "
+                             "die Simulation braucht dafür die ") +
+                  Quote(QStringLiteral("Beschleunigungszeit")) + QStringLiteral(".")
+            : QStringLiteral(" Die Summe der berechneten Längen gilt für Röhren, die zu U und f "
+                             "passen, die gebauten sind anders lang. Die Formel für t beschreibt "
+                             "einen solchen passenden Beschleuniger (mit denselben Strecken ") +
+                  Sub("s", "0") + QStringLiteral(" und ") + Sub("s", "E") +
+                  QStringLiteral("); im Programm fliegt das Teilchen durch die gebauten Röhren "
+                                 "und trifft die Spalte nicht im Takt, seine ") +
+                  Quote(QStringLiteral("Beschleunigungszeit")) +
+                  QStringLiteral(" weicht deshalb von t ab.");
+    const QString turned = GroupWords(groups, [](const TSheetNumbers& n) {
+        return n.Fine.Reached ? QString()
+                              : QStringLiteral("Das Teilchen kehrt hier um: seine ") +
+                                    Quote(QStringLiteral("Beschleunigungszeit")) +
+                                    QStringLiteral(" ist die Zeit, bis es die Strecke durch den "
+                                                   "Eingang wieder verlässt.");
+    });
     page.push_back(AnswerText(
         Answer(3,
                QStringLiteral("t = ") + Sub("s", "0") + QStringLiteral("/") + Sub("v", "1") +
@@ -556,16 +691,18 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    QStringLiteral(" und ") + Sub("s", "E") + QStringLiteral(" = ") +
                    Unit(Q(first.ExitDrift), "mm") +
                    QStringLiteral("; die Röhren 1 bis 9 reichen vom Eingang bis zur Mitte von "
-                                  "Spalt 9."),
+                                  "Spalt 9.") +
+                   machine + (turned.isEmpty() ? QString() : QStringLiteral(" ") + turned),
                QStringLiteral("Summe 1\u202FP., Ansatz für t 1\u202FP., Ergebnis 1\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
     rows.push_back({QStringLiteral("E = 10·q·U in J"),
                     PerGroup(groups, [](auto& n) { return Joules(n.Setting.Voltage); })});
-    rows.push_back({QStringLiteral("E in keV bzw. MeV"), PerGroup(groups, [](auto& n) {
-                        return Q(n.FormulaEnergyKeV) + QStringLiteral(" bzw. ") +
-                               Q(SheetNumber(10.0L * n.Setting.Voltage / 1000.0L, 3, 4));
+    rows.push_back({QStringLiteral("E in keV"),
+                    PerGroup(groups, [](auto& n) { return Q(n.FormulaEnergyKeV); })});
+    rows.push_back({QStringLiteral("E in MeV"), PerGroup(groups, [](auto& n) {
+                        return Q(SheetNumber(10.0L * n.Setting.Voltage / 1000.0L, 3, 4));
                     })});
     rows.push_back({Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
                         Sub("v", "1") + QStringLiteral(" in ") + SpeedUnit() +
@@ -574,17 +711,29 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                         return Q(n.FormulaSpeed[10]) + QStringLiteral("; ") + Q(n.Beta);
                     })});
     rows.push_back(
+        {QStringLiteral("relativistisch: ") + Sub("v", "10") + QStringLiteral(" in ") + SpeedUnit(),
+         PerGroup(groups, [](auto& n) { return Q(n.RelativisticSpeed); })});
+    rows.push_back({QStringLiteral("Energie bei ") + Sub("v", "10") +
+                        QStringLiteral(" relativistisch mehr: ¾·β<sup>2</sup> in %; in keV"),
+                    PerGroup(groups, [](auto& n) {
+                        return Q(n.RelativisticPercent) + QStringLiteral("; ") +
+                               Q(n.RelativisticKeV);
+                    })});
+    rows.push_back({QStringLiteral("höchstens möglich, ") + Q(first.LimitFactor) +
+                        QStringLiteral("·q·U, in keV"),
+                    PerGroup(groups, [](auto& n) { return Q(n.LimitEnergyKeV); })});
+    rows.push_back(
         {Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(" in ") + SpeedUnit(),
-         PerGroup(groups, [](auto& n) { return OrDash(n.FinalSpeed); })});
+         PerGroup(groups, [](auto& n) { return OrDash(n.Fine.FinalSpeed); })});
     rows.push_back({QStringLiteral("kinetische Energie daraus in keV"),
-                    PerGroup(groups, [](auto& n) { return OrDash(n.FinalEnergyKeV); })});
+                    PerGroup(groups, [](auto& n) { return OrDash(n.Fine.FinalEnergyKeV); })});
     rows.push_back({QStringLiteral("im Programm bei Simulationsgeschwindigkeit %1: ")
                             .arg(first.Setting.Speed) +
                         Quote(QStringLiteral("Endgeschwindigkeit")) + QStringLiteral(", ") +
                         Quote(QStringLiteral("Beschleunigungszeit")),
                     PerGroup(groups, [](auto& n) {
-                        return OrDash(n.WindowFinalSpeed) + QStringLiteral("; ") +
-                               Q(n.WindowFlightTime);
+                        return OrDash(n.Window.FinalSpeed) + QStringLiteral("; ") +
+                               Q(n.Window.FlightTime);
                     })});
     page.push_back(AnswerText(
         Answer(
@@ -592,12 +741,15 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
             QStringLiteral("Nach der Vorbeschleunigung und neun Spalten im Scheitel ist E = "
                            "10·q·U und ") +
                 Sub("v", "10") + QStringLiteral(" = ") + Root("10") + QStringLiteral("·") +
-                Sub("v", "1") +
-                QStringLiteral(". β ist so klein, dass die relativistische Korrektur der "
-                               "Energie (etwa ¾·β<sup>2</sup> = %1\u202F%) unter der Genauigkeit "
-                               "der Rechnung liegt. ")
-                    .arg(Q(first.RelativisticPercent)) +
-                EnergyDeviation(first),
+                Sub("v", "1") + QStringLiteral(". β ist klein: relativistisch gerechnet ist ") +
+                Sub("v", "10") + QStringLiteral(" etwas kleiner, und ein Teilchen mit ") +
+                Sub("v", "10") +
+                QStringLiteral(" hätte um etwa ¾·β<sup>2</sup> mehr Energie (Tabelle). Das zeigt "
+                               "sich in den angegebenen Stellen, bleibt aber unter 1\u202F%; das "
+                               "Programm rechnet wie die Aufgabe nach Newton, darum ist es mit "
+                               "der Rechnung ohne Relativität zu vergleichen. ") +
+                GroupWords(groups, FineRunWords) + QStringLiteral(" ") +
+                GroupWords(groups, WindowRunWords),
             QStringLiteral("E in drei Einheiten 2\u202FP., ") + Sub("v", "10") +
                 QStringLiteral(" und β 1\u202FP., Begründung 1\u202FP., Vergleich 1\u202FP.")) +
         ValueTable(rows, count)));
@@ -642,7 +794,8 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    Unit(QStringLiteral("0,01"), "MHz") +
                    QStringLiteral(" um die Spitze) liegt dort, wo die festen Röhren zur "
                                   "Geschwindigkeit passen. Darunter kommt das Teilchen zu früh "
-                                  "an die Spalte (φ &lt; 0), darüber zu spät (φ > 0); in beiden "
+                                  "an die Spalte (φ\u202F&lt;\u202F0), darüber zu spät "
+                                  "(φ\u202F>\u202F0); in beiden "
                                   "Fällen gewinnt es weniger als im Scheitel. Die Kurve im Bild "
                                   "zeigt das Programm; ihre Zacken kommen von den groben "
                                   "Zeitschritten."),
@@ -650,11 +803,18 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
         ValueTable(rows, count)));
 
     rows.clear();
-    for (int o = 0; o < 2; ++o)
-        rows.push_back(
-            {Name(first.Others[o].Which) + QStringLiteral(" bei U"), PerGroup(groups, [o](auto& n) {
-                 return Unit(Q(n.Others[o].FormulaMHz), QStringLiteral("MHz"));
-             })});
+    for (int o = 0; o < 2; ++o) {
+        rows.push_back({Name(first.Others[o].Which) + QStringLiteral(" bei U nach der Formel"),
+                        PerGroup(groups, [o](auto& n) {
+                            return Unit(Q(n.Others[o].FormulaMHz), QStringLiteral("MHz"));
+                        })});
+        rows.push_back({QStringLiteral("im Programm einzustellen"),
+                        PerGroup(groups, [o](auto& n) { return MHz(n.Others[o].Position); })});
+    }
+    const bool onlyAt100 = std::all_of(groups.begin(), groups.end(), [](const TSheetGroup& g) {
+        return g.Numbers.Setting.Voltage == 100;
+    });
+    const QString preset = Quote(QStringLiteral("optimale Frequenz bei 100kV"));
     page.push_back(AnswerText(
         Answer(7,
                QStringLiteral("Bei gleicher Spannung bekommen sie dieselbe Energie q·U, sind "
@@ -662,12 +822,18 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                    Root(QStringLiteral("m / m'")) +
                    QStringLiteral(" schneller oder langsamer; damit die festen Röhren passen, "
                                   "ändert sich die Frequenz um denselben Faktor. ") +
-                   Quote(QStringLiteral("optimale Frequenz bei 100kV")) +
-                   QStringLiteral(" stellt ") + kV(100) + QStringLiteral(" und ") +
-                   MHz(first.Others[0].Preset) + QStringLiteral(" (") +
-                   Name(first.Others[0].Which) + QStringLiteral(") bzw. ") +
-                   MHz(first.Others[1].Preset) + QStringLiteral(" (") +
-                   Name(first.Others[1].Which) + QStringLiteral(") ein."),
+                   (onlyAt100
+                        ? QStringLiteral("Nach der Wahl der Teilchenart stellt ") + preset +
+                              QStringLiteral(" ") + kV(100) + QStringLiteral(" und ") +
+                              MHz(first.Others[0].Position) + QStringLiteral(" (") +
+                              Name(first.Others[0].Which) + QStringLiteral(") bzw. ") +
+                              MHz(first.Others[1].Position) + QStringLiteral(" (") +
+                              Name(first.Others[1].Which) + QStringLiteral(") ein.")
+                        : QStringLiteral("Im Programm: Teilchenart wählen, U lassen und f von "
+                                         "Hand auf die gerundete Frequenz stellen. ") +
+                              preset + QStringLiteral(" hilft nur bei U = ") + kV(100) +
+                              QStringLiteral(": es setzt U auf ") + kV(100) +
+                              QStringLiteral(" und f auf die Frequenz dafür.")),
                QStringLiteral("je Frequenz 1\u202FP., Prüfung 1\u202FP.")) +
         ValueTable(rows, count)));
 
@@ -683,15 +849,20 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                QStringLiteral("Feld und Halbperiode 1\u202FP., Folgerung 1\u202FP."))));
     page.push_back(AnswerText(Answer(
         9,
-        QStringLiteral("Unterhalb der Resonanz kommt das Teilchen vor dem Scheitel an; es "
-                       "gewinnt weniger, fliegt langsamer als vorgesehen weiter und rückt zum "
-                       "Scheitel zurück – die Phase bleibt gefangen, die Kurve fällt flach ab. "
-                       "Oberhalb kommt es nach dem Scheitel an; es gewinnt weniger, kommt am "
-                       "nächsten Spalt noch später an, bis ein Spalt es bremst – die Kurve "
-                       "fällt steil ab."),
         QStringLiteral(
-            "Zusatzpunkte: vor dem Scheitel 1\u202FP., nach dem Scheitel 1\u202FP., Form der "
-            "Kurve 1\u202FP."))));
+            "Unterhalb der Resonanz kommt das Teilchen vor dem Scheitel an; es "
+            "gewinnt weniger, fliegt langsamer als vorgesehen weiter und rückt zum "
+            "Scheitel zurück – die Phase bleibt gefangen, die Kurve fällt flach ab. "
+            "Oberhalb kommt es nach dem Scheitel an; es gewinnt weniger, kommt am "
+            "nächsten Spalt noch später an, bis ein Spalt es bremst – die Kurve "
+            "fällt steil ab. Im Scheitel selbst gibt es also keine stabile Phase: "
+            "nur vor ihm holt ein Teilchen, das zu spät kommt, auf, weil es mehr "
+            "Spannung trifft. Ein echter Beschleuniger legt seine Sollphase deshalb "
+            "vor den Scheitel (φ<sub>s</sub>\u202F&lt;\u202F0, meist −20° bis −30°), und die "
+            "Teilchen pendeln um sie; dieser hier ist für φ\u202F=\u202F0° gebaut."),
+        QStringLiteral(
+            "Zusatzpunkte: vor dem Scheitel 1\u202FP., nach dem Scheitel und Form der Kurve "
+            "1\u202FP., Sollphase vor dem Scheitel 1\u202FP."))));
     page.push_back(AnswerText(
         QStringLiteral("<p><i>Hinweis:</i> Die Simulation rechnet mit m = ") + ModelMass(species) +
         QStringLiteral(" und e = 1,6021764·10<sup>") + kMinus + QStringLiteral("19</sup>") + kThin +

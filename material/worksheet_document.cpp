@@ -60,12 +60,23 @@ QPaintDevice* LayoutDevice() {
     return &device;
 }
 
+// The rich text into the document with its narrow no-break spaces kept: Qt's HTML reader takes
+// every space character but the no-break space for white space and makes it an ordinary space,
+// at which a line may break. Qt's line breaking keeps U+202F with its neighbours (it glues, as
+// the no-break space does) and Liberation Sans has its glyph.
+void SetHtml(QTextDocument& doc, const QString& html) {
+    const QChar narrow(0x202F), kept(0xE000); // a private-use character no sheet text holds
+    doc.setHtml(QString(html).replace(narrow, kept));
+    for (QTextCursor at = doc.find(QString(kept)); !at.isNull(); at = doc.find(QString(kept), at))
+        at.insertText(QString(narrow));
+}
+
 std::unique_ptr<QTextDocument> LaidOut(const QString& html, double width, double points = 9.5) {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(LayoutDevice());
     doc->setDefaultFont(BodyFont(points));
     doc->setDocumentMargin(0);
-    doc->setHtml(html);
+    SetHtml(*doc, html);
     doc->setTextWidth(width);
     return doc;
 }
@@ -316,7 +327,7 @@ void JoinCellParagraphs(QTextTable* table) {
 QTextDocumentFragment Sized(const QString& html, double points, double gapAfterMm) {
     QTextDocument doc;
     doc.setDefaultFont(BodyFont(points));
-    doc.setHtml(html);
+    SetHtml(doc, html);
     std::vector<std::pair<int, int>> unsized, barred;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {

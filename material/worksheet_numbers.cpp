@@ -2,6 +2,7 @@
 // formulas' values are computed beside the runs, never instead of them.
 #include "worksheet_numbers.h"
 
+#include "beam.h"
 #include "runs.h"
 
 #include "model/line.h"
@@ -96,6 +97,32 @@ std::vector<TGapCrossing> CentreCrossings(const TRunSettings& setting) {
     return crossings;
 }
 
+TRunOutcome RunOutcome(const TRunSettings& setting) {
+    const TSingleResult single = RunSingleAt(setting);
+    TRunOutcome o;
+    o.Speed = setting.Speed;
+    o.Reached = std::string(single.Outcome) == "end";
+    o.FinalSpeed = single.FinalSpeed;
+    o.FlightTime = single.FlightTime;
+    SelectSpecies(setting.SpeciesChoice);
+    if (o.Reached) { // a particle that turned back has no final energy
+        const long double energy = ShownKineticEnergyKeV(single.VX);
+        o.FinalEnergyKeV = SheetNumber(energy, 1, 6);
+        o.FinalKeV = static_cast<double>(energy);
+        o.EnergyRatio = static_cast<double>(energy / (10.0L * setting.Voltage));
+    }
+    // Up to where it turned: on its way back a particle crosses the gaps again.
+    int last = 0;
+    for (const TGapCrossing& c : single.Crossings) {
+        if (c.Gap <= last)
+            break;
+        last = c.Gap;
+        if (c.GainKeV < 0)
+            o.BrakingGaps.push_back(c.Gap);
+    }
+    return o;
+}
+
 } // namespace
 
 long double ResonanceMHz(Species species, int voltage) {
@@ -125,24 +152,28 @@ int OffResonanceFrequency(int frequency) {
 TSheetFormulas SheetFormulas(const TRunSettings& setting) {
     TSheetFormulas n;
     n.FormulaEnergyKeV = SheetNumber(10.0L * setting.Voltage, 1, 6);
-    long double factors = 1; // the pre-acceleration
-    for (int k = 1; k <= 9; ++k)
-        factors += std::fabs(line_tables::Factor[k]);
-    n.LimitEnergyKeV = SheetNumber(factors * setting.Voltage, 1, 6);
+    // In thousandths of q U, so that 150 x 10,011 = 1501,65 rounds to 1501,7 as by hand and not
+    // by the binary value of the factors.
+    const int64_t thousandths = EnergyLimitThousandths(9);
+    const int64_t tenths = (thousandths * setting.Voltage + 50) / 100;
+    n.LimitEnergyKeV = SheetNumber(tenths / 10.0L, 1, 6);
+    n.LimitFactor = SheetNumber(thousandths / 1000.0L, 3, 5);
 
     SelectSpecies(setting.SpeciesChoice);
     ComputeInjectionSpeed(setting.Voltage);
     n.InjectionSpeed = std::string(FinalSpeedText(InjectionSpeed));
     UpdateFrequency(setting.Frequency);
-    long double total = 0;
+    long double total = 0, built = 0;
     for (int k = 1; k <= 10; ++k) {
         const long double vk = std::sqrt(static_cast<long double>(k)) * InjectionSpeed;
         n.FormulaSpeed[k] = std::string(FinalSpeedText(vk));
         n.FormulaLength[k] = SheetNumber(1000.0L * vk / (2.0L * Frequency), 3, 8);
         n.TubeLength[k] = SheetNumber(1000.0L * velantor::TubeLength[k], 3, 8);
         total += vk / (2.0L * Frequency);
+        built += velantor::TubeLength[k];
     }
     n.TotalLength = SheetNumber(1000.0L * total, 1, 6);
+    n.BuiltTotalLength = SheetNumber(1000.0L * built, 1, 6);
     const long double entry = LineEntrance();
     const long double exit = SingleRunEnd - GapPosition(9);
     n.EntryDrift = SheetNumber(1000.0L * entry, 1, 6);
@@ -151,6 +182,16 @@ TSheetFormulas SheetFormulas(const TRunSettings& setting) {
     const long double beta = v10 / 29979245.8L; // the model's speeds are a tenth of the real
     n.Beta = SheetNumber(beta, 4, 3);
     n.RelativisticPercent = SheetNumber(75.0L * beta * beta, 2, 2);
+    // Real units: the model's speeds are a tenth, its voltage positions kV.
+    const long double c = 299792458.0L;
+    const long double rest = Mass * c * c;
+    const long double energy = 10.0L * Charge * 1000.0L * setting.Voltage;
+    const long double gamma = 1 + energy / rest;
+    n.RelativisticSpeed =
+        std::string(FinalSpeedText(c * std::sqrt(1 - 1 / (gamma * gamma)) / 10.0L));
+    const long double realBeta = 10.0L * v10 / c;
+    n.RelativisticKeV = SheetNumber(
+        (rest * (1 / std::sqrt(1 - realBeta * realBeta) - 1) - energy) / (Charge * 1000.0L), 1, 4);
     n.LengthDeviation = SheetNumber(
         100.0L * (InjectionSpeed / (2.0L * Frequency) / velantor::TubeLength[1] - 1), 1, 4);
     n.FormulaFlightTime = std::string(FlightTimeText(
@@ -162,7 +203,9 @@ TSheetFormulas SheetFormulas(const TRunSettings& setting) {
     for (Species s : {Species::Proton, Species::Deuteron, Species::Triton})
         if (s != setting.SpeciesChoice)
             n.Others[other++] = {s, SheetNumber(ResonanceMHz(s, setting.Voltage), 3, 5),
-                                 OptimalPreset(s).Frequency};
+                                 setting.Voltage == OptimalPreset(s).Voltage
+                                     ? OptimalPreset(s).Frequency
+                                     : ResonancePosition(s, setting.Voltage)};
     SelectSpecies(setting.SpeciesChoice);
     return n;
 }
@@ -174,18 +217,8 @@ bool ComputeSheetNumbers(const TRunSettings& setting, TSheetNumbers& n) {
 
     TRunSettings physics = setting;
     physics.Speed = kPhysicsSpeed;
-    const TSingleResult single = RunSingleAt(physics);
-    n.FinalSpeed = single.FinalSpeed;
-    n.FlightTime = single.FlightTime;
-    SelectSpecies(setting.SpeciesChoice);
-    if (!single.FinalSpeed.empty()) { // a particle that turned back has no final energy
-        const long double energy = ShownKineticEnergyKeV(single.VX);
-        n.FinalEnergyKeV = SheetNumber(energy, 1, 6);
-        n.EnergyRatio = static_cast<double>(energy / (10.0L * setting.Voltage));
-    }
-    const TSingleResult window = RunSingleAt(setting);
-    n.WindowFinalSpeed = window.FinalSpeed;
-    n.WindowFlightTime = window.FlightTime;
+    n.Fine = RunOutcome(physics);
+    n.Window = RunOutcome(setting);
 
     // The curve as the window makes it, for its shape; its maximum from the fine scan.
     n.Scan = SheetScan(n.ResonanceFrequency);

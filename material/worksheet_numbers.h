@@ -23,7 +23,8 @@ inline constexpr int kPhysicsSpeed = 1;
 struct TOtherSpecies {
     Species Which = Species::Proton;
     std::string FormulaMHz; ///< the frequency it needs at the sheet's voltage
-    int Preset = 0;         ///< the frequency position of its preset at 100 kV
+    /// The position nearest to that frequency: at 100 kV the one its preset sets.
+    int Position = 0;
 };
 
 /// The values of the textbook formulas, computed beside the runs and never instead of them.
@@ -37,12 +38,18 @@ struct TSheetFormulas {
     std::string FormulaEnergyKeV;    ///< 10 x q U: the pre-acceleration and nine gaps at the crest
     std::string Beta;                ///< v10 / c
     std::string RelativisticPercent; ///< the kinetic energy's relativistic correction, 3/4 beta^2
-    std::string LengthDeviation;     ///< percent by which the formula's L_k lie above the built
-    /// The most the gaps can give: q U for the pre-acceleration and each gap's factor times q U.
+    /// v10 from E = 10 q U by relativity, and what relativity adds to the kinetic energy of a
+    /// particle at the formula's v10 (keV): both against the Newtonian values the sheet uses.
+    std::string RelativisticSpeed, RelativisticKeV;
+    std::string LengthDeviation; ///< percent by which the formula's L_k lie above the built
+    /// The most the gaps can give: q U for the pre-acceleration and each gap's factor times q U,
+    /// with the factors to the three decimals the sheet states, rounded half up as by hand.
     std::string LimitEnergyKeV;
-    std::string TotalLength; ///< mm: the sum of L_1 .. L_10 by the formula
-    std::string EntryDrift;  ///< mm from the start of a run to tube 1
-    std::string ExitDrift;   ///< mm from the centre of gap 9 to the end of a run
+    std::string LimitFactor;      ///< that limit over q U, "10,011"
+    std::string TotalLength;      ///< mm: the sum of L_1 .. L_10 by the formula
+    std::string BuiltTotalLength; ///< mm: the sum of the tubes as built
+    std::string EntryDrift;       ///< mm from the start of a run to tube 1
+    std::string ExitDrift;        ///< mm from the centre of gap 9 to the end of a run
     /// Microseconds from the start to the end: the two drifts at v1 and v10 and nine half
     /// periods between the entrance of tube 1 and the centre of gap 9.
     std::string FormulaFlightTime;
@@ -51,16 +58,25 @@ struct TSheetFormulas {
     TOtherSpecies Others[2];      ///< the other two species, lighter first
 };
 
+/// What one single run at the sheet's setting did, from its tally: the words of the answers
+/// follow it, not the setting.
+struct TRunOutcome {
+    int Speed = 0;
+    bool Reached = false;       ///< passed the end; otherwise it left through the entrance
+    std::string FinalSpeed;     ///< "Endgeschwindigkeit"; empty if the particle did not pass
+    std::string FlightTime;     ///< "Beschleunigungszeit", microseconds: until it left the line
+    std::string FinalEnergyKeV; ///< kinetic energy from the final speed; empty without one
+    double EnergyRatio = 0;     ///< that energy over 10 q U; 0 without one
+    double FinalKeV = 0;        ///< that energy as a number; 0 without one
+    /// The gaps whose crossing lost energy, on the way in: up to where the particle turned.
+    std::vector<int> BrakingGaps;
+};
+
 struct TSheetNumbers : TSheetFormulas {
     TRunSettings Setting;
 
-    /// The single run at the setting at kPhysicsSpeed, and as the window shows it at the
-    /// setting's own speed.
-    std::string FinalSpeed;     ///< "Endgeschwindigkeit"; empty if the particle did not pass
-    std::string FlightTime;     ///< "Beschleunigungszeit", microseconds
-    std::string FinalEnergyKeV; ///< kinetic energy from the final speed; empty without one
-    double EnergyRatio = 0;     ///< that energy over 10 q U; 0 without one
-    std::string WindowFinalSpeed, WindowFlightTime;
+    TRunOutcome Fine;   ///< the single run at the setting at kPhysicsSpeed
+    TRunOutcome Window; ///< the same as the window shows it, at the setting's own speed
 
     TScan Scan;   ///< the resonance scan around the resonance, at the setting's speed
     TCurve Curve; ///< its runs, the preset line at the resonance for the setting's voltage

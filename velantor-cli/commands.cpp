@@ -221,9 +221,9 @@ int RunBunch(const TOptions& options) {
             PrintSpectrum(spectrum);
         }
         FlushOutput();
-        const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps,       spectrum,
-                                           stats,       SingleRunKeV(options.Run), window,
-                                           step};
+        const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps,           spectrum,
+                                           stats,       SingleRunKeV(options.Run),     window,
+                                           step,        beam.Steps - beam.CountedSteps};
         written = material::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
     }
     FlushOutput();

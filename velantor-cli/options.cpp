@@ -426,8 +426,8 @@ void TCommandLine::AddBunch() {
                                     "or the beam's figures, spectrum and phase space");
     Bunch->footer(
         R"(A CSV table of step,particle_count,injected,left_far_end,turned_back after every --every
-steps and after the last step; turned_back includes the empty entry the first step removes.
-The table's injected counts the particles that entered the line, as --stats does.
+steps and after the last step; its counts are of the particles that entered the line, as
+--stats counts them (no empty entry, 99 of the first bunch's 100).
 --stats: instead, the fates of the particles injected in the --steps steps; the run goes on
 (without rows or frames, and for at most ten times a particle's flight through the line at the
 injection speed) until all of them have left, so that no figure depends on when it stops:
@@ -439,12 +439,16 @@ the kinetic energies of those that reached the end in keV of the real machine: m
 spread_kev (standard deviation), q10_kev and q90_kev (10 % reached the end with less, 10 % with
 more); time_step_ps, and step_error_kev: the preset's single particle's final energy at this
 time step less that at the finest, 2.5 ps. With --csv a header and one row.
---spectrum: the energy spectrum of the particles that reached the end, bins chosen from the data;
-with --csv also its table low_kev,high_kev,count after an empty line.
+--spectrum: the energy spectrum of the particles that reached the end, bins chosen from the
+different energies (the packets are injected alike, so each energy comes once per packet); with
+--csv also its table low_kev,high_kev,count after an empty line.
 --phase-space: the longitudinal phase space at gap --at-gap: every passage through it of the
 particles injected in the --steps steps, the kinetic energy after it over the gap voltage's phase
-at entry, relative to the preset's single particle there, turned-back ones apart; .gif: gap 1 to
-gap 9, one picture each (--delay, default 100), on one scale.
+when the particle enters the gap (not at its centre), relative to the preset's single particle
+there, turned-back ones apart; .gif: gap 1 to gap 9, one picture each (--delay, default 100), on
+one scale. The spectrum and the phase space name the --steps and the steps of the run-out apart,
+and say so under the title where an energy lies above what the gaps can give at that voltage
+(U x (1 + 2 x 1.002 + 7 x 1.001) after gap 9): an error of a coarse time step.
 --energy-along: the particles in the line after step --steps, kinetic energy over position,
 coloured by the generator's phase at their injection; .gif: one picture every --every steps
 (default: about ten seconds of animation at the --delay), on one scale.
