@@ -458,6 +458,26 @@ TEST_F(MaterialWindow, TheNextStartRemovesWhatAKilledWindowLeftAndKeepsARunningO
     kill9(*windows.back());
 }
 
+// Through a dangling link, in either format, the file it points to is written and the link kept.
+TEST_F(MaterialWindow, SavingThroughADanglingLinkWritesItsTargetAndKeepsTheLink) {
+    ChoosePage("Energiegewinn in den Spalten");
+    ASSERT_TRUE(Make());
+    const QDir folder(Folder.path());
+    ASSERT_TRUE(folder.mkdir("out"));
+    for (const QString name : {"spalten.png", "spalten.svg"}) {
+        const QString link = folder.filePath(name), target = folder.filePath("out/" + name);
+        ASSERT_TRUE(QFile::link("out/" + name, link));
+        AnswerSaveDialog(link);
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForJob());
+        EXPECT_EQ(MessageText(), "Gespeichert: " + link);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+    }
+    EXPECT_EQ(Entries(folder.filePath("out")), QStringList({"spalten.png", "spalten.svg"}));
+    EXPECT_EQ(Entries(Folder.path()), QStringList({"out", "spalten.png", "spalten.svg"}));
+}
+
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
     const QStringList before = ResultFolders(), temporary = Entries(QDir::tempPath());
     ChoosePage("Resonanzkurve");
