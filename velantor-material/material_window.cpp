@@ -14,6 +14,7 @@
 #include "gaps_page.h"
 #include "left_folders.h"
 #include "map_page.h"
+#include "material/file_output.h"
 #include "number_field.h"
 #include "preview.h"
 #include "preview_controls.h"
@@ -21,7 +22,6 @@
 #include "shell_command.h"
 #include "termination.h"
 #include "time_left.h"
-#include "material/file_output.h"
 #include "worksheet_page.h"
 
 #include <QAction>
@@ -417,8 +417,7 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
         return;
     }
     if (!target.isEmpty()) {
-        const std::string file =
-            material::FileBehindLinks(QFile::encodeName(target).toStdString());
+        const std::string file = material::FileBehindLinks(QFile::encodeName(target).toStdString());
         if (std::rename(QFile::encodeName(JobFile).constData(), file.c_str()) != 0) {
             ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
                             .arg(target, FailureText(FailureOfErrno(errno))),

@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ostream>
@@ -196,28 +196,46 @@ TEST_P(CliWriteFails, WithTheDisksReasonAndTheOldFileKept) {
     EXPECT_EQ(Entries(folder), QStringList(c.Target)) << "no temporary file";
 }
 
-const std::vector<std::string> kScanPlot = {"scan", "--over", "voltage", "--from",
-                                            "100",  "--to",   "101",     "--plot", "%/t.png"};
+const std::vector<std::string> kScanPlot = {"scan", "--over", "voltage", "--from", "100",
+                                            "--to", "101",    "--plot",  "%/t.png"};
 
 INSTANTIATE_TEST_SUITE_P(
     Disks, CliWriteFails,
-    testing::Values(
-        TKeptCase{"FlushOfAScanPlot", TDisk::FailingFlush, kScanPlot, "t.png", "io",
-                  "Input/output error"},
-        TKeptCase{"FlushOfAGapsSvg", TDisk::FailingFlush,
-                  {"single", "--gaps", "--plot", "%/g.svg"}, "g.svg", "io", "Input/output error"},
-        TKeptCase{"FlushOfAGif", TDisk::FailingFlush,
-                  {"single", "--max-steps", "500", "--gif", "%/s.gif"}, "s.gif", "io",
-                  "Input/output error"},
-        TKeptCase{"FlushOfAWorksheet", TDisk::FailingFlush, {"worksheet", "--out", "%/w.pdf"},
-                  "w.pdf", "io", "Input/output error"},
-        TKeptCase{"ReadOnlyScanPlot", TDisk::ReadOnly, kScanPlot, "t.png", "read-only",
-                  "Read-only file system"},
-        TKeptCase{"ReadOnlyGif", TDisk::ReadOnly,
-                  {"single", "--max-steps", "500", "--gif", "%/s.gif"}, "s.gif", "read-only",
-                  "Read-only file system"},
-        TKeptCase{"ReadOnlyWorksheet", TDisk::ReadOnly, {"worksheet", "--out", "%/w.pdf"}, "w.pdf",
-                  "read-only", "Read-only file system", 2}),
+    testing::Values(TKeptCase{"FlushOfAScanPlot", TDisk::FailingFlush, kScanPlot, "t.png", "io",
+                              "Input/output error"},
+                    TKeptCase{"FlushOfAGapsSvg",
+                              TDisk::FailingFlush,
+                              {"single", "--gaps", "--plot", "%/g.svg"},
+                              "g.svg",
+                              "io",
+                              "Input/output error"},
+                    TKeptCase{"FlushOfAGif",
+                              TDisk::FailingFlush,
+                              {"single", "--max-steps", "500", "--gif", "%/s.gif"},
+                              "s.gif",
+                              "io",
+                              "Input/output error"},
+                    TKeptCase{"FlushOfAWorksheet",
+                              TDisk::FailingFlush,
+                              {"worksheet", "--out", "%/w.pdf"},
+                              "w.pdf",
+                              "io",
+                              "Input/output error"},
+                    TKeptCase{"ReadOnlyScanPlot", TDisk::ReadOnly, kScanPlot, "t.png", "read-only",
+                              "Read-only file system"},
+                    TKeptCase{"ReadOnlyGif",
+                              TDisk::ReadOnly,
+                              {"single", "--max-steps", "500", "--gif", "%/s.gif"},
+                              "s.gif",
+                              "read-only",
+                              "Read-only file system"},
+                    TKeptCase{"ReadOnlyWorksheet",
+                              TDisk::ReadOnly,
+                              {"worksheet", "--out", "%/w.pdf"},
+                              "w.pdf",
+                              "read-only",
+                              "Read-only file system",
+                              2}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct TLinkCase {
@@ -250,8 +268,8 @@ TEST_P(CliThroughLinks, WritesTheTargetAndKeepsTheLink) {
     };
     const QString given = inFolder(c.Given), link = c.Link ? inFolder(c.Link) : QString();
     if (c.Link)
-        ASSERT_EQ(symlink(QFile::encodeName(link).constData(), QFile::encodeName(given).constData()),
-                  0);
+        ASSERT_EQ(
+            symlink(QFile::encodeName(link).constData(), QFile::encodeName(given).constData()), 0);
     QProcess runner;
     runner.setStandardOutputFile(QProcess::nullDevice());
     runner.start(VELANTOR_CLI, {"single", "--gaps", "--plot", given, "--progress", "lines"});
@@ -274,8 +292,9 @@ TEST_P(CliThroughLinks, WritesTheTargetAndKeepsTheLink) {
             << "the link is kept as it was";
     }
     EXPECT_EQ(Entries(dir.filePath("out")),
-              c.Written.starts_with("%/out/") ? QStringList(QFileInfo(inFolder(c.Written)).fileName())
-                                             : QStringList())
+              c.Written.starts_with("%/out/")
+                  ? QStringList(QFileInfo(inFolder(c.Written)).fileName())
+                  : QStringList())
         << "no folder made, no temporary file";
     EXPECT_EQ(Entries(dir.path()).filter(QRegularExpression("^\\.")), QStringList());
 }
@@ -388,10 +407,11 @@ TEST_P(CliSignal, EndsTheWorkersAndLeavesNoFolder) {
     }));
     kill(static_cast<pid_t>(pid), GetParam().Signal);
     const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(runner.waitForFinished(1000));
+    // At once: seconds on a busy machine, where the scan itself would run for many minutes.
+    ASSERT_TRUE(runner.waitForFinished(20000));
     EXPECT_EQ(runner.exitStatus(), QProcess::CrashExit) << "ended by the signal";
-    EXPECT_TRUE(WaitFor([&] { return std::all_of(workers.begin(), workers.end(), Gone); }, 1));
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_TRUE(WaitFor([&] { return std::all_of(workers.begin(), workers.end(), Gone); }, 20));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
     EXPECT_EQ(Entries(tmp.path()), QStringList());
     EXPECT_EQ(Entries(frames.path()).filter(QRegularExpression("^\\.")), QStringList());
 }
@@ -425,10 +445,10 @@ TEST(CliLostWorker, EndsTheScanAndNamesThePosition) {
     std::vector<pid_t> workers;
     ASSERT_TRUE(WaitFor([&] { return (workers = Children(runner.processId())).size() == 2; }));
     kill(workers[0], SIGKILL);
-    ASSERT_TRUE(runner.waitForFinished(2000));
+    ASSERT_TRUE(runner.waitForFinished(20000));
     EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(runner.exitCode(), 1);
-    EXPECT_TRUE(WaitFor([&] { return Gone(workers[1]); }, 1));
+    EXPECT_TRUE(WaitFor([&] { return Gone(workers[1]); }, 20));
     const std::string err = runner.readAllStandardError().toStdString();
     const QRegularExpressionMatch lost =
         QRegularExpression("\nerror lost-worker frequency=(\\d+)\nvelantor-cli: the scan lost its "

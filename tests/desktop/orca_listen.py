@@ -97,8 +97,8 @@ def has(heard, pattern, what):
     return check(re.search(pattern, " ".join(heard.split())) is not None, what)
 
 
-# Orca is ready once it has said so.
-if not check(wait_for(lambda: "Bildschirmleser an" in spoken(), 120), "Orca speaks"):
+# Orca is ready once it has said so (orca_test.sh has waited for it already).
+if not check(wait_for(lambda: "Bildschirmleser an" in spoken(), 60), "Orca speaks"):
     sys.exit(1)
 
 program, heard = start(velantor, "Velantor für Protonen")

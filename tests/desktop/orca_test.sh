@@ -65,7 +65,16 @@ speech-dispatcher -s -t 0 -C "$scratch/speechd" -c unix_socket -S "$socket" 2>/d
 pids+=($!)
 export SPEECHD_ADDRESS=unix_socket:$socket
 for _ in $(seq 600); do [ -S "$socket" ] && break; sleep 0.1; done
-# Orca in German: its messages come from its catalogue, which needs no generated locale.
-LANG=C.UTF-8 LANGUAGE=de orca >"$scratch/orca.out" 2>&1 & pids+=($!)
+# Orca in German: its messages come from its catalogue, which needs no generated locale. On a
+# busy machine its start now and then hangs on the accessibility bus: an Orca that has not said
+# that it is on after a minute and a half is started again.
+for _ in 1 2 3 4; do
+    LANG=C.UTF-8 LANGUAGE=de orca >"$scratch/orca.out" 2>&1 &
+    orca=$!
+    for _ in $(seq 900); do grep -q "Bildschirmleser an" "$spoken" && break 2; sleep 0.1; done
+    kill -9 "$orca" 2>/dev/null
+    wait "$orca" 2>/dev/null
+done
+pids+=($orca)
 
 /usr/bin/python3 "$here/orca_listen.py" "$spoken" "$@"

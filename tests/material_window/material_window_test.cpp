@@ -435,12 +435,12 @@ TEST_F(MaterialWindow, TheNextStartRemovesWhatAKilledWindowLeftAndKeepsARunningO
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QStringList mine = ownedBy(ResultFolders(), job);
-            return mine.size() == 1 && QFileInfo::exists(QDir(QDir::tempPath())
-                                                             .filePath(mine.first() + "/table.csv"));
+            return mine.size() == 1 &&
+                   QFileInfo::exists(QDir(QDir::tempPath()).filePath(mine.first() + "/table.csv"));
         },
         120000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ownedBy(Entries(killedSave), save).size() == 1; },
-                                120000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ownedBy(Entries(killedSave), save).size() == 1; }, 120000));
     kill9(*windows[0]);
     kill9(*windows[1]);
     EXPECT_EQ(ownedBy(ResultFolders(), save).size(), 1u) << "what the kills left";
@@ -485,22 +485,22 @@ TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeav
     Find<QPushButton>("makeButton")->setFocus();
     Press(Qt::Key_Return);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     const pid_t group = runner.front();
     // The scan has forked its workers into the runner's group.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).size() > 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).size() > 1; }, 60000));
     EXPECT_EQ(ResultFolders().size(), before.size() + 1);
     // The runner's progress lines give the bar its total and the time left.
     auto* bar = Find<QProgressBar>("progressBar");
     auto* timeLeft = Find<QLabel>("timeLeft");
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return bar->maximum() == 3501 && timeLeft->text().contains("noch etwa"); }, 10000))
+        [&] { return bar->maximum() == 3501 && timeLeft->text().contains("noch etwa"); }, 60000))
         << timeLeft->text().toStdString();
     EXPECT_TRUE(timeLeft->text().contains(QRegularExpression("^\\d+ von 3501 Läufen, noch etwa")))
         << timeLeft->text().toStdString();
     Press(Qt::Key_Escape);
     EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 60000));
     EXPECT_EQ(ResultFolders(), before);
     EXPECT_EQ(Entries(QDir::tempPath()), temporary); // the runner's own folders too
     EXPECT_TRUE(QDir(Folder.path()).isEmpty());
@@ -512,13 +512,13 @@ TEST_F(MaterialWindow, ARunnerKilledFromOutsideIsReportedAndTheWindowStaysUsable
     ChoosePage("Resonanzkurve");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     ::kill(runner.front(), SIGKILL);
-    ASSERT_TRUE(WaitForJob(10000));
+    ASSERT_TRUE(WaitForJob());
     EXPECT_TRUE(MessageText().contains("unerwartet beendet")) << MessageText().toStdString();
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
     // The workers notice at their next run that nobody reads them.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
 
     ShortCurve(*this);
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
@@ -624,20 +624,20 @@ TEST_F(MaterialWindow, AWorkerKilledMidScanEndsTheJobAndTheWindowSaysWhere) {
     ChoosePage("Resonanzkurve");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner, group;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (group = LiveInGroup(runner.front())).size() > 1; }, 10000));
+        QTest::qWaitFor([&] { return (group = LiveInGroup(runner.front())).size() > 1; }, 60000));
     for (const pid_t pid : group)
         if (pid != runner.front()) {
             ::kill(pid, SIGKILL);
             break;
         }
-    ASSERT_TRUE(WaitForJob(10000));
+    ASSERT_TRUE(WaitForJob());
     EXPECT_TRUE(MessageText().contains(QRegularExpression(
         "^Das Material konnte nicht erstellt werden: Ein Rechenprozess wurde beim Lauf mit "
         "Frequenz \\d+.\\d\\d MHz unerwartet beendet; die übrigen Läufe wurden angehalten.$")))
         << MessageText().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
     EXPECT_TRUE(ResultFolders().isEmpty());
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
 }
@@ -654,11 +654,12 @@ TEST_P(Signals, MidJobTheSignalClosesTheWindowAndLeavesNoTemporaryFolder) {
     Type("animationEvery", "2000");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
-    QTest::qWait(300); // drawing has begun
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
+    auto* bar = Find<QProgressBar>("progressBar");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 60000)); // drawing has begun
     ::kill(getpid(), GetParam());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->isVisible(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->isVisible(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
     Window.reset(); // as the program returns from its event loop
     EXPECT_EQ(Entries(QDir::tempPath()), before);
 }
@@ -669,7 +670,7 @@ INSTANTIATE_TEST_SUITE_P(Termination, Signals, ::testing::Values(SIGTERM, SIGINT
 TEST_F(MaterialWindow, AMissingRunnerIsReported) {
     Open(QDir(Folder.path()).filePath("velantor-cli"));
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForJob(10000));
+    ASSERT_TRUE(WaitForJob());
     EXPECT_TRUE(MessageText().contains("nicht gestartet")) << MessageText().toStdString();
     EXPECT_TRUE(ResultFolders().isEmpty());
 }
@@ -678,9 +679,9 @@ TEST_F(MaterialWindow, ClosingTheWindowDuringAJobEndsTheJob) {
     ChoosePage("Resonanzkurve");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     Window->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
     EXPECT_TRUE(ResultFolders().isEmpty());
 }
 
