@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "view_qt/images.h"
 #include "view/accelerator_view.h"
 #include "view/voltage_trace.h"
 
@@ -16,19 +17,22 @@ TDisplayArea::TDisplayArea(QWidget* parent, int width, int height, TPaint paint)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void TDisplayArea::RepaintNow(const QRect& rect) {
-    repaint(rect);
+void TDisplayArea::RepaintNow(const TRect& rect) {
+    repaint(rect.Left, rect.Top, rect.Width, rect.Height);
 }
 
 void TDisplayArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    Paint(painter, event->region());
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect.topLeft(),
+                          ImageOver(Paint({rect.x(), rect.y(), rect.width(), rect.height()})),
+                          rect);
 }
 
 TViewArea::TViewArea(QWidget* parent)
-    : TDisplayArea(parent, kViewWidth, kViewHeight, PaintViewArea) {}
+    : TDisplayArea(parent, kViewWidth, kViewHeight, PaintViewRect) {}
 
 TTraceArea::TTraceArea(QWidget* parent)
-    : TDisplayArea(parent, kTraceAreaWidth, kTraceHeight, PaintTraceArea) {}
+    : TDisplayArea(parent, kTraceAreaWidth, kTraceHeight, PaintTraceRect) {}
 
 } // namespace velantor

@@ -8,15 +8,16 @@
 
 namespace velantor {
 
-/// A widget that paints only through its paint function, which reads what the display keeps;
-/// opaque, so nothing is drawn beneath it first.
+/// A widget that paints each rectangle of a paint event from the picture the display gives for
+/// it; opaque, so nothing is drawn beneath it first.
 class TDisplayArea : public QWidget, public TShownArea {
 public:
     /// QWidget::repaint: the paint event runs before this returns.
-    void RepaintNow(const QRect& rect) override;
+    void RepaintNow(const TRect& rect) override;
 
 protected:
-    using TPaint = void (*)(QPainter& painter, const QRegion& region);
+    /// The display's paint of one rectangle: the picture to paint it from.
+    using TPaint = const TPixels& (*)(const TRect& rect);
     TDisplayArea(QWidget* parent, int width, int height, TPaint paint);
     void paintEvent(QPaintEvent* event) override;
 

@@ -20,6 +20,8 @@
 #include "desktop/accessibility.h"
 #include "desktop/display_areas.h"
 #include "desktop/focus_mark.h"
+#include "view_qt/display_pictures.h"
+#include "view_qt/pictures.h"
 #include "desktop/reader_texts.h"
 #include "model/bunch_run.h"
 #include "model/run_state.h"
@@ -29,7 +31,6 @@
 #include "model/texts.h"
 #include "view/accelerator_view.h"
 #include "view/display.h"
-#include "view/pictures.h"
 
 namespace velantor {
 
@@ -473,6 +474,7 @@ TForm1::TForm1() {
                 Announce(this, bar->accessibleDescription());
         });
 
+    InstallQtDisplayPictures();
     AttachDisplay(PaintBox1, PaintBox2);
     InstallRunHooks();
     FormCreate();

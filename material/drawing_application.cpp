@@ -5,7 +5,7 @@
 
 #include "interruption.h"
 
-#include "view/offscreen_platform.h"
+#include "view_qt/offscreen_platform.h"
 
 #include <QTemporaryDir>
 #include <QtGlobal>

@@ -5,6 +5,8 @@
 #include "frame_sinks.h"
 #include "progress.h"
 
+#include "view_qt/display_pictures.h"
+#include "view_qt/images.h"
 #include "model/bunch_run.h"
 #include "model/particles.h"
 #include "model/run_state.h"
@@ -68,6 +70,7 @@ bool OpenFrames(const TFrames& frames) {
         }
     }
     if (!FrameSinks.empty()) {
+        InstallQtDisplayPictures();
         CreateViewBuffer();
         AttachDisplay(nullptr, nullptr);
     }
@@ -85,7 +88,7 @@ bool CloseFrames() {
 // The view as given and the trace as it is now, after the step's last drawing; a failed write
 // ends the run.
 void WriteFrame(int64_t step, const QImage& view) {
-    const QImage trace = ShownTrace();
+    const QImage trace = ToImage(ShownTrace());
     for (const std::unique_ptr<TFrameSink>& sink : FrameSinks)
         if (!FrameFailed && !sink->Take(step, view, trace))
             FrameFailed = true;
@@ -96,7 +99,7 @@ void WriteFrame(int64_t step, const QImage& view) {
 void SingleFrameBlit() {
     BlitView();
     if (FrameEvery != 0 && SingleTally.Steps % FrameEvery == 0) {
-        BlitFrame = ShownView();
+        BlitFrame = ToImage(ShownView());
         BlitFrameStep = SingleTally.Steps;
     }
 }
@@ -124,7 +127,7 @@ void BunchStepPump() {
         BunchRowSink({step, ParticleCount, BunchTally.Injected, BunchTally.LeftFarEnd,
                       BunchTally.TurnedBack});
         if (!FrameSinks.empty())
-            WriteFrame(step, ShownView()); // the step's blit and trace point are done
+            WriteFrame(step, ToImage(ShownView())); // the step's blit and trace point are done
     }
     if (step >= BunchSteps && !(BunchKeepGoing && BunchKeepGoing()))
         StopRequested = true;
@@ -154,7 +157,8 @@ TSingleResult RunOneParticle(bool drawn) {
     StartSingleParticleRun();
 
     if (drawn)
-        WriteFrame(SingleTally.Steps, ShownView()); // no labels are drawn after the last blit
+        WriteFrame(SingleTally.Steps,
+                   ToImage(ShownView())); // no labels are drawn after the last blit
     const int kept = std::min<int>(SingleTally.CrossingCount, kMaxCrossings);
     const std::span crossings(SingleTally.Crossings, kept);
     return {Trimmed(FinalSpeedField),

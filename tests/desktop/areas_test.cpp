@@ -20,18 +20,18 @@ TEST_F(TAreasTest, ViewShowsTheSchematicUntilTheFirstBlit) {
     DrawParticleMarker(500, 66, 3);
     EXPECT_EQ(OnScreen(Areas->View), AcceleratorPicture());
     BlitView();
-    EXPECT_EQ(OnScreen(Areas->View), ViewBuffer);
-    EXPECT_EQ(ShownView(), ViewBuffer);
+    EXPECT_EQ(OnScreen(Areas->View), ToImage(ViewBuffer));
+    EXPECT_EQ(ToImage(ShownView()), ToImage(ViewBuffer));
 }
 
 TEST_F(TAreasTest, RefreshViewShowsTheSchematicAndTheNextBlitTheBufferAgain) {
     ShowPolarity(1);
     BlitView();
-    const QImage labelled = ViewBuffer.copy();
+    const QImage labelled = ToImage(ViewBuffer);
     RefreshView();
     EXPECT_EQ(OnScreen(Areas->View), AcceleratorPicture());
-    EXPECT_EQ(ShownView(), AcceleratorPicture());
-    EXPECT_EQ(ViewBuffer, labelled);
+    EXPECT_EQ(ToImage(ShownView()), AcceleratorPicture());
+    EXPECT_EQ(ToImage(ViewBuffer), labelled);
     BlitView();
     EXPECT_EQ(OnScreen(Areas->View), labelled);
 }
@@ -44,8 +44,8 @@ TEST_F(TAreasTest, ARepaintByTheWindowShowsTheSchematicWhereItRepaints) {
     DeliverRepaints();
     const QImage screen = OnScreen(Areas->View);
     EXPECT_EQ(Left(screen, 500), Left(AcceleratorPicture(), 500));
-    EXPECT_EQ(Right(screen, 500), Right(ViewBuffer, 500));
-    EXPECT_EQ(ShownView(), screen);
+    EXPECT_EQ(Right(screen, 500), Right(ToImage(ViewBuffer), 500));
+    EXPECT_EQ(ToImage(ShownView()), screen);
 }
 
 TEST_F(TAreasTest, TracePointsShowUntilTheWindowRepaintsThem) {
@@ -53,7 +53,7 @@ TEST_F(TAreasTest, TracePointsShowUntilTheWindowRepaintsThem) {
     PlotTracePoint(100, 1000);
     PlotTracePoint(600, -1000);
     DrawGapMarker(700);
-    EXPECT_EQ(OnScreen(Areas->Trace), ShownTrace());
+    EXPECT_EQ(OnScreen(Areas->Trace), ToImage(ShownTrace()));
     EXPECT_EQ(OnScreen(Areas->Trace).pixel(100, 15), kYellow);
 
     Areas->Trace->update(0, 0, 300, 110);
@@ -62,12 +62,12 @@ TEST_F(TAreasTest, TracePointsShowUntilTheWindowRepaintsThem) {
     EXPECT_EQ(Left(screen, 300), Left(repainted, 300));
     EXPECT_EQ(screen.pixel(600, 95), kYellow);
     EXPECT_EQ(screen.pixel(700, 50), qRgb(255, 255, 255));
-    EXPECT_EQ(ShownTrace(), screen);
+    EXPECT_EQ(ToImage(ShownTrace()), screen);
 
     // Points drawn after the repaint show at their own columns: the sweep goes on.
     PlotTracePoint(200, 0);
     EXPECT_EQ(OnScreen(Areas->Trace).pixel(200, 55), kYellow);
-    EXPECT_EQ(ShownTrace(), OnScreen(Areas->Trace));
+    EXPECT_EQ(ToImage(ShownTrace()), OnScreen(Areas->Trace));
 }
 
 TEST_F(TAreasTest, APendingRepaintWipesBeforeTheNextPointShows) {
@@ -77,7 +77,7 @@ TEST_F(TAreasTest, APendingRepaintWipesBeforeTheNextPointShows) {
     const QImage screen = OnScreen(Areas->Trace);
     EXPECT_NE(screen.pixel(100, 15), kYellow);
     EXPECT_EQ(screen.pixel(101, 15), kYellow);
-    EXPECT_EQ(ShownTrace(), screen);
+    EXPECT_EQ(ToImage(ShownTrace()), screen);
 }
 
 TEST_F(TAreasTest, RestartSweepWipesTheScreenAtOnce) {
@@ -86,7 +86,7 @@ TEST_F(TAreasTest, RestartSweepWipesTheScreenAtOnce) {
     DrawGapMarker(200);
     RestartSweep();
     EXPECT_EQ(OnScreen(Areas->Trace), repainted);
-    EXPECT_EQ(ShownTrace(), repainted);
+    EXPECT_EQ(ToImage(ShownTrace()), repainted);
 }
 
 } // namespace

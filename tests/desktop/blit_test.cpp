@@ -44,7 +44,7 @@ TEST_F(TPartialBlitTest, BlitRepaintsWhatChangedSinceTheLastOne) {
     BlitView();
     ASSERT_EQ(log.Regions.size(), 1u);
     EXPECT_EQ(log.Regions[0], QRegion(0, 0, 503, 69));
-    EXPECT_EQ(OnScreen(Areas->View), ViewBuffer);
+    EXPECT_EQ(OnScreen(Areas->View), ToImage(ViewBuffer));
 
     BlitView(); // nothing drawn: nothing to copy
     DrawParticleMarker(1200, 66, 3);
@@ -58,7 +58,7 @@ TEST_F(TPartialBlitTest, BlitRepaintsWhatChangedSinceTheLastOne) {
     EXPECT_LE(labels.left(), 90);
     EXPECT_GE(labels.top(), 0);
     EXPECT_LT(labels.bottom(), 39);
-    EXPECT_EQ(OnScreen(Areas->View), ViewBuffer);
+    EXPECT_EQ(OnScreen(Areas->View), ToImage(ViewBuffer));
 }
 
 TEST_F(TPartialBlitTest, AfterAnyOtherRepaintTheNextBlitCopiesAll) {
@@ -81,7 +81,7 @@ TEST_F(TPartialBlitTest, AfterAnyOtherRepaintTheNextBlitCopiesAll) {
         BlitView();
         ASSERT_EQ(log.Regions.size(), 1u);
         EXPECT_EQ(log.Regions[0], QRegion(0, 0, 1000, 280));
-        EXPECT_EQ(OnScreen(Areas->View), ViewBuffer);
+        EXPECT_EQ(OnScreen(Areas->View), ToImage(ViewBuffer));
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(TPartialBlitTest, TraceRepaintsOnlyPixelsItChanges) {
     EXPECT_NE(OnScreen(Areas->Trace).pixel(100, 15), kYellow);
     PlotTracePoint(100, 1000);
     EXPECT_EQ(OnScreen(Areas->Trace).pixel(100, 15), kYellow);
-    EXPECT_EQ(ShownTrace(), OnScreen(Areas->Trace));
+    EXPECT_EQ(ToImage(ShownTrace()), OnScreen(Areas->Trace));
 }
 
 // A run recorded frame by frame: after every blit the screen holds all of ViewBuffer, and at
@@ -126,9 +126,9 @@ protected:
     void CheckedBlit() {
         BlitView();
         ++Blits;
-        LastBlit = ViewBuffer.copy();
-        if (OnScreen(Areas->View) != ViewBuffer)
-            ADD_FAILURE() << "blit " << Blits << " left the view unlike ViewBuffer";
+        LastBlit = ToImage(ViewBuffer);
+        if (OnScreen(Areas->View) != ToImage(ViewBuffer))
+            ADD_FAILURE() << "blit " << Blits << " left the view unlike ToImage(ViewBuffer)";
     }
 
     void CheckedPump() {
@@ -141,9 +141,9 @@ protected:
         }
         // ShownView takes ViewBuffer for the last blit: in the single run the polarity labels
         // are drawn before the pump and show only with the next blit.
-        if (ViewBuffer == LastBlit && OnScreen(Areas->View) != ShownView())
+        if (ToImage(ViewBuffer) == LastBlit && OnScreen(Areas->View) != ToImage(ShownView()))
             ADD_FAILURE() << "pump " << Pumps << ": the view is not what ShownView says";
-        if (OnScreen(Areas->Trace) != ShownTrace())
+        if (OnScreen(Areas->Trace) != ToImage(ShownTrace()))
             ADD_FAILURE() << "pump " << Pumps << ": the trace is not what ShownTrace says";
         if (Pumps == StopAt)
             StopRequested = true;
@@ -183,7 +183,7 @@ protected:
     // A repaint of the area shows the schematic where it covers a marker or label; the first
     // marker has inverted pixel (0, 0) for good.
     void ExpectSchematicShowsSomewhere() {
-        EXPECT_NE(OnScreen(Areas->View), ViewBuffer) << "pump " << Pumps;
+        EXPECT_NE(OnScreen(Areas->View), ToImage(ViewBuffer)) << "pump " << Pumps;
     }
 
     static inline TRecordedRunTest* Recorded = nullptr;
@@ -203,7 +203,7 @@ TEST_F(TRecordedRunTest, SingleRunShowsWhatFullCopiesWould) {
     EXPECT_EQ(Pumps, StopAt);
     EXPECT_EQ(Blits, StopAt);
     EXPECT_EQ(RepaintsDone, 18);
-    EXPECT_TRUE(AnyLabelShown(ShownView()));
+    EXPECT_TRUE(AnyLabelShown(ToImage(ShownView())));
 }
 
 TEST_F(TRecordedRunTest, BunchRunShowsWhatFullCopiesWould) {

@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <map>
 
+#include "view_qt/images.h"
 #include "model/run_state.h"
 #include "model/species.h"
 #include "model/texts.h"
@@ -54,7 +55,7 @@ void RecordFinalSpeed(std::string_view text) {
 void RecordFlightTime(std::string_view text) {
     WindowFlightTimeField(text);
     FlightTimeWrites.push_back({PumpCount, std::string(text)});
-    FrameAtLastFlightTime = ViewBuffer.copy();
+    FrameAtLastFlightTime = ToImage(ViewBuffer);
 }
 
 void PostButtonEvent(QWidget* widget, QEvent::Type type) {

@@ -8,9 +8,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "view_qt/images.h"
+#include "view_qt/pictures.h"
 #include "model/run_state.h"
 #include "view/accelerator_view.h"
-#include "view/pictures.h"
 #include "view/voltage_trace.h"
 
 namespace velantor::test {
@@ -49,17 +50,17 @@ TEST_F(FormTest, PauseWhileIdleShowsWeiterAndTheNextStartClearsIt) {
 TEST_F(FormTest, NeuWhileIdleResetsTheDisplayAndKeepsTheResults) {
     EnterSimulation();
     Fastest();
-    const QImage emptyTrace = ShownTrace();
+    const QImage emptyTrace = ToImage(ShownTrace());
     Click(form->Button5);
     const std::string speed = Text(form->Edit1);
     const std::string time = Text(form->Edit4);
-    ASSERT_NE(ViewBuffer, EmptyView());
-    ASSERT_NE(ShownTrace(), emptyTrace);
+    ASSERT_NE(ToImage(ViewBuffer), EmptyView());
+    ASSERT_NE(ToImage(ShownTrace()), emptyTrace);
 
     Click(form->Button10);
-    EXPECT_EQ(ViewBuffer, EmptyView());
-    EXPECT_EQ(ShownView(), EmptyView());
-    EXPECT_EQ(ShownTrace(), emptyTrace);
+    EXPECT_EQ(ToImage(ViewBuffer), EmptyView());
+    EXPECT_EQ(ToImage(ShownView()), EmptyView());
+    EXPECT_EQ(ToImage(ShownTrace()), emptyTrace);
     EXPECT_TRUE(StopRequested);
     EXPECT_TRUE(ResetRequested);
     EXPECT_TRUE(form->Button6->isVisible());
@@ -85,7 +86,7 @@ TEST_P(StopDuringRun, EndsAfterThePumpOrTheCurrentStep) {
     const TStopCase& c = GetParam();
     EnterSimulation();
     Fastest();
-    const QImage emptyTrace = ShownTrace();
+    const QImage emptyTrace = ToImage(ShownTrace());
     AtPump(9, [&] { PostClick(c.Neu ? form->Button10 : form->Button3); });
     Click(c.Bunch ? form->Button4 : form->Button5);
 
@@ -101,19 +102,19 @@ TEST_P(StopDuringRun, EndsAfterThePumpOrTheCurrentStep) {
         EXPECT_EQ(Text(form->Edit4), FlightTimeOfSteps(10));
     }
     if (c.Neu) {
-        EXPECT_EQ(ViewBuffer, EmptyView());
-        EXPECT_EQ(ShownView(), EmptyView());
-        EXPECT_EQ(ShownTrace(), emptyTrace);
+        EXPECT_EQ(ToImage(ViewBuffer), EmptyView());
+        EXPECT_EQ(ToImage(ShownView()), EmptyView());
+        EXPECT_EQ(ToImage(ShownTrace()), emptyTrace);
         EXPECT_FALSE(form->Panel5->isVisible());
     } else {
         // The last frame stays in the buffer; what the info panel uncovers is repainted empty.
-        EXPECT_NE(ViewBuffer, EmptyView());
+        EXPECT_NE(ToImage(ViewBuffer), EmptyView());
         EXPECT_TRUE(form->Panel5->isVisible());
-        const QImage lastFrame = ViewBuffer.copy();
+        const QImage lastFrame = ToImage(ViewBuffer);
         EnterSimulation();
-        EXPECT_EQ(ShownView(), EmptyView());
-        EXPECT_EQ(ShownTrace(), emptyTrace);
-        EXPECT_EQ(ViewBuffer, lastFrame);
+        EXPECT_EQ(ToImage(ShownView()), EmptyView());
+        EXPECT_EQ(ToImage(ShownTrace()), emptyTrace);
+        EXPECT_EQ(ToImage(ViewBuffer), lastFrame);
     }
 }
 
@@ -209,7 +210,7 @@ TEST_P(NestedStart, TheOlderRunEndsWithoutAnotherStepWhenTheNewOneHasEnded) {
         if (c.OuterBunch) {
             EXPECT_EQ(times.size(), 3u);
             EXPECT_TRUE(StopRequested) << "set by the bunch run on finding SingleMode";
-            EXPECT_EQ(ViewBuffer, FrameAtLastFlightTime) << "the single run's last frame";
+            EXPECT_EQ(ToImage(ViewBuffer), FrameAtLastFlightTime) << "the single run's last frame";
         } else {
             // The older single run completes its step with entry 0 beyond the end and writes
             // its own time over the inner one.

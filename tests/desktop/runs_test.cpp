@@ -87,7 +87,7 @@ int FullWhiteColumns(const QImage& trace) {
 TEST_F(TRunsTest, SingleParticleAsTheUserSeesIt) {
     const long double entrance = 2.0L * TubeLength[1];
     const TParticle& p = Particles[0];
-    const QImage clean = ShownTrace();
+    const QImage clean = ToImage(ShownTrace());
     int labelsDrawnAt = 0;
     int repaintedAt = 0;
     int repaintColumn = 0;
@@ -124,7 +124,7 @@ TEST_F(TRunsTest, SingleParticleAsTheUserSeesIt) {
             EXPECT_GT(FullWhiteColumns(TraceScreen()), 0);
         }
         if (repaintedAt == 0 && p.X > 1.0L) {
-            const std::vector<QPoint> points = YellowPoints(ShownTrace());
+            const std::vector<QPoint> points = YellowPoints(ToImage(ShownTrace()));
             ASSERT_FALSE(points.empty());
             repaintColumn = std::max_element(points.begin(), points.end(), [](QPoint a, QPoint b) {
                                 return a.x() < b.x();
@@ -135,7 +135,7 @@ TEST_F(TRunsTest, SingleParticleAsTheUserSeesIt) {
         } else if (repaintedAt != 0 && call == repaintedAt + 1000) {
             // Only what was drawn after the repaint shows, at the sweep's own columns.
             const QImage trace = TraceScreen();
-            EXPECT_EQ(ShownTrace(), trace);
+            EXPECT_EQ(ToImage(ShownTrace()), trace);
             const std::vector<QPoint> changed = Differences(clean, trace);
             EXPECT_FALSE(changed.empty());
             for (const QPoint& point : changed)
@@ -150,8 +150,8 @@ TEST_F(TRunsTest, SingleParticleAsTheUserSeesIt) {
     EXPECT_TRUE(sawGapMarker);
     EXPECT_TRUE(sawSweepGoOn);
     // The last frame stays on the screen after the run.
-    EXPECT_EQ(ViewScreen(), ViewBuffer);
-    EXPECT_EQ(ShownView(), ViewBuffer);
+    EXPECT_EQ(ViewScreen(), ToImage(ViewBuffer));
+    EXPECT_EQ(ToImage(ShownView()), ToImage(ViewBuffer));
 }
 
 TEST_F(TRunsTest, BunchStreamAsTheUserSeesIt) {
@@ -166,13 +166,13 @@ TEST_F(TRunsTest, BunchStreamAsTheUserSeesIt) {
         }
         if (call % 500 == 0) {
             const QImage view = ViewScreen();
-            EXPECT_EQ(ShownView(), view);
+            EXPECT_EQ(ToImage(ShownView()), view);
             const std::vector<QPoint> markers = MarkerPixels(view);
             EXPECT_FALSE(markers.empty());
             for (const QPoint& m : markers)
                 ASSERT_TRUE(m == QPoint(0, 0) || (m.y() >= 47 && m.y() <= 86))
                     << m.x() << "," << m.y();
-            EXPECT_EQ(ShownTrace(), TraceScreen());
+            EXPECT_EQ(ToImage(ShownTrace()), TraceScreen());
         }
         if (call == kSteps)
             StopRequested = true;

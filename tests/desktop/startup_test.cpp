@@ -11,11 +11,12 @@
 #include <QTest>
 
 #include "desktop/display_areas.h"
+#include "view_qt/images.h"
+#include "view_qt/pictures.h"
 #include "model/line.h"
 #include "model/run_state.h"
 #include "model/species.h"
 #include "view/accelerator_view.h"
-#include "view/pictures.h"
 
 namespace velantor::test {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(FormTest, StartsWithTheInfoPanelOverTheProtonSettings) {
     EXPECT_EQ(TubeLength[1], 0.10942368);
     EXPECT_FALSE(StopRequested);
     EXPECT_FALSE(Paused);
-    EXPECT_EQ(ViewBuffer, AcceleratorPicture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(ToImage(ViewBuffer), AcceleratorPicture().convertToFormat(QImage::Format_RGB32));
 }
 
 struct TFaceCase {

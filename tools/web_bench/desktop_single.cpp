@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/form1.h"
-#include "view/offscreen_platform.h"
+#include "view_qt/offscreen_platform.h"
 
 int main(int argc, char** argv) {
     velantor::ChooseOffscreenWithoutDisplay();

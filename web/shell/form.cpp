@@ -15,6 +15,7 @@
 #include "model/species.h"
 #include "model/start_up.h"
 #include "model/texts.h"
+#include "view/accelerator_view.h"
 #include "web/shell/display.h"
 #include "web/shell/page.h"
 #include "web/shell/stream_digest.h"
@@ -361,6 +362,7 @@ EMSCRIPTEN_KEEPALIVE void velantor_form_create(const char* separator) {
     DecimalSeparator = separator;
     InstallRunHooks();
     StartUpModel(ScrollBar3.Position);
+    AttachPageDisplay();
     CreateViewBuffer();
     ShowText(TControl::Edit3, FrequencyText(Frequency));
     ShowText(TControl::Edit2, VoltageText(ScrollBar1.Position));

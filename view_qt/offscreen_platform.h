@@ -1,4 +1,4 @@
-// The Qt platform for programs that draw with the display code and may run without a screen.
+// The Qt platform for programs that show the display through Qt and may run without a screen.
 #pragma once
 
 namespace velantor {

@@ -1,6 +1,6 @@
 // The four pictures of the window definition, decoded once from the embedded resources; the JPEGs
 // go through libjpeg directly so that no image plugin is needed.
-#include "view/pictures.h"
+#include "view_qt/pictures.h"
 
 #include <QFile>
 #include <csetjmp>

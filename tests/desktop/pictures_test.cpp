@@ -1,5 +1,7 @@
 // The embedded pictures decode at their sizes; the JPEG decoder reads them without an image plugin.
-#include "display_test_support.h"
+#include "view_qt/pictures.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The choice of the offscreen platform where there is no display.
-#include "view/offscreen_platform.h"
+#include "view_qt/offscreen_platform.h"
 
 #include <QByteArray>
 #include <QtGlobal>
