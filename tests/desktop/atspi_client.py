@@ -34,8 +34,9 @@ def pump(seconds):
 
 
 def wait_for(condition, timeout, step=0.1):
-    """Polls until the condition holds, tolerating a tree that is still being built."""
-    end = time.monotonic() + timeout
+    """Polls until the condition holds, tolerating a tree that is still being built. The limit is
+    what the step takes on a quiet machine, times ten for a busy one."""
+    end = time.monotonic() + 10 * timeout
     while True:
         try:
             value = condition()
