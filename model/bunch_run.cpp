@@ -48,7 +48,7 @@ template <class THooks> int32_t Pass(double runTime) {
         lastInGap = field.In;
         TallyGapPassage(i, field.In, runTime);
         const TPosition at = Integrate(p, field, dt);
-        MoveMarker<THooks>(p, at, 1);
+        MoveMarker<THooks>(p, at, 1, RowMemos[i]);
         if (!(0 < at.X && at.X <= BunchRunEnd)) {
             TallyExit(i, RunTimeAfterStep(runTime));
             RemoveParticle(i);

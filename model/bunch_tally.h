@@ -34,10 +34,10 @@ extern int32_t BunchExitCount;
 
 /// One passage of a bunch particle through a gap, complete at its first step outside the window.
 struct TGapPassage {
-    TParticleOrigin Origin;   ///< Gap and GapEntryTime as they were during the passage
-    Extended PhaseDegrees;    ///< the gap voltage's phase from its accelerating crest at entry
-    Extended EnergyKeV;       ///< kinetic energy after the passage, keV of the real machine
-    bool Backward;            ///< left the window towards the entrance
+    TParticleOrigin Origin; ///< Gap and GapEntryTime as they were during the passage
+    Extended PhaseDegrees;  ///< the gap voltage's phase from its accelerating crest at entry
+    Extended EnergyKeV;     ///< kinetic energy after the passage, keV of the real machine
+    bool Backward;          ///< left the window towards the entrance
 };
 
 /// The passages completed in the latest step's pass, in the order it visited the particles; an
@@ -51,7 +51,7 @@ void ChangeGapPassage(int32_t i, bool inGap, double runTime);
 
 /// The pass calls it for every entry with the step's gap test; inside a window or outside all of
 /// them, as nearly always, it is one compare.
-inline void TallyGapPassage(int32_t i, bool inGap, double runTime) {
+[[gnu::always_inline]] inline void TallyGapPassage(int32_t i, bool inGap, double runTime) {
     if (inGap != (ParticleOrigins[i].Gap != 0))
         ChangeGapPassage(i, inGap, runTime);
 }

@@ -31,12 +31,21 @@ constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand)
     return SoftExtended::FromBits(signExponent, significand);
 }
 
+using soft::LrintProduct;
+
 inline TBinaryValue BinaryOf(Extended x) {
-    return {x.Negative, x.Significand, x.Exponent - 63};
+    // A zero as before subnormals existed here; a subnormal at the smallest normal exponent.
+    const int32_t exponent = x.Significand == 0                    ? 0
+                             : x.Exponent() == soft::kZeroExponent ? soft::kMinExponent
+                                                                   : x.Exponent();
+    return {x.Negative(), x.Significand, exponent - 63};
 }
 
 inline TExtendedBits BitsOf(Extended x) {
     return {x.Significand, x.SignExponentBits()};
+}
+inline TExtendedBits StoredBitsOf(const Extended& x) {
+    return BitsOf(x);
 }
 
 #else
@@ -86,8 +95,20 @@ inline int64_t Trunc(Extended x) {
     return static_cast<int64_t>(x);
 }
 
+/// x + a x b with the product rounded first (the software type does it in one kernel).
+inline Extended AddProduct(Extended x, Extended a, Extended b) {
+    return x + a * b;
+}
+/// Lrint(k x x), the product rounded to extended first.
+inline int64_t LrintProduct(uint32_t k, Extended x) {
+    return Lrint(static_cast<long double>(k) * x);
+}
+
 inline bool IsFinite(Extended x) {
     return std::isfinite(x);
+}
+inline bool IsZero(Extended x) {
+    return x == 0;
 }
 inline bool IsNaN(Extended x) {
     return std::isnan(x);
@@ -104,6 +125,13 @@ inline TBinaryValue BinaryOf(Extended x) {
 }
 
 inline TExtendedBits BitsOf(Extended x) {
+    TExtendedBits bits;
+    std::memcpy(&bits.Significand, &x, 8);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + 8, 2);
+    return bits;
+}
+/// The bits of a value in memory, read as integers.
+inline TExtendedBits StoredBitsOf(const Extended& x) {
     TExtendedBits bits;
     std::memcpy(&bits.Significand, &x, 8);
     std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + 8, 2);

@@ -59,6 +59,16 @@ void InitTubeLengths() {
     }
 }
 
+TGapField GapFieldInGap(double t, int p) {
+    using namespace line_tables;
+    const Extended cosine = CachedPhaseCos(RunTimeCos, t);
+    // (-GapFactor x p) x 10 and -GapFactor x (10 p) are both exact in extended precision: a
+    // double factor times an integer below 2^11 fits the 64-bit significand.
+    const Extended voltage = cosine * (-Extended(GapFactor) * UAmplitude(p));
+    const Extended force = (Charge * voltage) / GapWidth;
+    return TGapField{true, voltage, force, force / Mass};
+}
+
 double GapPosition(int k) {
     return Gap[k];
 }

@@ -122,7 +122,7 @@ extern TPhaseCos RunTimeCos, RfClockCos;
 
 } // namespace line_tables
 
-inline int GapAt(double x) {
+[[gnu::always_inline]] inline int GapAt(double x) {
     using namespace line_tables;
     // Cheap double compares and one table look-up reject the positions in the tubes.
     const double bucket = x * 100;
@@ -132,29 +132,27 @@ inline int GapAt(double x) {
     return k != 0 && FirstIn[k] <= x && x <= LastIn[k] ? k : 0;
 }
 
-inline bool InGap(double x) {
+[[gnu::always_inline]] inline bool InGap(double x) {
     const int k = GapAt(x);
     if (k != 0)
         GapFactor = line_tables::Factor[k];
     return k != 0;
 }
 
-inline TGapField GapField(Extended x, double t, int p) {
-    using namespace line_tables;
-    // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
+/// The field inside a gap, at model time t with the voltage position p (GapFactor set).
+TGapField GapFieldInGap(double t, int p);
+
+[[gnu::always_inline]] inline TGapField GapField(Extended x, double t, int p) {
+    // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide. The test
+    // is inline; the field, in about one step of thirty, is not.
     if (!InGap(static_cast<double>(x)))
         return TGapField{false, 0, 0, 0};
-    const Extended cosine = CachedPhaseCos(RunTimeCos, t);
-    // (-GapFactor x p) x 10 and -GapFactor x (10 p) are both exact in extended precision: a
-    // double factor times an integer below 2^11 fits the 64-bit significand.
-    const Extended voltage = cosine * (-Extended(GapFactor) * UAmplitude(p));
-    const Extended force = (Charge * voltage) / GapWidth;
-    return TGapField{true, voltage, force, force / Mass};
+    return GapFieldInGap(t, p);
 }
 
 /// Stores the three field quantities of an evaluation. Outside the gaps they are +0, whose bits
 /// are all zero: plain stores then, instead of three slow 80-bit stores of the x87.
-inline void KeepGapField(const TGapField& field) {
+[[gnu::always_inline]] inline void KeepGapField(const TGapField& field) {
     if (field.In) {
         GapVoltage = field.Voltage;
         GapForce = field.Force;

@@ -93,7 +93,7 @@ template <class THooks> void SingleParticleSteps() {
         KeepGapField(field);
         const bool inGapFlag = field.In;
         TallyGap(inGapFlag, p, runTime);
-        MoveMarker<THooks>(p, Integrate(p, field, StepTime), 3);
+        MoveMarker<THooks>(p, Integrate(p, field, StepTime), 3, RowMemos[0]);
         THooks::BlitView();
         if (!(p.X > entrance))
             RfClock = 0;
