@@ -14,7 +14,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) --parallel
 
 run: build
-	$(BUILD_DIR)/app/velantor
+	$(BUILD_DIR)/desktop/velantor
 
 # The browser tests among them open the page that `make web` builds.
 test: build web
@@ -54,6 +54,6 @@ test-arm64: build
 	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DVELANTOR_MODEL_ONLY=ON \
 	  -DVELANTOR_GTEST_SOURCE=/usr/src/googletest \
-	  -DVELANTOR_REFERENCE_CLI=$(CURDIR)/$(BUILD_DIR)/tools/cli/velantor-cli >/dev/null
+	  -DVELANTOR_REFERENCE_CLI=$(CURDIR)/$(BUILD_DIR)/velantor-cli/velantor-cli >/dev/null
 	@cmake --build $(ARM64_DIR) --parallel 3
 	cd $(ARM64_DIR) && ctest --output-on-failure --parallel 3

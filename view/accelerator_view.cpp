@@ -6,92 +6,95 @@
 
 #include <algorithm>
 
-#include "view/copy_pixels.h"
-#include "view/pictures.h"
+#include "view/display_pictures.h"
 
 namespace velantor {
 
-QImage ViewBuffer;
+TPixels ViewBuffer = BlankPixels(kViewWidth, kViewHeight);
 
 namespace {
 
 constexpr int kLabelColumn[10] = {90, 144, 208, 281, 367, 461, 563, 674, 790, 914};
 constexpr int kLabelTop = 13;
-constexpr QRgb kLabelBackground = qRgb(246, 246, 246);
-constexpr QRgb kPlusColour = qRgb(255, 0, 0);
-constexpr QRgb kMinusColour = qRgb(0, 0, 255);
+constexpr uint32_t kInvert = 0x00ffffffu;
+constexpr TRect kWholeView{0, 0, kViewWidth, kViewHeight};
 
 TShownArea* ShownViewArea = nullptr;
 
-const QRect WholeView(0, 0, kViewWidth, kViewHeight);
+// What the view area shows: all of the last blit, all of the schematic, or, once the window has
+// repainted part of the area since the last blit, the schematic where SchematicShown is set.
+enum class TShows { Blit, Schematic, Mixed };
+TShows Shows = TShows::Schematic;
+uint8_t SchematicShown[kViewWidth * kViewHeight];
 
-// The part of the view area that shows the last blit; a repaint of the area shows the picture.
-QRegion BlitRegion;
 // Where ViewBuffer may differ from what the view area shows: what was drawn since the last blit,
 // or the whole view once the area was repainted for any other reason (it then shows the picture)
 // or ViewBuffer was reset.
-QRect ViewChanged = WholeView;
-// Set while BlitView repaints, so that the paint event shows ViewBuffer instead of the picture.
+TRect ViewChanged = kWholeView;
+// Set while BlitView repaints, so that the paint shows ViewBuffer instead of the picture.
 bool BlitPending = false;
-
-const QImage& Schematic() {
-    static const QImage picture = AcceleratorPicture();
-    return picture;
-}
 
 // Pixel inversion of one block, each channel c -> 255 - c, clipped to the buffer.
 void InvertBlock(int64_t left, int64_t top, int64_t size) {
-    const int x0 = static_cast<int>(std::max<int64_t>(left, 0));
-    const int x1 = static_cast<int>(std::min<int64_t>(left + size, kViewWidth));
-    const int y0 = static_cast<int>(std::max<int64_t>(top, 0));
-    const int y1 = static_cast<int>(std::min<int64_t>(top + size, kViewHeight));
+    const auto x0 = static_cast<int32_t>(std::max<int64_t>(left, 0));
+    const auto x1 = static_cast<int32_t>(std::min<int64_t>(left + size, kViewWidth));
+    const auto y0 = static_cast<int32_t>(std::max<int64_t>(top, 0));
+    const auto y1 = static_cast<int32_t>(std::min<int64_t>(top + size, kViewHeight));
     if (x0 >= x1 || y0 >= y1)
         return;
-    ViewChanged |= QRect(x0, y0, x1 - x0, y1 - y0);
-    uchar* bits = ViewBuffer.bits();
-    const qsizetype stride = ViewBuffer.bytesPerLine();
-    for (int y = y0; y < y1; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        for (int x = x0; x < x1; ++x)
-            line[x] ^= 0x00ffffffu;
-    }
+    ViewChanged = United(ViewChanged, {x0, y0, x1 - x0, y1 - y0});
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x)
+            ViewBuffer.At(x, y) ^= kInvert;
 }
 
-const QFont& LabelFont() {
-    static const QFont font = [] {
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
-        f.setPixelSize(21);
-        f.setBold(true);
-        return f;
-    }();
-    return font;
+// A label cell copied opaque at (left, kLabelTop), clipped to the buffer.
+void CopyCell(const TPixels& cell, int32_t left) {
+    const TRect drawn = Intersected({left, kLabelTop, cell.Width, cell.Height}, kWholeView);
+    for (int32_t y = drawn.Top; y < drawn.Bottom(); ++y)
+        std::copy_n(&cell.At(drawn.Left - left, y - kLabelTop), drawn.Width,
+                    &ViewBuffer.At(drawn.Left, y));
+    ViewChanged = United(ViewChanged, drawn);
+}
+
+// The area repaints rect with the schematic.
+void ShowSchematic(const TRect& rect) {
+    ViewChanged = kWholeView;
+    if (rect == kWholeView)
+        Shows = TShows::Schematic;
+    if (Shows == TShows::Schematic)
+        return;
+    if (Shows == TShows::Blit) {
+        std::fill(std::begin(SchematicShown), std::end(SchematicShown), uint8_t{0});
+        Shows = TShows::Mixed;
+    }
+    for (int32_t y = rect.Top; y < rect.Bottom(); ++y)
+        std::fill_n(&SchematicShown[y * kViewWidth + rect.Left], rect.Width, uint8_t{1});
 }
 
 } // namespace
 
 void ResetViewBuffer() {
-    CopyPixels(Schematic(), ViewBuffer, ViewBuffer.rect());
-    ViewChanged = WholeView;
+    CopyPixels(DisplayPictures.Schematic, ViewBuffer, kWholeView);
+    ViewChanged = kWholeView;
 }
 
 void RefreshView() {
-    BlitRegion = QRegion();
-    ViewChanged = WholeView;
+    Shows = TShows::Schematic;
+    ViewChanged = kWholeView;
     if (ShownViewArea)
-        ShownViewArea->RepaintNow(WholeView);
+        ShownViewArea->RepaintNow(kWholeView);
 }
 
 void BlitView() {
-    static const QRegion wholeView(WholeView); // shared, not allocated per step
-    BlitRegion = wholeView;
+    Shows = TShows::Blit;
     // Outside ViewChanged the area already shows ViewBuffer, so there is nothing more to copy.
-    if (ShownViewArea && !ViewChanged.isEmpty()) {
+    if (ShownViewArea && !ViewChanged.Empty()) {
         BlitPending = true;
         ShownViewArea->RepaintNow(ViewChanged);
         BlitPending = false;
     }
-    ViewChanged = QRect();
+    ViewChanged = TRect{};
 }
 
 void SetNotXorPen() {}
@@ -105,44 +108,34 @@ void DrawParticleMarker(int32_t px, int32_t py, int width) {
 void ShowPolarity(int32_t sign) {
     if (sign == 0)
         return;
-    QPainter painter(&ViewBuffer);
-    painter.setFont(LabelFont());
-    const QFontMetrics metrics = painter.fontMetrics();
-    for (int tube = 1; tube <= 10; ++tube) {
-        const bool plus = (sign > 0) == (tube % 2 == 1);
-        const QString text = plus ? QStringLiteral("+ ") : QStringLiteral("-- ");
-        const int left = kLabelColumn[tube - 1];
-        const QRect cell(left, kLabelTop, metrics.horizontalAdvance(text), metrics.height());
-        painter.fillRect(cell, QColor(kLabelBackground));
-        painter.setPen(QColor(plus ? kPlusColour : kMinusColour));
-        const QPoint baseline(left, kLabelTop + metrics.ascent());
-        painter.drawText(baseline, text);
-        ViewChanged |= (cell | metrics.boundingRect(text).translated(baseline)) & WholeView;
-    }
+    for (int tube = 1; tube <= 10; ++tube)
+        CopyCell((sign > 0) == (tube % 2 == 1) ? DisplayPictures.PlusCell
+                                               : DisplayPictures.MinusCell,
+                 kLabelColumn[tube - 1]);
 }
 
 void AttachViewArea(TShownArea* area) {
-    ViewChanged = WholeView; // whatever the area shows now, the next blit copies all
+    ViewChanged = kWholeView; // whatever the area shows now, the next blit copies all
     ShownViewArea = area;
 }
 
-void PaintViewArea(QPainter& painter, const QRegion& region) {
+const TPixels& PaintViewRect(const TRect& rect) {
     // A blit's repaint takes any repaint pending for the area along, and shows ViewBuffer there
     // too, as a copy of the whole buffer would.
-    if (!BlitPending) {
-        BlitRegion -= region;
-        ViewChanged = WholeView;
-    }
-    const QImage& source = BlitPending ? ViewBuffer : Schematic();
-    for (const QRect& rect : region)
-        painter.drawImage(rect.topLeft(), source, rect);
+    if (BlitPending)
+        return ViewBuffer;
+    ShowSchematic(Intersected(rect, kWholeView));
+    return DisplayPictures.Schematic;
 }
 
-QImage ShownView() {
-    QImage shown = Schematic().copy();
-    QPainter painter(&shown);
-    painter.setClipRegion(BlitRegion);
-    painter.drawImage(0, 0, ViewBuffer);
+TPixels ShownView() {
+    if (Shows == TShows::Schematic)
+        return DisplayPictures.Schematic;
+    TPixels shown = ViewBuffer;
+    if (Shows == TShows::Mixed)
+        for (size_t k = 0; k < shown.Words.size(); ++k)
+            if (SchematicShown[k])
+                shown.Words[k] = DisplayPictures.Schematic.Words[k];
     return shown;
 }
 

@@ -2,11 +2,9 @@
 // shows it on the view area, and what the area shows.
 #pragma once
 
-#include <QImage>
-#include <QPainter>
-#include <QRegion>
 #include <cstdint>
 
+#include "view/pixels.h"
 #include "view/shown_area.h"
 
 namespace velantor {
@@ -15,8 +13,9 @@ namespace velantor {
 inline constexpr int kViewWidth = 1000;
 inline constexpr int kViewHeight = 280;
 
-/// The off-screen view, 1000 x 280 pixels, Format_RGB32; made by CreateViewBuffer (view/display.h).
-extern QImage ViewBuffer;
+/// The off-screen view, 1000 x 280; filled by CreateViewBuffer (view/display.h). It lives as long
+/// as the program and never moves, so a shell may keep a picture over its words.
+extern TPixels ViewBuffer;
 
 /// Copies the schematic into ViewBuffer.
 void ResetViewBuffer();
@@ -30,21 +29,20 @@ void SetNotXorPen();
 /// Inverts the marker block in ViewBuffer: 2 x 2 from (px, py) for width 1, 4 x 4 from
 /// (px - 1, py - 1) for width 3, clipped to the buffer; px, py in view pixels.
 void DrawParticleMarker(int32_t px, int32_t py, int width);
-/// Draws the ten polarity labels into ViewBuffer: sign > 0 puts red "+ " above the odd tubes and
-/// blue "-- " above the even ones, sign < 0 the reverse, 0 draws nothing.
+/// Copies the ten polarity label cells into ViewBuffer: sign > 0 puts red "+ " above the odd
+/// tubes and blue "-- " above the even ones, sign < 0 the reverse, 0 draws nothing.
 void ShowPolarity(int32_t sign);
 
 /// The view operations draw onto this area from now on; null: only ViewBuffer, nothing on screen.
 /// The next blit copies all of ViewBuffer. The area must stay alive while it is attached.
 void AttachViewArea(TShownArea* area);
-/// The view area's paint event: paints region (area pixels) with the schematic, or with ViewBuffer
-/// while BlitView repaints.
-void PaintViewArea(QPainter& painter, const QRegion& region);
+/// The view area paints rect (inside the area): the picture to paint it from, ViewBuffer while
+/// BlitView repaints and the schematic for any other repaint. Both live as long as the program.
+const TPixels& PaintViewRect(const TRect& rect);
 
 /// What the view area shows right now, 1000 x 280: the schematic, and ViewBuffer where the last
 /// blit has not been repainted since. ViewBuffer stands for that blit as it is now, so labels or
-/// markers drawn after it already appear. A widget's grab paints an area anew and so counts as a
-/// repaint; read the areas with this and ShownTrace instead.
-QImage ShownView();
+/// markers drawn after it already appear.
+TPixels ShownView();
 
 } // namespace velantor

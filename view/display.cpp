@@ -3,12 +3,14 @@
 #include "view/display.h"
 
 #include "view/accelerator_view.h"
+#include "view/display_pictures.h"
 #include "view/voltage_trace.h"
 
 namespace velantor {
 
+TDisplayPictures DisplayPictures;
+
 void CreateViewBuffer() {
-    ViewBuffer = QImage(kViewWidth, kViewHeight, QImage::Format_RGB32);
     ResetViewBuffer();
     CreateTrace();
 }

@@ -1,5 +1,5 @@
-// The display as a whole: the start-up and the reset of both areas, the widgets it shows on, and
-// its part of the run hook table.
+// The display as a whole: the start-up and the reset of both areas, the areas it shows on, and its
+// part of the run hook table.
 #pragma once
 
 #include "model/run_state.h"
@@ -7,8 +7,9 @@
 
 namespace velantor {
 
-/// Creates ViewBuffer at start-up and fills it with the schematic; also sets the trace area to its
-/// background and frame. Comes before the display areas are first shown.
+/// Fills ViewBuffer with the schematic at start-up and sets the trace area to its background and
+/// frame, from the shell's DisplayPictures (view/display_pictures.h). Comes before the display
+/// areas are first shown.
 void CreateViewBuffer();
 /// ResetViewBuffer, RefreshView, RestartSweep.
 void ResetView();

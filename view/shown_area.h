@@ -1,16 +1,16 @@
-// What the display needs of an area on the screen that shows it; the window's widgets provide it.
+// What the display needs of an area on the screen that shows it; each shell provides its own.
 #pragma once
 
-#include <QRect>
+#include "view/pixels.h"
 
 namespace velantor {
 
-/// An area on the screen showing the accelerator view or the voltage trace. Its paint event paints
-/// through PaintViewArea or PaintTraceArea, which keep track of what the area shows.
+/// An area on the screen showing the accelerator view or the voltage trace. Whatever it paints,
+/// it paints through PaintViewRect or PaintTraceRect, which keep track of what the area shows.
 class TShownArea {
 public:
-    /// Repaints rect (area pixels) at once; returns after the paint event has run.
-    virtual void RepaintNow(const QRect& rect) = 0;
+    /// Repaints rect (area pixels) at once; returns after the area has painted it.
+    virtual void RepaintNow(const TRect& rect) = 0;
 
 protected:
     ~TShownArea() = default;

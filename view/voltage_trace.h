@@ -2,11 +2,9 @@
 // what the area shows.
 #pragma once
 
-#include <QImage>
-#include <QPainter>
-#include <QRegion>
 #include <cstdint>
 
+#include "view/pixels.h"
 #include "view/shown_area.h"
 
 namespace velantor {
@@ -28,12 +26,12 @@ void CreateTrace();
 /// The trace operations draw onto this area from now on; null: nothing on screen. The area must
 /// stay alive while it is attached.
 void AttachTraceArea(TShownArea* area);
-/// The trace area's paint event: paints region (area pixels) with what the area shows, after
-/// wiping the part that a trace operation did not ask to repaint.
-void PaintTraceArea(QPainter& painter, const QRegion& region);
+/// The trace area paints rect (inside the area): wipes the part of it that no trace operation
+/// asked to repaint, and gives the picture to paint it from, which lives as long as the program.
+const TPixels& PaintTraceRect(const TRect& rect);
 
 /// What the trace area shows right now: background, frame, and the points and markers drawn
 /// since its last repaint; 1001 x 110.
-QImage ShownTrace();
+const TPixels& ShownTrace();
 
 } // namespace velantor

@@ -5,8 +5,8 @@
 // behind, and the figures' arithmetic on small beams worked by hand.
 #include "cli_support.h"
 
-#include "tools/material/beam.h"
-#include "tools/material/beam_plots.h"
+#include "material/beam.h"
+#include "material/beam_plots.h"
 
 #include "model/start_up.h"
 
@@ -256,6 +256,42 @@ QStringList SvgTexts(const QString& path) {
     return xml.hasError() ? QStringList() : texts;
 }
 
+// A count as the pictures write it: groups of three digits apart by a narrow no-break space.
+QString Grouped(int64_t n) {
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QChar(0x202F));
+    return digits;
+}
+
+// The picture shows the counted particles' passages and no others: particles injected after
+// --steps pass gap 1 while the run waits for the counted ones to leave. A hand-made beam with one
+// passage of each kind, and the run at the preset, where every counted particle passes gap 1
+// forward exactly once.
+TEST(BeamPhaseSpace, ShowsExactlyTheCountedParticlesPassages) {
+    using namespace velantor::material;
+    TBeam beam;
+    beam.CountedUntil = 1e-6;
+    beam.Passages = {{1, -3, 200, false, 0},
+                     {1, 4, 199, false, 1e-6},
+                     {1, 2, 200, false, 2e-6},
+                     {2, 1, 300, false, 0}};
+    const TPhaseSpace hand = PhaseSpaceAt(TRunSettings{}, beam, TReference{}, 1, {});
+    ASSERT_EQ(hand.Points.size(), 2u);
+    EXPECT_EQ(hand.Points[0].InjectedAt, 0);
+    EXPECT_EQ(hand.Points[1].InjectedAt, 1e-6);
+
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("gap1.svg");
+    const TStats s = ParseStats(StatsTables({"--steps", "6000", "--speed", "400", "--at-gap", "1",
+                                             "--phase-space", svg.toStdString()})
+                                    .at(0));
+    const QStringList texts = SvgTexts(svg);
+    EXPECT_TRUE(texts.contains("vorwärts durch den Spalt: " + Grouped(s.Injected)))
+        << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("umgekehrt, rückwärts durch den Spalt: 0"));
+}
+
 // Made in the C locale, every picture still reads German: decimal comma, grouped digits, a true
 // minus sign on the phase axis.
 TEST(CliBeamPictures, SvgsHoldTheirTitlesInGermanInTheCLocale) {
@@ -279,9 +315,11 @@ TEST(CliBeamPictures, SvgsHoldTheirTitlesInGermanInTheCLocale) {
     } pictures[] = {
         {spectrum,
          {"kinetische Energie (keV)",
-          "Protonen, 100 kV, 20,00 MHz, Simulationsgeschwindigkeit 400, 12\u202F000 Schritte"}},
+          "Protonen, 100 kV, 20,00 MHz, Simulationsgeschwindigkeit 400, 12\u202F000 Schritte + "
+          "3\u202F103 Schritte Auslauf"}},
         {phase,
-         {"Phase der Spaltspannung beim Eintritt, relativ zum Bezugsteilchen (Grad)",
+         {"Phase beim Eintritt in den Spalt (nicht in seiner Mitte), relativ zum Bezugsteilchen "
+          "(Grad)",
           "kinetische Energie nach dem Spalt (keV)", "\u221210"}},
         {along,
          {"Ort entlang der Strecke (m)", "kinetische Energie (keV)",
@@ -301,9 +339,9 @@ TEST(CliBeamPictures, SvgsHoldTheirTitlesInGermanInTheCLocale) {
 TEST(CliBeamPictures, AnimationsHaveAFrameEveryMStepsAndOneForEachGap) {
     QTemporaryDir dir;
     const QString phase = dir.filePath("phase.gif"), along = dir.filePath("along.gif");
-    const TCliRun run = RunCli({"bunch", "--steps", "3000", "--every", "500", "--speed", "400",
-                                "--phase-space", phase.toStdString(), "--energy-along",
-                                along.toStdString(), "--delay", "10"});
+    const TCliRun run =
+        RunCli({"bunch", "--steps", "3000", "--every", "500", "--speed", "400", "--phase-space",
+                phase.toStdString(), "--energy-along", along.toStdString(), "--delay", "10"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(Tables(run.Out).at(0).size(), 7u) << "the tally rows at the same steps";
     for (const auto& [file, frames] : {std::pair{along, 6}, std::pair{phase, 9}}) {
@@ -312,17 +350,18 @@ TEST(CliBeamPictures, AnimationsHaveAFrameEveryMStepsAndOneForEachGap) {
         EXPECT_EQ(reader.size(), QSize(1200, 800));
         EXPECT_EQ(reader.nextImageDelay(), 100);
     }
-    ASSERT_EQ(RunCli({"bunch", "--steps", "3000", "--speed", "400", "--phase-space",
-                      phase.toStdString()})
-                  .Status,
-              0);
+    ASSERT_EQ(
+        RunCli({"bunch", "--steps", "3000", "--speed", "400", "--phase-space", phase.toStdString()})
+            .Status,
+        0);
     // The first frame's graphic control block: its delay in hundredths of a second.
     QFile file(phase);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const qsizetype control = bytes.indexOf(QByteArray("\x21\xF9\x04", 3));
     ASSERT_GE(control, 0);
-    EXPECT_EQ(static_cast<uint8_t>(bytes[control + 4]) + 256 * static_cast<uint8_t>(bytes[control + 5]),
+    EXPECT_EQ(static_cast<uint8_t>(bytes[control + 4]) +
+                  256 * static_cast<uint8_t>(bytes[control + 5]),
               100);
 }
 

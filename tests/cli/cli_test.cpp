@@ -2,7 +2,7 @@
 // bunch tallies, the German locale's CSV, the frames, and every kind of bad argument.
 #include "cli_support.h"
 
-#include "view/pictures.h"
+#include "view_qt/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the encoder's palette with frames of few and of many colours.
 #include "cli_support.h"
 
-#include "tools/material/gif_writer.h"
+#include "material/gif_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -38,6 +38,10 @@ struct TSheetCase {
     std::vector<std::string> Args;            // after "worksheet --out FILE"
     std::vector<TGroup> Groups;               // the pages' settings, in order
     std::vector<std::string> Present, Absent; // sentences the sheet must and must not hold
+    // What the single run of the first group does at speed 1 and at the window's speed, as
+    // single --csv names it: the sentences above are chosen for these outcomes.
+    const char* FineOutcome = "end";
+    const char* WindowOutcome = "end";
 };
 
 void PrintTo(const TSheetCase& c, std::ostream* os) {
@@ -263,17 +267,25 @@ TEST_P(CliWorksheet, AnswersAreTheFormulasPhysics) {
     const std::vector<double> formula = CommaNumbers(LineWith(answers, "Formel: f"));
     const std::vector<double> reached =
         CommaNumbers(LineWith(answers, "kinetische Energie daraus"));
-    // keV and MeV, a pair per group
     const std::vector<double> formulaEnergy = CommaNumbers(LineWith(answers, "E in keV"));
+    const std::vector<double> stated = CommaNumbers(LineWith(answers, "höchstens möglich"));
     ASSERT_EQ(best.size(), groups.size()) << answers;
     ASSERT_EQ(formula.size(), groups.size()) << answers;
-    ASSERT_EQ(reached.size(), groups.size()) << answers;
-    ASSERT_EQ(formulaEnergy.size(), 2 * groups.size()) << answers;
+    // A particle that turns back has no final energy: a dash.
+    ASSERT_EQ(reached.size(), GetParam().FineOutcome == std::string("end") ? groups.size() : 0)
+        << answers;
+    ASSERT_EQ(formulaEnergy.size(), groups.size()) << answers;
+    ASSERT_EQ(stated.size(), groups.size() + 1) << "10,011 in the label: " << answers;
     for (size_t g = 0; g < groups.size(); ++g) {
         const double limit = 10.011 * groups[g].Voltage;
         EXPECT_NEAR(best[g], formula[g], 0.02) << "group " << g + 1;
-        EXPECT_LE(reached[g], limit) << "group " << g + 1;
-        EXPECT_LE(formulaEnergy[2 * g], limit) << "group " << g + 1;
+        if (g < reached.size()) {
+            EXPECT_LE(reached[g], limit) << "group " << g + 1;
+        }
+        EXPECT_LE(formulaEnergy[g], limit) << "group " << g + 1;
+        // Rounded half up from the exact product, as by hand.
+        EXPECT_DOUBLE_EQ(stated[g + 1], std::floor(limit * 10 + 0.5 + 1e-9) / 10)
+            << "group " << g + 1;
     }
 }
 
@@ -302,6 +314,75 @@ TEST_P(CliWorksheet, PhasesAreAtTheGapCentreAndMeetTheBrakingThreshold) {
     for (size_t i = 0; i + 1 < degrees.size(); ++i)
         EXPECT_LT(degrees[i], 90) << slip;
     EXPECT_GT(degrees.back(), 90) << slip;
+}
+
+// The sentences of a case are those of its runs' outcomes; that they are the outcomes the runner
+// reports keeps the table honest when the model changes.
+TEST_P(CliWorksheet, CaseOutcomesAreTheRunnersOutcomes) {
+    const TGroup& g = GetParam().Groups.front();
+    EXPECT_EQ(SingleCsvRow(With({"--speed", "1"}, g)).at(7), GetParam().FineOutcome);
+    EXPECT_EQ(SingleCsvRow(SettingArgs(g)).at(7), GetParam().WindowOutcome);
+}
+
+// Poppler takes U+202F for a word break, so the text shows it as a space; the words' boxes
+// keep its width: a narrow no-break space is about 0.2 em, an ordinary space 0.28 em. Every
+// number of the running text stands on the line of its unit, a narrow space from it, and so do
+// the parts of "φ = 0°". The plots' captions, drawn as pictures at a smaller size, do not break.
+TEST_P(CliWorksheet, NumbersAreJoinedToTheirUnitsByANarrowSpace) {
+    const QString html = QDir(Dir.path()).filePath("words.html");
+    Tool("pdftotext", {"-bbox-layout", Written("pdf"), html});
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString layout = QString::fromUtf8(file.readAll());
+    struct TWord {
+        double Left, Top, Right, Bottom;
+        QString Text;
+    };
+    const QRegularExpression number(QStringLiteral("^\\(?\u2212?(\\d+,)?\\d+$"));
+    const QRegularExpression unit(
+        QStringLiteral("^(kV|MHz|keV|mm|µs|m/s|%|P|J|C|kg|Zusatzpunkte)[.,;:)]*$"));
+    const auto joined = [&](const QString& a, const QString& b) {
+        // In 10^6 m/s the exponent stands between the two words.
+        if (a == "10" && b.startsWith("m/s"))
+            return false;
+        return (number.match(a).hasMatch() && unit.match(b).hasMatch()) || (a == "φ" && b == "=") ||
+               (a == "=" && b.startsWith("0°"));
+    };
+    const QRegularExpression wordTag(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int pairs = 0;
+    std::vector<TWord> previousLine;
+    for (const QRegularExpressionMatch& line :
+         QRegularExpression(QStringLiteral("<line[^>]*>(.*?)</line>"),
+                            QRegularExpression::DotMatchesEverythingOption)
+             .globalMatch(layout)) {
+        std::vector<TWord> words;
+        for (const QRegularExpressionMatch& w : wordTag.globalMatch(line.captured(1)))
+            words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
+                             w.captured(3).toDouble(), w.captured(4).toDouble(),
+                             w.captured(5).replace("&amp;", "&")});
+        if (words.empty())
+            continue;
+        const double height = words.front().Bottom - words.front().Top;
+        if (height < 8) // a plot's caption
+            continue;
+        if (!previousLine.empty())
+            EXPECT_FALSE(joined(previousLine.back().Text, words.front().Text))
+                << "broken between lines: " << previousLine.back().Text.toStdString() << " | "
+                << words.front().Text.toStdString();
+        for (size_t i = 0; i + 1 < words.size(); ++i) {
+            if (!joined(words[i].Text, words[i + 1].Text))
+                continue;
+            ++pairs;
+            const double unitHeight = words[i + 1].Bottom - words[i + 1].Top;
+            EXPECT_LT((words[i + 1].Left - words[i].Right) / unitHeight, 0.21)
+                << "an ordinary space: " << words[i].Text.toStdString() << " "
+                << words[i + 1].Text.toStdString();
+        }
+        previousLine = words;
+    }
+    EXPECT_GT(pairs, 50);
 }
 
 TEST_P(CliWorksheet, TextsFitTheSetting) {
@@ -336,6 +417,9 @@ TEST_P(CliWorksheet, OdtIsAnOdfPackageWithTheSameTasks) {
     EXPECT_TRUE(text.contains("Lösungen"));
     EXPECT_TRUE(text.contains(QString::fromStdString(
         Sheet(SingleCsvRow(With({"--speed", "1"}, GetParam().Groups.front())).at(4)))));
+    EXPECT_TRUE(text.contains(QStringLiteral("φ\u202F=\u202F0°")));
+    const QRegularExpression spaced(QStringLiteral("\\d (kV|MHz|keV|mm|µs|P\\.)"));
+    EXPECT_FALSE(text.contains(spaced)) << text.toStdString();
     const std::string xml = Tool("unzip", {"-p", odt, "content.xml"});
     EXPECT_NE(xml.find("style:text-position=\"sub\""), std::string::npos) << "v with index k";
     EXPECT_NE(xml.find("style:text-position=\"super\""), std::string::npos) << "10 to the 6";
@@ -376,10 +460,57 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Berechne, welche Frequenz Deuteriumkerne und Tritiumkerne bei derselben "
                     "Spannung U brauchen.",
                     "Prüfe mit „optimale Frequenz bei 100kV“",
+                    "Nach der Wahl der Teilchenart stellt „optimale Frequenz bei 100kV“ 100 kV und "
+                    "14,15 MHz (Deuteriumkerne) bzw. 11,56 MHz (Tritiumkerne) ein.",
                     "5 % über der Resonanzfrequenz 20,00 MHz", "optimale Frequenz bei 100 kV",
                     "stimmen sie mit den gebauten Röhren überein",
-                    "Die Simulation erreicht fast 10·q·U."},
-                   {"Vergleiche deine Längen", "Die Simulation erreicht nur"}},
+                    "Die Simulation erreicht fast 10·q·U.",
+                    "Insgesamt gibt es 26 P., dazu bis zu 3",
+                    "Ein echter Beschleuniger legt seine Sollphase deshalb vor den Scheitel"},
+                   {"Vergleiche deine Längen", "Die Simulation erreicht nur", "kehrt das Teilchen",
+                    "bremsen es", "bremst es", "Im Programm bei Simulationsgeschwindigkeit 120 ",
+                    "unter der Genauigkeit der Rechnung"}},
+        // 40 kV need 20 MHz x sqrt(0,4) = 12,65 MHz: at 20 MHz the particle crawls through, ending
+        // with less than it entered with; the window's coarse steps turn it back.
+        TSheetCase{"protons_40kV_20MHz",
+                   {"--voltage", "40", "--frequency", "2000"},
+                   {{"proton", 40, 2000, 1265}},
+                   {"Die Simulation erreicht nur 8 % von 10·q·U (31,0 keV), weniger als die q·U = "
+                    "40 keV, mit denen das Teilchen in Röhre 1 eintritt",
+                    "die Spalte 4, 5, 6 und 8 bremsen es.",
+                    "Im Programm bei Simulationsgeschwindigkeit 120 kehrt das Teilchen dagegen um "
+                    "(–, 2,562 µs)",
+                    "Resonanzfrequenz bei 40 kV", "hilft nur bei U = 100 kV", "8,95 MHz",
+                    "ΣLk der gebauten Röhren in mm 2458,6", "Insgesamt gibt es 28 P."},
+                   {"optimale Frequenz bei 40 kV",
+                    "stellt „optimale Frequenz bei 100kV“ 100 kV und",
+                    "Die Simulation erreicht fast"},
+                   "end",
+                   "backwards"},
+        // 30 MHz: gap 2 and 3 brake the particle back out through the entrance; the window's run
+        // reaches the end.
+        TSheetCase{"protons_100kV_30MHz",
+                   {"--frequency", "3000"},
+                   {{"proton", 100, 3000, 2000}},
+                   {"In der Simulation kehrt das Teilchen um",
+                    "bis es nach 0,672 µs die Strecke "
+                    "durch den Eingang verlässt",
+                    "Im Programm bei Simulationsgeschwindigkeit 120 erreicht das Teilchen dagegen "
+                    "das Ende (4,2701·106 m/s nach 0,732 µs)",
+                    "Das Teilchen kehrt hier um: seine „Beschleunigungszeit“ ist die Zeit, bis es "
+                    "die Strecke durch den Eingang wieder verlässt."},
+                   {"Die Simulation erreicht", "erreicht das Ende nicht"},
+                   "backwards",
+                   "end"},
+        // 18 MHz: every gain positive, the phases far from the crest.
+        TSheetCase{"protons_100kV_18MHz",
+                   {"--frequency", "1800"},
+                   {{"proton", 100, 1800, 2000}},
+                   {"Die Simulation erreicht nur 84 % von 10·q·U (835,9 keV)",
+                    "trotzdem beschleunigt jeder der neun Spalte"},
+                   {"bremsen es", "bremst es", "manche Spalte",
+                    "Im Programm bei "
+                    "Simulationsgeschwindigkeit 120 "}},
         // 2000 x sqrt(0,8) x sqrt(1,67262158 / 3,34358348) = 1265: 13 MHz is off resonance.
         TSheetCase{"deuteron_off_resonance",
                    {"--species", "deuteron", "--voltage", "80", "--frequency", "1300"},
@@ -388,20 +519,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "brauchen.",
                     "stelle U = 80 kV und deine Frequenz ein",
                     "Vergleiche deine Längen mit den gebauten Röhren",
-                    "5 % über der Resonanzfrequenz 12,65 MHz", "optimale Frequenz bei 80 kV",
+                    "5 % über der Resonanzfrequenz 12,65 MHz", "Resonanzfrequenz bei 80 kV",
                     "Sie liegen um 2,7 % unter den gebauten Röhren",
-                    "Die Simulation erreicht nur 38 % von 10·q·U"},
+                    "Die Simulation erreicht nur 38 % von 10·q·U (307,9 keV)",
+                    "die Spalte 7, 8 und 9 bremsen es.", "hilft nur bei U = 100 kV", "17,89 MHz"},
                    {"Deuteriumkerne und Tritiumkerne", "Prüfe mit „optimale Frequenz",
-                    "erreicht fast 10·q·U", "stimmen sie mit den gebauten Röhren überein"}},
-        // Four groups: 50, 85, 115 and 150 kV, each at 20 MHz x sqrt(U / 100 kV).
-        TSheetCase{"four_groups",
-                   {"--groups", "4"},
+                    "erreicht fast 10·q·U", "stimmen sie mit den gebauten Röhren überein",
+                    "optimale Frequenz bei 80 kV"}},
+        // Six groups: 50 to 150 kV in steps of 20, each at 20 MHz x sqrt(U / 100 kV). Group 6's
+        // limit is 150 x 10,011 = 1501,65, rounded up; its relativity 3/4 beta^2 = 0,24 %.
+        TSheetCase{"six_groups",
+                   {"--groups", "6"},
                    {{"proton", 50, 1414, 1414},
-                    {"proton", 85, 1844, 1844},
-                    {"proton", 115, 2145, 2145},
+                    {"proton", 70, 1673, 1673},
+                    {"proton", 90, 1897, 1897},
+                    {"proton", 110, 2098, 2098},
+                    {"proton", 130, 2280, 2280},
                     {"proton", 150, 2449, 2449}},
-                   {"Gruppe 4", "optimale Frequenz bei 115 kV", "optimale Frequenz bei 150 kV"},
-                   {"Vergleiche deine Längen"}}),
+                   {"Gruppe 6", "Resonanzfrequenz bei 110 kV", "Resonanzfrequenz bei 150 kV",
+                    "1501,7", "0,24; 3,6", "hilft nur bei U = 100 kV",
+                    "Die Simulation erreicht fast 10·q·U."},
+                   {"Vergleiche deine Längen", "1501,6", "optimale Frequenz bei 150 kV",
+                    "Gruppe 1: Die Simulation"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The scans take the time, so their runs are what the progress counts: one scan from 85 % to

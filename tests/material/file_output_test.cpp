@@ -1,6 +1,6 @@
 // The one writer of files: what it leaves where it succeeds, and the reason it gives, with nothing
 // left, where it cannot write.
-#include "tools/material/file_output.h"
+#include "material/file_output.h"
 
 #include <gtest/gtest.h>
 

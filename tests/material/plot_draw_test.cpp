@@ -1,16 +1,19 @@
 // The plots drawn onto a painter, as a worksheet page draws them: the same picture as the file,
 // scaled into the area it is given and nothing outside it; the numbers of the shared look; the
-// phase space's two kinds of passage.
-#include "tools/material/beam_plots.h"
-#include "tools/material/drawing_application.h"
-#include "tools/material/plot_look.h"
-#include "tools/material/plots.h"
+// phase space's two kinds of passage; the note on energies above the gaps' limit.
+#include "material/beam_plots.h"
+#include "material/drawing_application.h"
+#include "material/plot_look.h"
+#include "material/plots.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -114,6 +117,60 @@ TEST(PhaseSpacePlot, TurnedBackPassagesAreDrawnApart) {
     EXPECT_EQ(blue[1], 0);
     EXPECT_GT(red[1], 5);
     EXPECT_EQ(red[0], 0);
+}
+
+// The texts of an SVG the plot wrote, empty when it is not well-formed.
+QStringList SvgTexts(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(file.readAll());
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace())
+            texts << xml.text().toString().trimmed();
+    return xml.hasError() ? QStringList() : texts;
+}
+
+// The note under the title appears exactly when an energy lies above what the pre-acceleration
+// and the gaps up to the picture's can give at 100 kV: 1001,1 keV after gap 9 (100 x 10,011),
+// 200,2 keV after gap 1 (100 x 2,002).
+TEST(BeamPlotLimitNote, AppearsExactlyAboveTheGapsLimit) {
+    const struct {
+        const char* Name;
+        int Gap; // 0: the spectrum
+        double HighestKeV;
+        bool Note;
+    } cases[] = {
+        {"spectrum above", 0, 1001.2, true}, {"spectrum below", 0, 1001.0, false},
+        {"gap 1 above", 1, 200.3, true},     {"gap 1 below", 1, 200.1, false},
+        {"gap 9 above", 9, 1001.2, true},    {"gap 9 at gap 1's limit", 9, 200.3, false},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = folder.filePath(QString(c.Name).replace(' ', '_') + ".svg");
+        if (c.Gap == 0) {
+            TSpectrumPlot plot;
+            const std::vector<double> energies = {c.HighestKeV - 3, c.HighestKeV - 1, c.HighestKeV};
+            plot.Spectrum = EnergySpectrum(energies);
+            plot.Stats.ReachedEnd = plot.Stats.Injected = 3;
+            ASSERT_TRUE(WriteSpectrumPlot(file.toStdString(), plot));
+        } else {
+            TPhaseSpace space;
+            space.Gap = c.Gap;
+            space.Points = {{c.Gap, 0, c.HighestKeV - 2, false, 0},
+                            {c.Gap, 5, c.HighestKeV, false, 0}};
+            ASSERT_TRUE(WritePhaseSpacePlot(file.toStdString(), space));
+        }
+        const QStringList texts = SvgTexts(file);
+        ASSERT_FALSE(texts.isEmpty());
+        const QStringList notes = texts.filter(QRegularExpression("^Energien bis "));
+        EXPECT_EQ(notes.size(), c.Note ? 1 : 0) << texts.join(" | ").toStdString();
+        if (c.Note)
+            EXPECT_TRUE(notes.front().contains(c.Gap == 1 ? "200,2 keV" : "1 001,1 keV"))
+                << notes.front().toStdString();
+    }
 }
 
 } // namespace

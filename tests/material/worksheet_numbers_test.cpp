@@ -2,8 +2,8 @@
 // with a calculator from q = 1,6021764e-19 C, the masses the model computes with and the sheet's
 // formulas: v1 = sqrt(2 q U / m), v_k = sqrt(k) v1, L_k = v_k / (2 f), E = 10 q U and
 // f = 20 MHz sqrt(U / 100 kV) sqrt(m_p / m).
-#include "tools/material/worksheet.h"
-#include "tools/material/worksheet_numbers.h"
+#include "material/worksheet.h"
+#include "material/worksheet_numbers.h"
 
 #include "model/start_up.h"
 #include "model/texts.h"
@@ -28,7 +28,12 @@ struct TFormulaCase {
     const char* L4;
     const char* L9;
     const char* EnergyKeV;
-    Species Lighter, Heavier; ///< the other two species
+    const char* LimitKeV;            ///< 10,011 x U, rounded half up
+    const char* BuiltTotal;          ///< mm: 109,424 mm x (sqrt 1 + ... + sqrt 10)
+    const char* RelativisticSpeed;   ///< v10 = c sqrt(1 - 1 / gamma^2), gamma = 1 + E / (m c^2)
+    const char* RelativisticPercent; ///< 3/4 beta^2 of the formula's v10
+    const char* RelativisticKeV;     ///< m c^2 (1 / sqrt(1 - beta^2) - 1) - E at that v10
+    Species Lighter, Heavier;        ///< the other two species
     const char* LighterMHz;
     const char* HeavierMHz;
 };
@@ -59,6 +64,11 @@ TEST_P(WorksheetFormulas, AreTheHandWorkedValues) {
     EXPECT_EQ(n.FormulaLength[4], c.L4);
     EXPECT_EQ(n.FormulaLength[9], c.L9);
     EXPECT_EQ(n.FormulaEnergyKeV, c.EnergyKeV);
+    EXPECT_EQ(n.LimitEnergyKeV, c.LimitKeV);
+    EXPECT_EQ(n.BuiltTotalLength, c.BuiltTotal);
+    EXPECT_EQ(n.RelativisticSpeed, c.RelativisticSpeed);
+    EXPECT_EQ(n.RelativisticPercent, c.RelativisticPercent);
+    EXPECT_EQ(n.RelativisticKeV, c.RelativisticKeV);
     EXPECT_EQ(n.Others[0].Which, c.Lighter);
     EXPECT_EQ(n.Others[0].FormulaMHz, c.LighterMHz);
     EXPECT_EQ(n.Others[1].Which, c.Heavier);
@@ -68,6 +78,8 @@ TEST_P(WorksheetFormulas, AreTheHandWorkedValues) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, WorksheetFormulas,
     testing::Values(
+        // With c = 299 792 458 m/s: gamma = 1,0010657, v10 = 13,83007e6 m/s against 13,84112;
+        // beta = 0,046170, 3/4 beta^2 = 0,160 %, 1,60 keV.
         // v1 = sqrt(2 x 1,6021764e-19 C x 100 kV / 1,67262158e-27 kg) = 4,37695e6 m/s; f = 20 MHz;
         // 20 MHz x sqrt(1,67262158 / 3,34358348) = 14,146 MHz, / 5,0073563: 11,559 MHz.
         TFormulaCase{"protons_100kV_20MHz",
@@ -79,12 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "218,847",
                      "328,271",
                      "1000,0",
+                     "1001,1",
+                     "2458,6",
+                     "13,8301",
+                     "0,16",
+                     "1,6",
                      Species::Deuteron,
                      Species::Triton,
                      "14,146",
                      "11,559"},
-        // v1 = sqrt(2 x 1,6021764e-19 C x 80 kV / 3,34358348e-27 kg) = 2,76891e6 m/s; f = 13 MHz;
-        // 20 MHz x sqrt(0,8) = 17,889 MHz, x sqrt(1,67262158 / 5,0073563) = 10,339 MHz.
+        // 80 x 10,011 = 800,88; v10 = 8,75327e6 m/s against 8,75607; 3/4 beta^2 = 0,064 %, 0,51
+        // keV. v1 = sqrt(2 x 1,6021764e-19 C x 80 kV / 3,34358348e-27 kg) = 2,76891e6 m/s; f = 13
+        // MHz; 20 MHz x sqrt(0,8) = 17,889 MHz, x sqrt(1,67262158 / 5,0073563) = 10,339 MHz.
         TFormulaCase{"deuterons_80kV_13MHz",
                      {Species::Deuteron, 80, 1300},
                      "2,7689",
@@ -94,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "212,993",
                      "319,490",
                      "800,0",
+                     "800,9",
+                     "2458,6",
+                     "8,7533",
+                     "0,06",
+                     "0,5",
                      Species::Proton,
                      Species::Triton,
                      "17,889",

@@ -1,12 +1,15 @@
 // Shared pieces of the display tests.
 #include "display_test_support.h"
 
+#include "view_qt/display_pictures.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
 namespace velantor::test {
 
 void TDisplayTest::SetUp() {
+    InstallQtDisplayPictures();
     AttachDisplay(nullptr, nullptr);
     CreateViewBuffer();
 }

@@ -1,9 +1,10 @@
 // Shared pieces of the display tests: a fresh display and pixel comparisons.
 #pragma once
 
+#include "view_qt/images.h"
+#include "view_qt/pictures.h"
 #include "view/accelerator_view.h"
 #include "view/display.h"
-#include "view/pictures.h"
 #include "view/voltage_trace.h"
 
 #include <QImage>
@@ -13,7 +14,7 @@
 
 namespace velantor::test {
 
-/// A fresh ViewBuffer and trace, drawn on no widget.
+/// A fresh ViewBuffer and trace on the Qt programs' pictures and label cells, drawn on no widget.
 class TDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override;

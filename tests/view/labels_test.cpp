@@ -9,7 +9,7 @@ using TLabelsTest = TDisplayTest;
 // Everything the labels changed lies in the band from row 13 to above the tubes' top at row 39,
 // and inside the label cells.
 void ExpectOnlyTheLabelBandChanged() {
-    for (const QPoint& p : Differences(AcceleratorPicture(), ViewBuffer)) {
+    for (const QPoint& p : Differences(AcceleratorPicture(), ToImage(ViewBuffer))) {
         ASSERT_GE(p.y(), 13) << p.x();
         ASSERT_LT(p.y(), 39) << p.x();
         bool inCell = false;
@@ -21,29 +21,30 @@ void ExpectOnlyTheLabelBandChanged() {
 
 TEST_F(TLabelsTest, PlusOnTheOddTubesForAPositiveSign) {
     ShowPolarity(1);
-    ExpectLabels(ViewBuffer, 1);
+    ExpectLabels(ToImage(ViewBuffer), 1);
     ExpectOnlyTheLabelBandChanged();
 }
 
 TEST_F(TLabelsTest, ANegativeSignCoversThePreviousLabels) {
     ShowPolarity(1);
     ShowPolarity(-1);
-    ExpectLabels(ViewBuffer, -1);
+    ExpectLabels(ToImage(ViewBuffer), -1);
     ExpectOnlyTheLabelBandChanged();
     ShowPolarity(1);
-    ExpectLabels(ViewBuffer, 1);
+    ExpectLabels(ToImage(ViewBuffer), 1);
 }
 
 TEST_F(TLabelsTest, CellsAreOpaqueAndEndAboveTheTubes) {
-    ViewBuffer.fill(Qt::black);
+    std::fill(ViewBuffer.Words.begin(), ViewBuffer.Words.end(), Rgb(0, 0, 0));
     ShowPolarity(1);
+    const QImage view = ToImage(ViewBuffer);
     for (int tube = 1; tube <= 10; ++tube) {
         SCOPED_TRACE(testing::Message() << "tube " << tube);
         QRect cell;
-        for (int y = 0; y < ViewBuffer.height(); ++y)
+        for (int y = 0; y < view.height(); ++y)
             for (int x = kLabelColumns[tube - 1] - 10;
                  x < kLabelColumns[tube - 1] + kLabelCellWidth; ++x)
-                if (ViewBuffer.pixel(x, y) != qRgb(0, 0, 0))
+                if (view.pixel(x, y) != qRgb(0, 0, 0))
                     cell |= QRect(x, y, 1, 1);
         EXPECT_EQ(cell.topLeft(), QPoint(kLabelColumns[tube - 1], 13));
         EXPECT_LT(cell.bottom(), 39);
@@ -51,17 +52,17 @@ TEST_F(TLabelsTest, CellsAreOpaqueAndEndAboveTheTubes) {
         // The cell is filled wholly: every pixel of it is background or glyph.
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x)
-                ASSERT_NE(ViewBuffer.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
+                ASSERT_NE(view.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
     }
 }
 
 TEST_F(TLabelsTest, SignZeroDrawsNothing) {
     ShowPolarity(0);
-    EXPECT_EQ(ViewBuffer, AcceleratorPicture());
+    EXPECT_EQ(ToImage(ViewBuffer), AcceleratorPicture());
     ShowPolarity(-1);
-    const QImage labelled = ViewBuffer.copy();
+    const QImage labelled = ToImage(ViewBuffer);
     ShowPolarity(0);
-    EXPECT_EQ(ViewBuffer, labelled);
+    EXPECT_EQ(ToImage(ViewBuffer), labelled);
 }
 
 } // namespace

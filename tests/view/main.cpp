@@ -1,4 +1,5 @@
-// Test entry point: the display needs a QGuiApplication, offscreen unless a platform is chosen.
+// Test entry point: the label cells are drawn in Qt's font, which needs a QGuiApplication,
+// offscreen unless a platform is chosen.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 

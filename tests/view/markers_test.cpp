@@ -35,20 +35,20 @@ const TMarkerCase kMarkerCases[] = {
 };
 
 TEST_F(TMarkersTest, InvertExactlyTheClippedBlockAndRestoreIt) {
-    const QImage picture = ViewBuffer.copy();
+    const QImage picture = ToImage(ViewBuffer);
     for (const TMarkerCase& c : kMarkerCases) {
         SCOPED_TRACE(c.Name);
         DrawParticleMarker(c.Px, c.Py, c.Width);
-        const std::vector<QPoint> changed = Differences(picture, ViewBuffer);
+        const std::vector<QPoint> changed = Differences(picture, ToImage(ViewBuffer));
         std::vector<QPoint> expected;
         for (int y = c.Inverted.top(); y <= c.Inverted.bottom(); ++y)
             for (int x = c.Inverted.left(); x <= c.Inverted.right(); ++x)
                 expected.emplace_back(x, y);
         EXPECT_EQ(changed, expected);
         for (const QPoint& p : changed)
-            EXPECT_EQ(ViewBuffer.pixel(p), Inverted(picture.pixel(p)));
+            EXPECT_EQ(ToImage(ViewBuffer).pixel(p), Inverted(picture.pixel(p)));
         DrawParticleMarker(c.Px, c.Py, c.Width);
-        EXPECT_EQ(ViewBuffer, picture);
+        EXPECT_EQ(ToImage(ViewBuffer), picture);
     }
 }
 
@@ -56,16 +56,16 @@ TEST_F(TMarkersTest, ShowAsTheSchematicsColoursInverted) {
     DrawParticleMarker(40, 20, 1);  // background
     DrawParticleMarker(300, 66, 1); // inside tube 4
     DrawParticleMarker(300, 39, 1); // tube 4's top outline
-    EXPECT_EQ(ViewBuffer.pixel(40, 20), qRgb(9, 9, 9));
-    EXPECT_EQ(ViewBuffer.pixel(300, 66), qRgb(32, 32, 32));
-    EXPECT_EQ(ViewBuffer.pixel(300, 39), qRgb(255, 255, 255));
+    EXPECT_EQ(ToImage(ViewBuffer).pixel(40, 20), qRgb(9, 9, 9));
+    EXPECT_EQ(ToImage(ViewBuffer).pixel(300, 66), qRgb(32, 32, 32));
+    EXPECT_EQ(ToImage(ViewBuffer).pixel(300, 39), qRgb(255, 255, 255));
 }
 
 TEST_F(TMarkersTest, ResetViewBufferRemovesMarkersAndLabels) {
     DrawParticleMarker(500, 66, 3);
     ShowPolarity(1);
     ResetViewBuffer();
-    EXPECT_EQ(ViewBuffer, AcceleratorPicture());
+    EXPECT_EQ(ToImage(ViewBuffer), AcceleratorPicture());
 }
 
 } // namespace

@@ -37,12 +37,12 @@ const TPointCase kPointCases[] = {
 };
 
 TEST_F(TTraceTest, PointsLandOnTheirRowOrNowhere) {
-    const QImage repainted = ShownTrace();
+    const QImage repainted = ToImage(ShownTrace());
     for (const TPointCase& c : kPointCases) {
         SCOPED_TRACE(c.Name);
         RestartSweep();
         PlotTracePoint(c.Tx, c.Value);
-        const QImage shown = ShownTrace();
+        const QImage shown = ToImage(ShownTrace());
         const std::vector<QPoint> changed = Differences(repainted, shown);
         if (c.Drawn) {
             EXPECT_EQ(changed, std::vector<QPoint>{*c.Drawn});
@@ -60,7 +60,7 @@ std::pair<int, int> SweepRows(long double amplitude) {
         PlotTracePoint(
             tx, static_cast<double>(std::cos(6.283185307179586476925286766559L * (tx - 8) / 125) *
                                     amplitude));
-    const QImage shown = ShownTrace();
+    const QImage shown = ToImage(ShownTrace());
     int top = 110;
     int bottom = -1;
     for (int y = 0; y < shown.height(); ++y)
@@ -79,10 +79,10 @@ TEST_F(TTraceTest, SweepRowsOfBothAmplitudeChoices) {
 }
 
 TEST_F(TTraceTest, GapMarkerReplacesRowsFourToHundredFive) {
-    const QImage repainted = ShownTrace();
+    const QImage repainted = ToImage(ShownTrace());
     PlotTracePoint(300, 1000);
     DrawGapMarker(300);
-    const QImage shown = ShownTrace();
+    const QImage shown = ToImage(ShownTrace());
     std::vector<QPoint> expected;
     for (int y = 4; y <= 105; ++y)
         expected.emplace_back(300, y);
@@ -92,16 +92,16 @@ TEST_F(TTraceTest, GapMarkerReplacesRowsFourToHundredFive) {
 }
 
 TEST_F(TTraceTest, GapMarkersOutsideTheAreaDrawNothing) {
-    const QImage repainted = ShownTrace();
+    const QImage repainted = ToImage(ShownTrace());
     DrawGapMarker(-1);
     DrawGapMarker(1000);
-    EXPECT_EQ(ShownTrace(), repainted);
+    EXPECT_EQ(ToImage(ShownTrace()), repainted);
 }
 
 TEST_F(TTraceTest, RepaintShowsBackgroundWindowColourAndFrame) {
     PlotTracePoint(500, 0);
     RestartSweep();
-    const QImage shown = ShownTrace();
+    const QImage shown = ToImage(ShownTrace());
     const QImage background = TraceBackgroundPicture();
     ASSERT_EQ(shown.size(), QSize(1001, 110));
     for (int y = 0; y < 110; ++y)
@@ -117,23 +117,23 @@ TEST_F(TTraceTest, RepaintShowsBackgroundWindowColourAndFrame) {
 TEST_F(TTraceTest, PointsCoverTheFrameUntilTheNextRepaint) {
     PlotTracePoint(500, 1375);
     PlotTracePoint(501, -1350);
-    EXPECT_EQ(ShownTrace().pixel(500, 0), kYellow);
-    EXPECT_EQ(ShownTrace().pixel(501, 109), kYellow);
+    EXPECT_EQ(ToImage(ShownTrace()).pixel(500, 0), kYellow);
+    EXPECT_EQ(ToImage(ShownTrace()).pixel(501, 109), kYellow);
     RestartSweep();
-    EXPECT_EQ(ShownTrace().pixel(500, 0), kWhite);
-    EXPECT_EQ(ShownTrace().pixel(501, 109), kWhite);
+    EXPECT_EQ(ToImage(ShownTrace()).pixel(500, 0), kWhite);
+    EXPECT_EQ(ToImage(ShownTrace()).pixel(501, 109), kWhite);
 }
 
 TEST_F(TTraceTest, ResetViewCleansBothAreas) {
-    const QImage cleanTrace = ShownTrace();
+    const QImage cleanTrace = ToImage(ShownTrace());
     ShowPolarity(1);
     DrawParticleMarker(500, 66, 3);
     BlitView();
     PlotTracePoint(500, 0);
     ResetView();
-    EXPECT_EQ(ViewBuffer, AcceleratorPicture());
-    EXPECT_EQ(ShownView(), AcceleratorPicture());
-    EXPECT_EQ(ShownTrace(), cleanTrace);
+    EXPECT_EQ(ToImage(ViewBuffer), AcceleratorPicture());
+    EXPECT_EQ(ToImage(ShownView()), AcceleratorPicture());
+    EXPECT_EQ(ToImage(ShownTrace()), cleanTrace);
 }
 
 } // namespace

@@ -1,24 +1,25 @@
 // The desktop window given the events the page recorded, each at the point where the page
 // handled it: between runs, or inside the run's event pump call of the same number. Prints the
-// window's hook stream digest as the page reports its own, "HASH CALLS".
+// window's hook stream digest as the page reports its own, "HASH CALLS", then what the window
+// announced, one a line.
 //
 // Usage: web_desktop_stream SEED EVENTS_FILE, the file as velantor_recorded_events writes it.
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
-#include "app/form1.h"
+#include "desktop/form1.h"
 #include "model/particles.h"
 #include "model/run_state.h"
-#include "web/shell/page.h"
 #include "web/shell/stream_digest.h"
+#include "window/controls.h"
 
 using namespace velantor;
-using web::TControl;
 
 namespace {
 
@@ -33,22 +34,32 @@ std::vector<TRecordedEvent> Events;
 size_t Next = 0;
 void (*WindowPump)() = nullptr;
 
+// What the user's press, choice or drag does to the real control.
 void Perform(const TRecordedEvent& e) {
-    TForm1& f = *Form1;
-    QPushButton* const buttons[] = {f.Button1, f.Button2,  f.Button3, f.Button4,
-                                    f.Button5, f.Button6,  f.Button7, f.Button8,
-                                    f.Button9, f.Button10, f.Button11};
-    QScrollBar* const bars[] = {f.ScrollBar1, f.ScrollBar2, f.ScrollBar3};
-    QRadioButton* const radios[] = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4,
-                                    f.RadioButton5};
-    const int c = static_cast<int>(e.Control);
-    if (e.Control >= TControl::Button1 && e.Control <= TControl::Button11)
-        buttons[c - static_cast<int>(TControl::Button1)]->click();
-    else if (e.Control >= TControl::ScrollBar1 && e.Control <= TControl::ScrollBar3)
-        bars[c - static_cast<int>(TControl::ScrollBar1)]->setValue(e.Position);
-    else if (e.Control >= TControl::RadioButton1 && e.Control <= TControl::RadioButton5)
-        radios[c - static_cast<int>(TControl::RadioButton1)]->click();
+    QWidget* control = Form1->Control(e.Control);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->click();
+    else if (auto* bar = qobject_cast<QScrollBar*>(control))
+        bar->setValue(e.Position);
 }
+
+// What the window announces: the text of its live line each time it is shown.
+class TAnnouncements : public QObject {
+public:
+    std::string Said;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(watched);
+            // The line is shown once empty, when it is made.
+            if (accessible && accessible->role() == QAccessible::Notification &&
+                !accessible->text(QAccessible::Name).isEmpty())
+                Said += accessible->text(QAccessible::Name).toStdString() + '\n';
+        }
+        return false;
+    }
+};
 
 // Inside pump call k: the window's own pump, then every event the page handled in its call k.
 void ReplayingPump() {
@@ -75,6 +86,8 @@ int main(int argc, char** argv) {
         Events.push_back(e);
     }
     QApplication application(argc, argv);
+    TAnnouncements announcements;
+    application.installEventFilter(&announcements);
     TForm1 form;
     form.show();
     SeedRandom(static_cast<uint32_t>(std::stoul(argv[1])));
@@ -96,5 +109,6 @@ int main(int argc, char** argv) {
     const TStreamDigest d = RecordedStream();
     std::printf("%016llx %lld\n", static_cast<unsigned long long>(d.Hash),
                 static_cast<long long>(d.Calls));
+    std::printf("%s", announcements.Said.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 // velantor-bench: first the windowed run loop against the bare loop on real widgets, then how fast
 // the model steps with the display hooks left empty, for one particle at the design point and for
 // a bunch stream held at the table's cap of about 2000 particles.
+#include "view_qt/offscreen_platform.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"
@@ -10,7 +11,6 @@
 #include "model/start_up.h"
 #include "scan_throughput.h"
 #include "stream_at_cap.h"
-#include "view/offscreen_platform.h"
 #include "window_loop.h"
 
 #include <QApplication>

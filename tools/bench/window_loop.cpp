@@ -3,7 +3,9 @@
 // does nothing but show a full picture per repaint.
 #include "window_loop.h"
 
-#include "app/display_areas.h"
+#include "desktop/display_areas.h"
+#include "view_qt/display_pictures.h"
+#include "view_qt/pictures.h"
 #include "model/bunch_run.h"
 #include "model/line.h"
 #include "model/particles.h"
@@ -14,7 +16,6 @@
 #include "stream_at_cap.h"
 #include "view/accelerator_view.h"
 #include "view/display.h"
-#include "view/pictures.h"
 #include "view/voltage_trace.h"
 
 #include <QCoreApplication>
@@ -192,6 +193,7 @@ void PrintRow(const std::string& name, double stepsPerSecond, double bare, doubl
 
 void MeasureWindowLoop() {
     TBenchWindow window;
+    InstallQtDisplayPictures();
     CreateViewBuffer();
     window.Window.show();
     if (!QTest::qWaitForWindowExposed(&window.Window)) {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/form1.h"
-#include "view/offscreen_platform.h"
+#include "desktop/form1.h"
+#include "view_qt/offscreen_platform.h"
 
 int main(int argc, char** argv) {
     velantor::ChooseOffscreenWithoutDisplay();

@@ -1,4 +1,4 @@
-// The controls by their number in the C++ shell's TControl (shell/page.h), in the same order.
+// The controls by their number in the window's TControl (window/controls.h), in the same order.
 export const Controls = [
   "",
   "Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9",
@@ -7,6 +7,7 @@ export const Controls = [
   "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5",
   "Edit1", "Edit2", "Edit3", "Edit4",
   "Panel2", "Panel5", "Panel6",
+  "Panel1", "Panel3", "Panel4", "PaintBox1", "PaintBox2", "ScrollBox1", "Image2",
 ] as const;
 
 export type ControlName = (typeof Controls)[number];

@@ -38,16 +38,6 @@ function DecimalSeparator(): string {
   return parts.find((part) => part.type === "decimal")?.value ?? ".";
 }
 
-// While a panel is shown, what it covers takes no focus and no input.
-function CoverControls(): void {
-  const info = !byId("Panel5").hidden;
-  for (const child of Array.from(byId("Form1").children) as HTMLElement[])
-    if (child.id !== "Panel5" && child.id !== "Announcer")
-      child.inert = info;
-  if (!info)
-    byId("Panel2").inert = !byId("Panel6").hidden;
-}
-
 function ShowImage(context: CanvasRenderingContext2D, pointer: number, width: number,
                    height: number): void {
   const pixels = new Uint8ClampedArray(module.HEAPU8.buffer as ArrayBuffer, pointer, width * height * 4);
@@ -65,15 +55,26 @@ function PageInterface() {
     },
     showControl(control: number, visible: boolean) {
       ControlElement(control).hidden = !visible;
-      CoverControls();
     },
-    showPosition(control: number, position: number, valueText: string) {
+    // What a shown panel covers takes no focus and no input.
+    setCovered(control: number, covered: boolean) {
+      ControlElement(control).inert = covered;
+    },
+    showRange(control: number, minimum: number, maximum: number, start: number, largeStep: number) {
       const bar = ControlElement(control) as HTMLInputElement;
-      bar.value = String(position);
-      bar.setAttribute("aria-valuetext", valueText);
+      Object.assign(bar, { min: String(minimum), max: String(maximum), value: String(start) });
+      bar.dataset.largeStep = String(largeStep);
     },
-    announceResult(text: string) {
-      byId("Button5").setAttribute("aria-description", text);
+    showPosition(control: number, position: number) {
+      (ControlElement(control) as HTMLInputElement).value = String(position);
+    },
+    showValueText(control: number, text: string) {
+      ControlElement(control).setAttribute("aria-valuetext", text);
+    },
+    describe(control: number, text: string) {
+      ControlElement(control).setAttribute("aria-description", text);
+    },
+    announce(text: string) {
       byId("Announcer").textContent = text;
     },
     focus: (control: number) => ControlElement(control).focus(),
@@ -145,8 +146,7 @@ async function WasmBinary(): Promise<ArrayBuffer> {
 function ConnectControls(): void {
   for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button")))
     button.addEventListener("click", () => Post(button.id as ControlName));
-  const largeSteps: Record<string, number> = { ScrollBar1: 10, ScrollBar2: 1, ScrollBar3: 10 };
-  for (const [id, large] of Object.entries(largeSteps)) {
+  for (const id of ["ScrollBar1", "ScrollBar2", "ScrollBar3"]) {
     const bar = byId<HTMLInputElement>(id);
     bar.addEventListener("input", () => Post(id as ControlName, Number(bar.value)));
     // A page step is the bar's large step, as on the desktop, not a tenth of its range.
@@ -154,6 +154,7 @@ function ConnectControls(): void {
       if (event.key !== "PageUp" && event.key !== "PageDown")
         return;
       event.preventDefault();
+      const large = Number(bar.dataset.largeStep);
       bar.value = String(Number(bar.value) + (event.key === "PageUp" ? large : -large));
       Post(id as ControlName, Number(bar.value));
     });
@@ -185,9 +186,10 @@ async function Start(): Promise<void> {
   module.ccall("velantor_form_create", null, ["string"], [DecimalSeparator()]);
   ReaderText("InfoPageText", module.ccall("velantor_info_page_text", "string", [], []));
   ReaderText("ConstantsText", module.ccall("velantor_constants_text", "string", [], []));
+  // Tab goes in the window's order, panel by panel, not in the order of the markup.
+  const order = module.ccall("velantor_tab_order", "string", [], []).split(" ");
+  order.forEach((name: string, index: number) => { byId(name).tabIndex = index + 1; });
   ConnectControls();
-  CoverControls();
-  byId("Button1").focus(); // the info panel covers the window at start: its button has the focus
   document.documentElement.dataset.ready = "";
 }
 

@@ -1,26 +1,25 @@
-// The page's display: ViewBuffer, the trace as the window shows it, and the pictures they are
-// drawn on, all as RGBA pixels in the module's memory; shown once a frame.
+// The page's hand-over of the display: the pictures and label cells the page draws with its
+// canvas come in as RGBA, and the areas that changed go out to its canvas once a frame.
 #pragma once
 
 #include <cstdint>
 
-#include "model/run_state.h"
+#include "view/display.h"
 
 namespace velantor::web {
 
-inline constexpr int kViewWidth = 1000;
-inline constexpr int kViewHeight = 280;
-inline constexpr int kTraceAreaWidth = 1001; ///< the frame is one column wider than the trace
-inline constexpr int kTraceHeight = 110;
+inline constexpr int kSchematicWidth = 1000;
+inline constexpr int kSchematicHeight = 280;
 inline constexpr int kTraceBackgroundWidth = 999;
+inline constexpr int kTraceBackgroundHeight = 110;
 
-/// The pictures, filled by the page before the start: the schematic (1000 x 280) and the trace
-/// background (999 x 110).
-extern uint32_t SchematicPixels[kViewWidth * kViewHeight];
-extern uint32_t TraceBackgroundPixels[kTraceBackgroundWidth * kTraceHeight];
+/// The pictures as the page's canvas reads them, RGBA bytes, filled by the page before the
+/// start: the schematic and the trace background.
+extern uint32_t SchematicPixels[kSchematicWidth * kSchematicHeight];
+extern uint32_t TraceBackgroundPixels[kTraceBackgroundWidth * kTraceBackgroundHeight];
 
 /// A polarity label's cell as the page's font draws it: "+ " in red or "-- " in blue on the
-/// labels' background, at most 64 x 40 pixels.
+/// labels' background, at most 64 x 40 pixels, RGBA bytes.
 struct TLabelCell {
     int32_t Width = 0;
     int32_t Height = 0;
@@ -29,23 +28,11 @@ struct TLabelCell {
 extern TLabelCell PlusCell;
 extern TLabelCell MinusCell;
 
-/// After the pictures: ViewBuffer from the schematic, the trace area as a repaint shows it.
-void CreateViewBuffer();
-
-void ShowPolarity(int32_t sign);
-void DrawParticleMarker(int32_t px, int32_t py, int width);
-void ResetViewBuffer();
-void BlitView();
-void RefreshView();
-void PlotTracePoint(int32_t tx, double value);
-void DrawGapMarker(int32_t tx);
-void RestartSweep();
-void ResetView();
+/// Once the page has filled the pictures and the cells: hands them to the display and shows the
+/// display's two areas on the page. Comes before CreateViewBuffer.
+void AttachPageDisplay();
 /// What the window does when the info panel uncovers the areas: it repaints both.
 void RepaintAreas();
-
-void InstallDisplayHooks(TRunHooks& hooks);
-
 /// Hands the areas that changed since the last frame to the page.
 void ShowChangedAreas();
 

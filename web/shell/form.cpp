@@ -1,54 +1,36 @@
-// The page's window: the state of its controls, the handlers of the desktop window for each of
-// them, the event pump that gives way to the browser once a frame, and what the page calls.
+// The page's shell on the C++ side: the window's behaviour (window/) shown through the page, the
+// event pump that gives way to the browser once a frame, and what the page calls.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
-#include "app/reader_texts.h"
-#include "model/bunch_run.h"
 #include "model/bunch_tally.h"
 #include "model/particles.h"
 #include "model/run_state.h"
-#include "model/single_run.h"
-#include "model/species.h"
-#include "model/start_up.h"
 #include "model/texts.h"
+#include "view/accelerator_view.h"
 #include "web/shell/display.h"
 #include "web/shell/page.h"
 #include "web/shell/stream_digest.h"
+#include "window/reader_texts.h"
+#include "window/window.h"
 
 namespace velantor::web {
 namespace {
 
-struct TScrollBar {
-    TControl Control;
-    int32_t Minimum, Maximum, Position;
-    void (*Change)();
-};
-
-void ScrollBar1Change();
-void ScrollBar2Change();
-void ScrollBar3Change();
-
-TScrollBar ScrollBar1{TControl::ScrollBar1, 10, 200, 100, ScrollBar1Change};    // voltage
-TScrollBar ScrollBar2{TControl::ScrollBar2, 1, 400, 120, ScrollBar2Change};     // speed
-TScrollBar ScrollBar3{TControl::ScrollBar3, 500, 4000, 2000, ScrollBar3Change}; // frequency
-
-// The checked radio button of each group.
-TControl TraceChoice = TControl::RadioButton1;
-TControl SpeciesChoice = TControl::RadioButton3;
-
-bool Panel5Visible = true;
-bool Panel6Visible = false;
 bool Closed = false;
 
 // While the stream is recorded: every event handled, with the pump call it was handled in (or
 // none: between runs), so that the desktop window can be given the same events at the same
-// points of its runs. One line each: "PUMPS INPUMP CONTROL POSITION".
+// points of its runs. One line each: "PUMPS INPUMP CONTROL POSITION". And every announcement,
+// one a line, which the window must make in the same order.
 bool RecordingEvents = false;
 std::string RecordedEvents;
+std::string RecordedAnnouncements;
 int PumpDepth = 0;
 
 // When the steps since the last frame began; a run gives way to the browser once its share of
@@ -56,223 +38,19 @@ int PumpDepth = 0;
 double FrameStart = 0;
 constexpr double kFrameBudgetMs = 10;
 
-// The result fields as shown, for the announcement of a result.
-std::string Edit1Text;
-std::string Edit4Text;
-
-// A bar's position with its value as the window shows it, and its unit.
-void DescribeBar(const TScrollBar& bar) {
-    const std::string text = bar.Control == TControl::ScrollBar1 ? VoltageValueText(bar.Position)
-                             : bar.Control == TControl::ScrollBar3
-                                 ? FrequencyValueText(FrequencyText(Frequency))
-                                 : SpeedValueText(bar.Position, bar.Maximum);
-    ShowPosition(bar.Control, bar.Position, text);
-}
-
-// Every change of a position raises the bar's change handler, as on the desktop; setting the
-// position it already has raises nothing.
-void SetPosition(TScrollBar& bar, int32_t position) {
-    position = position < bar.Minimum   ? bar.Minimum
-               : position > bar.Maximum ? bar.Maximum
-                                        : position;
-    if (position == bar.Position)
-        return;
-    bar.Position = position;
-    bar.Change();
-    DescribeBar(bar);
-}
-
-// "Pause" is visible exactly while Paused is false; the focus goes with the visible one.
-void ShowPauseButton() {
-    const bool focused = HoldsFocus(TControl::Button7);
-    ShowControl(TControl::Button7, false);
-    ShowControl(TControl::Button6, true);
-    if (focused)
-        Focus(TControl::Button6);
-}
-
-void FormCloseQuery() {
-    StopRequested = true;
-    Paused = false;
-}
-
-void Close() {
-    FormCloseQuery();
-    Closed = true;
-    ShowClosed();
-}
-
-void Button5Click() {
-    Paused = false;
-    ShowPauseButton();
-    StartSingleParticleRun();
-}
-
-void Button4Click() {
-    Paused = false;
-    ShowPauseButton();
-    StartBunchRun();
-}
-
-void Button6Click() {
-    Paused = true;
-    const bool focused = HoldsFocus(TControl::Button6);
-    ShowControl(TControl::Button6, false);
-    ShowControl(TControl::Button7, true);
-    if (focused)
-        Focus(TControl::Button7);
-}
-
-void Button7Click() {
-    Paused = false;
-    ShowPauseButton();
-}
-
-void Button10Click() {
-    Paused = false;
-    ShowPauseButton();
-    ResetRequested = true;
-    StopRequested = true;
-    ResetView();
-}
-
-void Button2Click() {
-    Paused = false;
-    Close();
-}
-
-void Button3Click() {
-    StopRequested = true;
-    RefreshView();
-    Panel5Visible = true;
-    ShowControl(TControl::Panel5, true);
-    ScrollInfoPageToTop();
-    Focus(TControl::Button1); // keys must not act on the controls the panel now covers
-}
-
-void HandlePendingEvents();
-
-void Button1Click() {
-    StopRequested = false;
-    Panel5Visible = false;
-    ShowControl(TControl::Panel5, false);
-    RepaintAreas(); // what the panel uncovers is repainted
-    HandlePendingEvents();
-    Focus(TControl::Button5);
-}
-
-void Button11Click() {
-    const bool settingFocused = HoldsFocus(TControl::Panel2);
-    Panel6Visible = true;
-    ShowControl(TControl::Panel6, true);
-    if (settingFocused)
-        Focus(TControl::Button9);
-}
-
-void Button9Click() {
-    const bool focused = HoldsFocus(TControl::Panel6);
-    Panel6Visible = false;
-    ShowControl(TControl::Panel6, false);
-    if (focused)
-        Focus(TControl::Button11);
-}
-
-void ScrollBar2Change() {
-    UpdateTimeStep(ScrollBar2.Position);
-}
-
-void ScrollBar1Change() {
-    ShowText(TControl::Edit2, VoltageText(ScrollBar1.Position));
-}
-
-void ScrollBar3Change() {
-    UpdateFrequency(ScrollBar3.Position);
-    ShowText(TControl::Edit3, FrequencyText(Frequency));
-}
-
-void Button8Click() {
-    SetPosition(ScrollBar1, 100);
-    if (SpeciesChoice == TControl::RadioButton3)
-        SetPosition(ScrollBar3, OptimalPreset(Species::Proton).Frequency);
-    if (SpeciesChoice == TControl::RadioButton4)
-        SetPosition(ScrollBar3, OptimalPreset(Species::Deuteron).Frequency);
-    if (SpeciesChoice == TControl::RadioButton5)
-        SetPosition(ScrollBar3, OptimalPreset(Species::Triton).Frequency);
-}
-
-// A radio button's click is its becoming checked.
-void Check(TControl radio) {
-    const bool trace = radio == TControl::RadioButton1 || radio == TControl::RadioButton2;
-    TControl& checked = trace ? TraceChoice : SpeciesChoice;
-    if (checked == radio)
-        return;
-    checked = radio;
-    if (radio == TControl::RadioButton3)
-        SelectSpecies(Species::Proton);
-    if (radio == TControl::RadioButton4)
-        SelectSpecies(Species::Deuteron);
-    if (radio == TControl::RadioButton5)
-        SelectSpecies(Species::Triton);
-}
-
 // Input on a control that a panel covers does not reach it, as on the desktop.
-bool Reachable(TControl control) {
-    if (Panel5Visible)
-        return control == TControl::Button1;
-    if (Panel6Visible)
-        for (TControl covered : {TControl::ScrollBar1, TControl::ScrollBar3, TControl::RadioButton3,
-                                 TControl::RadioButton4, TControl::RadioButton5, TControl::Button8})
-            if (control == covered)
-                return false;
-    return true;
-}
-
 void Handle(const TEvent& event) {
-    if (Closed || !Reachable(event.Control))
+    if (Closed || Covered(event.Control))
         return;
     if (RecordingEvents)
         RecordedEvents += std::to_string(RecordedStream().Pumps) + ' ' +
                           std::to_string(PumpDepth > 0) + ' ' +
                           std::to_string(static_cast<int>(event.Control)) + ' ' +
                           std::to_string(event.Position) + '\n';
-    switch (event.Control) {
-    case TControl::Button1:
-        return Button1Click();
-    case TControl::Button2:
-        return Button2Click();
-    case TControl::Button3:
-        return Button3Click();
-    case TControl::Button4:
-        return Button4Click();
-    case TControl::Button5:
-        return Button5Click();
-    case TControl::Button6:
-        return Button6Click();
-    case TControl::Button7:
-        return Button7Click();
-    case TControl::Button8:
-        return Button8Click();
-    case TControl::Button9:
-        return Button9Click();
-    case TControl::Button10:
-        return Button10Click();
-    case TControl::Button11:
-        return Button11Click();
-    case TControl::ScrollBar1:
-        return SetPosition(ScrollBar1, event.Position);
-    case TControl::ScrollBar2:
-        return SetPosition(ScrollBar2, event.Position);
-    case TControl::ScrollBar3:
-        return SetPosition(ScrollBar3, event.Position);
-    case TControl::RadioButton1:
-    case TControl::RadioButton2:
-    case TControl::RadioButton3:
-    case TControl::RadioButton4:
-    case TControl::RadioButton5:
-        return Check(event.Control);
-    default:
-        return;
-    }
+    if (event.Control >= TControl::ScrollBar1 && event.Control <= TControl::ScrollBar3)
+        SetPosition(event.Control, event.Position);
+    else
+        Click(event.Control);
 }
 
 // Every event the page has queued, each handler to completion: a start handler returns only
@@ -297,26 +75,49 @@ void ProcessEvents() {
     --PumpDepth;
 }
 
-void InstallRunHooks() {
-    RunHooks = TRunHooks{};
-    RunHooks.ProcessEvents = ProcessEvents;
-    RunHooks.VoltagePosition = [] { return ScrollBar1.Position; };
-    RunHooks.SpeedPosition = [] { return ScrollBar2.Position; };
-    RunHooks.TraceConstant = [] { return TraceChoice == TControl::RadioButton1; };
-    RunHooks.TraceVariable = [] { return TraceChoice == TControl::RadioButton2; };
-    RunHooks.SetFinalSpeedField = [](std::string_view text) {
-        Edit1Text = text;
-        ShowText(TControl::Edit1, text);
+// Controls by name, separated by blanks.
+std::string Names(const std::vector<TControl>& controls) {
+    std::string names;
+    for (TControl control : controls)
+        names.append(names.empty() ? "" : " ").append(ControlName(control));
+    return names;
+}
+
+TShell PageShell() {
+    return TShell{
+        .ShowControl =
+            [](TControl control, bool visible) {
+                ShowControl(control, visible);
+                if (control == TControl::Panel5 && !visible)
+                    RepaintAreas(); // as a window system repaints what a panel uncovers
+            },
+        .Focus = Focus,
+        .HoldsFocus = HoldsFocus,
+        .SetText = ShowText,
+        .ShowPosition = ShowPosition,
+        .ShowValueText = ShowValueText,
+        .Describe = Describe,
+        .SetCovered = SetCovered,
+        // A closed window says nothing more: the runs that end after "Ende" are not heard.
+        .Announce =
+            [](std::string_view text) {
+                if (Closed)
+                    return;
+                if (RecordingEvents)
+                    RecordedAnnouncements.append(text).push_back('\n');
+                Announce(text);
+            },
+        .PumpEvents = HandlePendingEvents,
+        .ScrollInfoPageToTop = ScrollInfoPageToTop,
+        // The window closes: the page shows that the program has ended.
+        .Close =
+            [] {
+                bool canClose = true;
+                FormCloseQuery(canClose);
+                Closed = true;
+                ShowClosed();
+            },
     };
-    // A run writes the acceleration time last, after the final speed if there is one; the
-    // blanking at a start leaves the last result named.
-    RunHooks.SetFlightTimeField = [](std::string_view text) {
-        Edit4Text = text;
-        ShowText(TControl::Edit4, text);
-        if (Edit4Text.find_first_not_of(' ') != std::string::npos)
-            AnnounceResult(LastResultText(Edit1Text, Edit4Text));
-    };
-    InstallDisplayHooks(RunHooks);
 }
 
 } // namespace
@@ -344,14 +145,30 @@ EMSCRIPTEN_KEEPALIVE TLabelCell* velantor_label_cell(bool plus) {
 /// user's language.
 EMSCRIPTEN_KEEPALIVE void velantor_form_create(const char* separator) {
     DecimalSeparator = separator;
-    InstallRunHooks();
-    StartUpModel(ScrollBar3.Position);
-    CreateViewBuffer();
-    ShowText(TControl::Edit3, FrequencyText(Frequency));
-    ShowText(TControl::Edit2, VoltageText(ScrollBar1.Position));
-    for (const TScrollBar* bar : {&ScrollBar1, &ScrollBar2, &ScrollBar3})
-        DescribeBar(*bar);
+    OpenWindow(PageShell());
+    AttachPageDisplay();
+    for (TControl bar : {TControl::ScrollBar1, TControl::ScrollBar2, TControl::ScrollBar3})
+        ShowRange(bar, BarRange(bar));
+    RunHooks = TRunHooks{};
+    RunHooks.ProcessEvents = ProcessEvents;
+    InstallWindowHooks(RunHooks);
+    InstallDisplayHooks(RunHooks);
+    FormCreate();
     ShowChangedAreas();
+}
+
+/// The whole Tab order by name, "Button5 Button6 ...", for the page to give its controls.
+EMSCRIPTEN_KEEPALIVE const char* velantor_tab_order() {
+    static const std::string names =
+        Names(std::vector<TControl>(std::begin(TabOrder), std::end(TabOrder)));
+    return names.c_str();
+}
+
+/// The controls Tab reaches now, in that order.
+EMSCRIPTEN_KEEPALIVE const char* velantor_tab_stops() {
+    static std::string names;
+    names = Names(TabStops());
+    return names.c_str();
 }
 
 /// What a screen reader reads for the two pictures, one paragraph or row a line.
@@ -382,10 +199,15 @@ EMSCRIPTEN_KEEPALIVE void velantor_record_stream() {
     RecordStream(RunHooks);
     RecordingEvents = true;
     RecordedEvents.clear();
+    RecordedAnnouncements.clear();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velantor_recorded_events() {
     return RecordedEvents.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* velantor_recorded_announcements() {
+    return RecordedAnnouncements.c_str();
 }
 
 /// For the benchmark, which reads them while a run waits for a frame (the module takes no call

@@ -23,11 +23,19 @@ EM_JS(void, page_show_text, (int32_t control, const char* text, int32_t length),
       { Module.page.showText(control, UTF8ToString(text, length)); });
 EM_JS(void, page_show_control, (int32_t control, bool visible),
       { Module.page.showControl(control, visible); });
-EM_JS(void, page_show_position,
-      (int32_t control, int32_t position, const char* text, int32_t length),
-      { Module.page.showPosition(control, position, UTF8ToString(text, length)); });
-EM_JS(void, page_announce_result, (const char* text, int32_t length),
-      { Module.page.announceResult(UTF8ToString(text, length)); });
+EM_JS(void, page_show_range,
+      (int32_t control, int32_t minimum, int32_t maximum, int32_t start, int32_t largeStep),
+      { Module.page.showRange(control, minimum, maximum, start, largeStep); });
+EM_JS(void, page_show_position, (int32_t control, int32_t position),
+      { Module.page.showPosition(control, position); });
+EM_JS(void, page_show_value_text, (int32_t control, const char* text, int32_t length),
+      { Module.page.showValueText(control, UTF8ToString(text, length)); });
+EM_JS(void, page_describe, (int32_t control, const char* text, int32_t length),
+      { Module.page.describe(control, UTF8ToString(text, length)); });
+EM_JS(void, page_set_covered, (int32_t control, bool covered),
+      { Module.page.setCovered(control, covered); });
+EM_JS(void, page_announce, (const char* text, int32_t length),
+      { Module.page.announce(UTF8ToString(text, length)); });
 EM_JS(void, page_focus, (int32_t control), { Module.page.focus(control); });
 EM_JS(bool, page_holds_focus, (int32_t control), { return Module.page.holdsFocus(control); });
 EM_JS(void, page_scroll_info_page_to_top, (), { Module.page.scrollInfoPageToTop(); });
@@ -60,13 +68,29 @@ void ShowControl(TControl control, bool visible) {
     page_show_control(static_cast<int32_t>(control), visible);
 }
 
-void ShowPosition(TControl bar, int32_t position, std::string_view valueText) {
-    page_show_position(static_cast<int32_t>(bar), position, valueText.data(),
-                       static_cast<int32_t>(valueText.size()));
+void ShowRange(TControl bar, TBarRange range) {
+    page_show_range(static_cast<int32_t>(bar), range.Minimum, range.Maximum, range.Start,
+                    range.LargeStep);
 }
 
-void AnnounceResult(std::string_view text) {
-    page_announce_result(text.data(), static_cast<int32_t>(text.size()));
+void ShowPosition(TControl bar, int32_t position) {
+    page_show_position(static_cast<int32_t>(bar), position);
+}
+
+void ShowValueText(TControl bar, std::string_view text) {
+    page_show_value_text(static_cast<int32_t>(bar), text.data(), static_cast<int32_t>(text.size()));
+}
+
+void Describe(TControl control, std::string_view text) {
+    page_describe(static_cast<int32_t>(control), text.data(), static_cast<int32_t>(text.size()));
+}
+
+void SetCovered(TControl control, bool covered) {
+    page_set_covered(static_cast<int32_t>(control), covered);
+}
+
+void Announce(std::string_view text) {
+    page_announce(text.data(), static_cast<int32_t>(text.size()));
 }
 
 void Focus(TControl control) {

@@ -1,42 +1,15 @@
 // What the C++ shell asks of the page (the TypeScript side): the controls it shows, the keyboard
 // focus, the input waiting in the page's queue, the pixels of a frame, and the wait for the next
-// frame. Controls are named by their number in TControl, the same in page/controls.ts.
+// frame. Controls are named by their number in TControl (window/controls.h), the same in
+// page/controls.ts.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-namespace velantor::web {
+#include "window/controls.h"
 
-enum class TControl : int32_t {
-    None = 0,
-    Button1,
-    Button2,
-    Button3,
-    Button4,
-    Button5,
-    Button6,
-    Button7,
-    Button8,
-    Button9,
-    Button10,
-    Button11,
-    ScrollBar1,
-    ScrollBar2,
-    ScrollBar3,
-    RadioButton1,
-    RadioButton2,
-    RadioButton3,
-    RadioButton4,
-    RadioButton5,
-    Edit1,
-    Edit2,
-    Edit3,
-    Edit4,
-    Panel2,
-    Panel5,
-    Panel6,
-};
+namespace velantor::web {
 
 /// One input event as the page queued it: a click on a button or radio button, or a new position
 /// asked of a scroll bar.
@@ -54,10 +27,17 @@ double Now();
 
 void ShowText(TControl edit, std::string_view text);
 void ShowControl(TControl control, bool visible);
-/// A bar's position, and its value as a screen reader tells it, with its unit.
-void ShowPosition(TControl bar, int32_t position, std::string_view valueText);
-/// The start button names the last result, and the page's live region says it.
-void AnnounceResult(std::string_view text);
+/// A bar's range, its position at start and its large step, as the window definition gives them.
+void ShowRange(TControl bar, TBarRange range);
+void ShowPosition(TControl bar, int32_t position);
+/// A bar's value as a screen reader tells it, with its unit.
+void ShowValueText(TControl bar, std::string_view text);
+/// A control's description for a screen reader.
+void Describe(TControl control, std::string_view text);
+/// A control that a shown panel covers takes no focus and no input, and a reader does not find it.
+void SetCovered(TControl control, bool covered);
+/// The page's live region says the text.
+void Announce(std::string_view text);
 void Focus(TControl control);
 /// The control that holds the keyboard focus, or a panel when the focus is inside it.
 bool HoldsFocus(TControl control);

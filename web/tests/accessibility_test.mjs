@@ -86,16 +86,18 @@ test("a value is told with its unit on every change, the preset's too", () =>
     assert.equal(await ValueText(page, "ScrollBar2"), "3 von 400, Zeitschritt 7,5 Pikosekunden");
   }));
 
-test("a single run's result is announced politely and named on the start button", () =>
+test("the end of a single run is announced politely, and the start button names the result", () =>
   WithPage(async (page) => {
     await page.keyboard.press("Enter");
     await Idle(page);
     await page.keyboard.press("Enter"); // the focus is on "Start: einzelnes Teilchen"
     await Idle(page);
-    const said = "Letztes Ergebnis: Endgeschwindigkeit 13,8326 10⁶ m/s, Beschleunigungszeit 0,308 Mikrosekunden";
-    assert.deepEqual(await page.$eval("#Announcer", (element) =>
-      [element.getAttribute("aria-live"), element.textContent]), ["polite", said]);
-    assert.equal(Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description, said);
+    const [live, said] = await page.$eval("#Announcer", (element) =>
+      [element.getAttribute("aria-live"), element.textContent]);
+    assert.equal(live, "polite");
+    assert.match(said, /^Lauf beendet\. Endgeschwindigkeit 13,8326 .*, Beschleunigungszeit 0,308 /);
+    assert.equal(Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description,
+                 "Letztes Ergebnis: Endgeschwindigkeit 13,8326 10⁶ m/s, Beschleunigungszeit 0,308 Mikrosekunden");
   }));
 
 test("the constants as text cover the settings, which leave the reader's and the keys' reach", () =>
@@ -116,17 +118,44 @@ test("the constants as text cover the settings, which leave the reader's and the
     assert.equal(await Focused(page), "Button11");
   }));
 
-test("Tab goes the desktop's way, and the focused control carries the yellow mark", () =>
+// Tab and Shift+Tab go through the controls that the window's own list has as its tab stops,
+// in its order: what a panel covers, a hidden twin and the unchecked radio buttons left out.
+const TabStates = [
+  ["over the window", async () => {}],
+  ["with the constants in the place of the settings", (page) => page.click("#Button11")],
+  ["with Weiter in the place of Pause", (page) => page.click("#Button6")],
+  ["over the info page", (page) => page.click("#Button3")],
+];
+
+for (const [state, prepare] of TabStates)
+  test(`Tab goes the window's way ${state}`, () =>
+    WithPage(async (page) => {
+      await page.keyboard.press("Enter"); // "Simulation"
+      await Idle(page);
+      await prepare(page);
+      await Idle(page);
+      const stops = (await page.evaluate(() => velantor.call("velantor_tab_stops", "string"))).split(" ");
+      await page.focus(`#${stops[0]}`);
+      const forward = [await Focused(page)];
+      for (let i = 1; i < stops.length; ++i) {
+        await page.keyboard.press("Tab");
+        forward.push(await Focused(page));
+      }
+      assert.deepEqual(forward, stops);
+      const backward = [await Focused(page)];
+      for (let i = 1; i < stops.length; ++i) {
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("Tab");
+        await page.keyboard.up("Shift");
+        backward.push(await Focused(page));
+      }
+      assert.deepEqual(backward, [...stops].reverse());
+    }));
+
+test("the focused control carries the yellow mark", () =>
   WithPage(async (page) => {
     await page.keyboard.press("Enter");
     await Idle(page);
-    const order = [];
-    for (let i = 0; i < 12; ++i) {
-      await page.keyboard.press("Tab");
-      order.push(await Focused(page));
-    }
-    assert.deepEqual(order, ["Button10", "RadioButton1", "Edit2", "Edit3", "ScrollBar1", "ScrollBar3",
-                             "RadioButton3", "Button8", "Edit1", "Edit4", "Button11", order[11]]);
     await page.focus("#Button5");
     const mark = await page.$eval("#Button5", (element) => getComputedStyle(element).boxShadow);
     assert.match(mark, /rgb\(255, 255, 0\)/);

@@ -1,5 +1,5 @@
-// The run controls in the page as on the desktop: the bunch stream, a single start inside it,
-// Pause and Weiter with their focus, "Neu", "INFO" and "Konstanten" during a run, and "Ende".
+// The run controls in the page as on the desktop: the bunch stream, a single start inside it
+// (also while it is paused), Pause and Weiter with their focus, "Neu", "INFO" and "Konstanten" during a run, and "Ende".
 // Each stream is compared with the desktop window's for the same events at the same points.
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -45,6 +45,18 @@ test("a single start inside the bunch stream runs to its end, and the stream end
     await Idle(page);
     assert.equal((await Value(page, "Edit1")).trim(), Preset.finalSpeed);
     assert.equal((await Value(page, "Edit4")).trim(), Preset.flightTime);
+  }));
+
+test("a single start while the bunch stream is paused runs to its result: the start clears Pause", () =>
+  WithPage(async (page) => {
+    await page.click("#Button4");
+    await page.click("#Button6"); // "Pause", handled in the stream's pump
+    await page.waitForFunction(() => !document.getElementById("Button7").hidden, { timeout: 60000 });
+    await page.click("#Button5");
+    await Idle(page);
+    assert.equal((await Value(page, "Edit1")).trim(), Preset.finalSpeed);
+    assert.equal((await Value(page, "Edit4")).trim(), Preset.flightTime);
+    assert.equal(await Visible(page, "Button6"), true, "Pause shows again");
   }));
 
 test("Pause holds a run and Weiter resumes it, the focus going from one to the other", () =>

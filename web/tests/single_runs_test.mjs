@@ -1,5 +1,6 @@
 // Single runs in the page opened from its file, started with the keyboard: the result texts are
-// velantor-cli's, and the hook stream is the desktop window's for the same input.
+// velantor-cli's, and the hook stream and the announcements are the desktop window's for the same
+// input.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { AssertDesktopStream, CliSingle, Drag, Focused, Idle, OpenPage, Value } from "./support.mjs";
@@ -9,7 +10,8 @@ const Species = { proton: "RadioButton3", deuteron: "RadioButton4", triton: "Rad
 const Rows = [
   { name: "the preset", species: "proton", voltage: 100, frequency: 2000, speed: 120 },
   { name: "protons off resonance at 21 MHz", species: "proton", voltage: 100, frequency: 2100, speed: 120 },
-  { name: "deuterons at their preset", species: "deuteron", voltage: 100, frequency: 1415, speed: 120 },
+  // Set by the preset button, which announces what it set.
+  { name: "deuterons at their preset", species: "deuteron", voltage: 100, frequency: 1415, speed: 120, preset: true },
   { name: "tritons at their preset, slow", species: "triton", voltage: 100, frequency: 1156, speed: 10 },
   { name: "deuterons at 17 MHz turn back", species: "deuteron", voltage: 100, frequency: 1700, speed: 120 },
   { name: "protons at 14.15 MHz turn back", species: "proton", voltage: 100, frequency: 1415, speed: 120 },
@@ -27,8 +29,12 @@ for (const row of Rows) {
       assert.equal(await Focused(page), "Button5");
       if (row.species !== "proton")
         await page.click(`#${Species[row.species]}`);
-      await Drag(page, "ScrollBar1", row.voltage);
-      await Drag(page, "ScrollBar3", row.frequency);
+      if (row.preset) {
+        await page.click("#Button8");
+      } else {
+        await Drag(page, "ScrollBar1", row.voltage);
+        await Drag(page, "ScrollBar3", row.frequency);
+      }
       await Drag(page, "ScrollBar2", row.speed);
       await Idle(page);
       await page.focus("#Button5");

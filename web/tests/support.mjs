@@ -64,31 +64,36 @@ async function PageStream(page) {
   return page.evaluate(() => ({
     stream: velantor.call("velantor_recorded_stream", "string"),
     events: velantor.call("velantor_recorded_events", "string"),
+    announced: velantor.call("velantor_recorded_announcements", "string"),
   }));
 }
 
-// The desktop window's digest for the events the page recorded, in the page's language (the
-// window takes the decimal separator of its texts from it).
+// The desktop window's digest for the events the page recorded, and what it announced, in the
+// page's language (the window takes the decimal separator of its texts from it).
 function DesktopStream(program, events) {
   const folder = mkdtempSync(join(TestDir, "events-"));
   const file = join(folder, "events.txt");
   writeFileSync(file, events);
   const env = { ...process.env, LC_ALL: "de_DE.UTF-8", LANG: "de_DE.UTF-8" };
-  const digest = execFileSync(program, [String(Seed), file], { encoding: "utf8", env }).trim();
+  const [digest, ...announced] = execFileSync(program, [String(Seed), file], { encoding: "utf8", env })
+    .split("\n");
   rmSync(folder, { recursive: true });
-  return digest;
+  return { digest, announced: announced.join("\n") };
 }
 
 /// The page's hook stream is the desktop window's for the same events at the same pump calls:
 /// bit for bit with the window over the model in the software type, as the page computes; with
 /// the window on the x87 the same calls, whose trace values may differ in the last bit of a
-/// double where glibc's cosl is not correctly rounded.
+/// double where glibc's cosl is not correctly rounded. The page announces what the window
+/// announces, in the same order.
 export async function AssertDesktopStream(page) {
-  const { stream, events } = await PageStream(page);
-  assert.equal(stream, DesktopStream(process.env.VELANTOR_DESKTOP_STREAM_SOFT, events),
+  const { stream, events, announced } = await PageStream(page);
+  const soft = DesktopStream(process.env.VELANTOR_DESKTOP_STREAM_SOFT, events);
+  assert.equal(stream, soft.digest,
                "hook stream digest of the page against the desktop window's (software type)");
+  assert.equal(announced, soft.announced, "the page's announcements against the window's");
   const calls = (digest) => digest.split(" ")[1];
-  assert.equal(calls(stream), calls(DesktopStream(process.env.VELANTOR_DESKTOP_STREAM, events)),
+  assert.equal(calls(stream), calls(DesktopStream(process.env.VELANTOR_DESKTOP_STREAM, events).digest),
                "hook calls of the page against the desktop window's (x87)");
 }
 
