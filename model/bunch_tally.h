@@ -15,6 +15,9 @@ struct TBunchTally {
     int64_t LeftFarEnd; ///< removed beyond 2.8 m
     int64_t TurnedBack; ///< removed at or before the entrance
     double RunTime;     ///< model s after the steps completed
+    /// Of the removals counted in LeftFarEnd and TurnedBack, those of entries never injected
+    /// (serial 0): the empty entry that the first bunch leaves and the first step removes.
+    int64_t RemovedEmpty;
 };
 extern TBunchTally BunchTally;
 
@@ -69,6 +72,9 @@ TParticleSample SampleBunchEntry(int32_t i);
 /// Counts entry i as leaving and keeps its exit; the pass calls it just before RemoveParticle(i),
 /// with the RunTime that the step's clock advance will reach.
 void TallyExit(int32_t i, double leftAt);
+
+/// Counts entry i as leaving and keeps no record: the pass of a run without records.
+void CountExit(int32_t i);
 
 /// A fresh tally and no exits, at the start of a run.
 void ResetBunchTally();

@@ -44,9 +44,6 @@ inline TBinaryValue BinaryOf(Extended x) {
 inline TExtendedBits BitsOf(Extended x) {
     return {x.Significand, x.SignExponentBits()};
 }
-inline TExtendedBits StoredBitsOf(const Extended& x) {
-    return BitsOf(x);
-}
 
 #else
 
@@ -110,6 +107,16 @@ inline bool IsFinite(Extended x) {
 inline bool IsZero(Extended x) {
     return x == 0;
 }
+/// c < x, 0 < x <= c and x < 0 for a positive finite c (the software type's in one compare).
+inline bool Above(Extended x, Extended c) {
+    return c < x;
+}
+inline bool AboveZeroAtMost(Extended x, Extended c) {
+    return 0 < x && x <= c;
+}
+inline bool BelowZero(Extended x) {
+    return x < 0;
+}
 inline bool IsNaN(Extended x) {
     return std::isnan(x);
 }
@@ -125,13 +132,6 @@ inline TBinaryValue BinaryOf(Extended x) {
 }
 
 inline TExtendedBits BitsOf(Extended x) {
-    TExtendedBits bits;
-    std::memcpy(&bits.Significand, &x, 8);
-    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return bits;
-}
-/// The bits of a value in memory, read as integers.
-inline TExtendedBits StoredBitsOf(const Extended& x) {
     TExtendedBits bits;
     std::memcpy(&bits.Significand, &x, 8);
     std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + 8, 2);

@@ -114,11 +114,11 @@ struct TPosition {
     return TPosition{x, AddProductTo(p.Y, p.VY, dt)};
 }
 
-/// A marker's row, PixelOf(Y), kept with the bits of the Y it was computed for. There is no
-/// transverse force, so a particle's Y does not change from step to step, and its row is computed
-/// again only when the bits of Y differ from the kept ones: whatever changes Y, and whichever
-/// particle the slot holds, the row is the one of the current Y. All bits zero is +0 and its
-/// row 0.
+/// A marker's row, PixelOf(Y), kept with the bits of the Y it was computed for, in the software
+/// type. There is no transverse force, so a particle's Y does not change from step to step, and
+/// its row is computed again only when the bits of Y differ from the kept ones: whatever changes
+/// Y, and whichever particle the slot holds, the row is the one of the current Y. All bits zero
+/// is +0 and its row 0.
 struct TRowMemo {
     uint64_t YSignificand;
     uint32_t YSignExponent;
@@ -126,9 +126,11 @@ struct TRowMemo {
 };
 extern TRowMemo RowMemos[kParticleTableTop + 1]; ///< beside Particles, by index
 
-/// y is read where it is stored: the x87's bits come from memory without a load and store.
+/// The x87 computes the row again, which is quicker than comparing.
 [[gnu::always_inline]] inline int32_t RowOf(const Extended& y, TRowMemo& memo) {
-    const TExtendedBits bits = StoredBitsOf(y);
+    if constexpr (!VELANTOR_SOFT_EXTENDED)
+        return PixelOf(y);
+    const TExtendedBits bits = BitsOf(y);
     if (bits.Significand != memo.YSignificand || bits.SignExponent != memo.YSignExponent)
         memo = TRowMemo{bits.Significand, bits.SignExponent, PixelOf(y)};
     return memo.Row;

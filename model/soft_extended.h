@@ -155,7 +155,8 @@ struct SoftExtended {
         // 53 bits, ties to even on the 11 below; adding the significand to the exponent field
         // carries a rounding up to 2^53 into the exponent.
         const uint64_t m = Significand >> 11;
-        const uint64_t up = (Significand >> 10) & 1 & ((Significand & 0x3ff) != 0 || (m & 1));
+        const uint64_t up =
+            (Significand >> 10) & 1 & (static_cast<uint64_t>((Significand & 0x3ff) != 0) | m);
         const uint64_t bits =
             (static_cast<uint64_t>(Sign()) << 48) + (static_cast<uint64_t>(field) << 52) + m + up;
         return __builtin_bit_cast(double, bits);
@@ -181,17 +182,21 @@ struct SoftExtended {
     }
     friend SoftExtended operator/(SoftExtended a, SoftExtended b) {
         if (a.IsNormal() && b.IsNormal()) [[likely]] {
-            // Two 64-bit quotient digits by long division, the first with its leading bit set,
-            // and the remainder as a sticky bit.
+            // One 64-bit quotient digit by long division, its leading bit set; the remainder r
+            // against the divisor d says what lies below: 2r > d above the half, 2r = d the
+            // half, r = 0 nothing, as the bits that RoundFast rounds with.
             const bool shifted = a.Significand >= b.Significand;
             const uint64_t nh = shifted ? a.Significand >> 1 : a.Significand;
             const uint64_t nl = shifted ? a.Significand << 63 : 0;
-            uint64_t r1 = 0, r2 = 0;
-            const uint64_t q1 = soft::DivideWide(nh, nl, b.Significand, r1);
-            const uint64_t q2 = soft::DivideWide(r1, 0, b.Significand, r2);
+            const uint64_t d = b.Significand;
+            uint64_t r = 0;
+            const uint64_t q = soft::DivideWide(nh, nl, d, r);
+            const uint64_t below = r == 0       ? 0
+                                   : r < d - r  ? 1
+                                   : r == d - r ? soft::kHalf
+                                                : soft::kHalf | 1;
             SoftExtended x;
-            if (RoundFast((a.SignExponent ^ b.SignExponent) & soft::kSignBit, q1,
-                          q2 | (r2 != 0 ? 1 : 0),
+            if (RoundFast((a.SignExponent ^ b.SignExponent) & soft::kSignBit, q, below,
                           a.BiasedExponent() - b.BiasedExponent() + soft::kBias - (shifted ? 0 : 1),
                           x)) [[likely]]
                 return x;
@@ -343,6 +348,39 @@ private:
 /// for the step's integration, where x is far larger than the product.
 [[gnu::always_inline]] inline SoftExtended AddProduct(SoftExtended x, SoftExtended a,
                                                       SoftExtended b) {
+    // The commonest case on its own: all three positive and normal, which one test each says
+    // (a sign bit puts the 16 bits beyond 0x7ffe), and x the far larger.
+    if (soft::IsNormalBiased(static_cast<int32_t>(x.SignExponent)) &&
+        soft::IsNormalBiased(static_cast<int32_t>(a.SignExponent)) &&
+        soft::IsNormalBiased(static_cast<int32_t>(b.SignExponent))) [[likely]] {
+        const soft::U128 p = static_cast<soft::U128>(a.Significand) * b.Significand;
+        uint64_t hi = static_cast<uint64_t>(p >> 64), lo = static_cast<uint64_t>(p);
+        int32_t e = a.BiasedExponent() + b.BiasedExponent() - soft::kBias + 1;
+        if (!(hi >> 63)) {
+            hi = (hi << 1) | (lo >> 63);
+            lo <<= 1;
+            --e;
+        }
+        SoftExtended q;
+        if (SoftExtended::RoundFast(0, hi, lo, e, q)) [[likely]] {
+            const int32_t d = x.BiasedExponent() - q.BiasedExponent();
+            if (static_cast<uint32_t>(d - 2) <= 61) [[likely]] {
+                // x + q with q 2 to 63 places below: q's bits in qh:ql, the sum with one
+                // carry at most, shifted back one place exactly.
+                const uint64_t qh = q.Significand >> d, ql = q.Significand << (64 - d);
+                uint64_t sh = x.Significand + qh, sl = ql;
+                int32_t se = x.BiasedExponent();
+                if (sh < qh) [[unlikely]] {
+                    sl = (sl >> 1) | (sh << 63);
+                    sh = (sh >> 1) | soft::kHalf;
+                    ++se;
+                }
+                SoftExtended sum;
+                if (SoftExtended::RoundFast(0, sh, sl, se, sum)) [[likely]]
+                    return sum;
+            }
+        }
+    }
     SoftExtended p;
     if (x.IsNormal() && SoftExtended::MultiplyFast(a, b, p)) [[likely]] {
         const int32_t d = x.BiasedExponent() - p.BiasedExponent();
@@ -350,6 +388,34 @@ private:
             return SoftExtended::AddApart(x, p, d);
     }
     return x + a * b;
+}
+
+// Comparisons with a positive finite constant c, as the runs' tests of a position against the
+// ends of the line make them, each one unsigned compare of the bit patterns: sign and exponent
+// above the significand order the positive values, and put every negative value and NaN above
+// them; the infinity lies just above the largest finite value.
+namespace soft {
+
+constexpr U128 KeyOf(SoftExtended x) {
+    return (static_cast<U128>(x.SignExponent) << 64) | x.Significand;
+}
+inline constexpr U128 kPlusInfinityKey = (static_cast<U128>(0x7fff) << 64) | kHalf;
+inline constexpr U128 kMinusZeroKey = static_cast<U128>(0x8000) << 64;
+inline constexpr U128 kMinusInfinityKey = (static_cast<U128>(0xffff) << 64) | kHalf;
+
+} // namespace soft
+
+/// c < x, for a positive finite c: x in (c, +infinity].
+[[gnu::always_inline]] constexpr bool Above(SoftExtended x, SoftExtended c) {
+    return soft::KeyOf(x) - soft::KeyOf(c) - 1 < soft::kPlusInfinityKey - soft::KeyOf(c);
+}
+/// 0 < x <= c, for a positive finite c.
+[[gnu::always_inline]] constexpr bool AboveZeroAtMost(SoftExtended x, SoftExtended c) {
+    return soft::KeyOf(x) - 1 < soft::KeyOf(c);
+}
+/// x < 0: x in [-infinity, -0) in the order of magnitudes.
+[[gnu::always_inline]] constexpr bool BelowZero(SoftExtended x) {
+    return soft::KeyOf(x) - soft::kMinusZeroKey - 1 < soft::kMinusInfinityKey - soft::kMinusZeroKey;
 }
 
 /// Correctly rounded square root, as the x87's.
@@ -371,10 +437,9 @@ namespace soft {
 constexpr uint64_t NearestInteger(uint64_t q, int32_t e) {
     const int below = 63 - e;
     const uint64_t t = q >> (below - 1);
-    uint64_t n = (t + 1) >> 1;
-    if ((t & 1) && (q << (65 - below)) == 0)
-        n &= ~uint64_t{1};
-    return n;
+    // Without a branch: whether the half bit is set is as good as random.
+    const uint64_t tie = t & static_cast<uint64_t>((q << (65 - below)) == 0);
+    return ((t + 1) >> 1) & ~tie;
 }
 
 /// The integer n (nonzero) with the given sign bit.
@@ -440,7 +505,28 @@ namespace soft {
     const int kZeros = std::countl_zero(static_cast<uint64_t>(k));
     const uint64_t kSignificand = static_cast<uint64_t>(k) << kZeros;
     const int32_t kExponent = 63 - kZeros;
-    if (x.IsNormal()) [[likely]] {
+    // A positive normal x (one test: a sign bit puts the 16 bits beyond 0x7ffe), as the
+    // positions are; the rest below.
+    if (IsNormalBiased(static_cast<int32_t>(x.SignExponent))) [[likely]] {
+        const U128 p = static_cast<U128>(x.Significand) * kSignificand;
+        uint64_t hi = static_cast<uint64_t>(p >> 64), lo = static_cast<uint64_t>(p);
+        // One place to normalize or none, without a branch: for positions it is a coin toss.
+        const uint64_t shift = (hi >> 63) ^ 1;
+        int32_t e = x.Exponent() + kExponent + 1 - static_cast<int32_t>(shift);
+        hi = (hi << shift) | ((lo >> 63) & shift);
+        lo <<= shift;
+        const uint64_t up = (lo >> 63) & (((lo << 1) != 0) | (hi & 1));
+        const uint64_t q = hi + up;
+        if (q < hi) [[unlikely]] {
+            hi = kHalf;
+            ++e;
+        } else {
+            hi = q;
+        }
+        if (static_cast<uint32_t>(e + 1) <= 62) [[likely]]
+            return static_cast<int64_t>(NearestInteger(hi, e));
+    }
+    if (x.IsNormal()) {
         const U128 p = static_cast<U128>(x.Significand) * kSignificand;
         uint64_t hi = static_cast<uint64_t>(p >> 64), lo = static_cast<uint64_t>(p);
         int32_t e = x.Exponent() + kExponent + 1;
