@@ -5,8 +5,6 @@
 #include "frame_sinks.h"
 #include "progress.h"
 
-#include "view_qt/display_pictures.h"
-#include "view_qt/images.h"
 #include "model/bunch_run.h"
 #include "model/particles.h"
 #include "model/run_state.h"
@@ -16,6 +14,8 @@
 #include "view/accelerator_view.h"
 #include "view/display.h"
 #include "view/voltage_trace.h"
+#include "view_qt/display_pictures.h"
+#include "view_qt/images.h"
 
 #include <QImage>
 
@@ -213,6 +213,7 @@ bool RunBunch(const TRunSettings& settings, const TBunchSettings& bunch, const T
     if (bunch.Seed)
         SeedRandom(*bunch.Seed);
     InstallHooks(BunchStepPump, !FrameSinks.empty());
+    RunHooks.Records = bunch.Records;
     // A bunch run of many steps is long work whether it draws or not.
     FrameProgress = BeginProgress(bunch.Steps, "steps", settings.Progress);
     SelectSpecies(Settings.SpeciesChoice);

@@ -53,6 +53,9 @@ struct TBunchSettings {
     /// Asked after step Steps and after every step beyond it: true runs one more step, with no
     /// row and no frame. None: the run ends after step Steps.
     std::function<bool()> KeepGoing;
+    /// The model keeps its exit and passage records for EachStep (RunHooks.Records); without,
+    /// only the counters of the rows.
+    bool Records = true;
 };
 
 /// A bunch run of bunch.Steps steps (and more while bunch.KeepGoing says so), handing `row` the

@@ -28,7 +28,7 @@ namespace {
 // One step's pass over the bunch; returns the number of entries it visited. The field quantities
 // are stored for the entries in a gap only, and after the pass zeroed if the last entry was in
 // none: nothing inside the pass reads them, and they end as the last evaluation left them.
-template <class THooks> int32_t Pass(double runTime) {
+template <class THooks, bool Records> int32_t Pass(double runTime) {
     // The pass leaves the newest entry, at ParticleCount, waiting at the entrance; an entry that
     // moves down into a freed slot is not moved again in this step.
     int32_t i = 1;
@@ -46,11 +46,15 @@ template <class THooks> int32_t Pass(double runTime) {
         if (field.In)
             KeepGapField(field);
         lastInGap = field.In;
-        TallyGapPassage(i, field.In, runTime);
+        if constexpr (Records)
+            TallyGapPassage(i, field.In, runTime);
         const TPosition at = Integrate(p, field, dt);
-        MoveMarker<THooks>(p, at, 1);
-        if (!(0 < at.X && at.X <= BunchRunEnd)) {
-            TallyExit(i, RunTimeAfterStep(runTime));
+        MoveMarker<THooks>(p, at, 1, RowMemos[i]);
+        if (!AboveZeroAtMost(at.X, BunchRunEnd)) { // 0 < X <= 2.8
+            if constexpr (Records)
+                TallyExit(i, RunTimeAfterStep(runTime));
+            else
+                CountExit(i);
             RemoveParticle(i);
         }
         ++i;
@@ -60,7 +64,7 @@ template <class THooks> int32_t Pass(double runTime) {
     return visitedCount;
 }
 
-template <class THooks> void BunchSteps() {
+template <class THooks, bool Records> void BunchSteps() {
     int32_t polaritySign = +1;
     BeginRun();
     InjectionCounter = 0;
@@ -73,9 +77,9 @@ template <class THooks> void BunchSteps() {
     const double entrance = LineEntrance();
     for (;;) {
         FlipPolarityIfDue<THooks>(polaritySign);
-        const int32_t visitedCount = Pass<THooks>(runTime);
+        const int32_t visitedCount = Pass<THooks, Records>(runTime);
         THooks::BlitView();
-        if (!(Particles[1].X > entrance))
+        if (!Above(Particles[1].X, entrance))
             RfClock = 0;
         PlotTrace<THooks>(false, sweepStart, traceValue);
         ++InjectionCounter;
@@ -107,9 +111,9 @@ template <class THooks> void BunchSteps() {
 
 void RunBunches() {
     if (RunHooks.Headless)
-        BunchSteps<THeadlessHooks>();
+        RunHooks.Records ? BunchSteps<THeadlessHooks, true>() : BunchSteps<THeadlessHooks, false>();
     else
-        BunchSteps<TTableHooks>();
+        RunHooks.Records ? BunchSteps<TTableHooks, true>() : BunchSteps<TTableHooks, false>();
 }
 
 } // namespace velantor

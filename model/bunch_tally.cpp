@@ -17,12 +17,16 @@ TParticleSample SampleBunchEntry(int32_t i) {
     return TParticleSample{ParticleOrigins[i], p.X, ShownKineticEnergyKeV(p.VX)};
 }
 
+void CountExit(int32_t i) {
+    ++(Particles[i].X > 0 ? BunchTally.LeftFarEnd : BunchTally.TurnedBack);
+    BunchTally.RemovedEmpty += ParticleOrigins[i].Serial == 0 ? 1 : 0;
+}
+
 void TallyExit(int32_t i, double leftAt) {
+    CountExit(i);
     const TParticle& p = Particles[i];
-    const bool farEnd = p.X > 0;
-    ++(farEnd ? BunchTally.LeftFarEnd : BunchTally.TurnedBack);
     BunchExits[BunchExitCount++] =
-        TParticleExit{ParticleOrigins[i], farEnd, leftAt, ShownKineticEnergyKeV(p.VX)};
+        TParticleExit{ParticleOrigins[i], p.X > 0, leftAt, ShownKineticEnergyKeV(p.VX)};
 }
 
 void ChangeGapPassage(int32_t i, bool inGap, double runTime) {

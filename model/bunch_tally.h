@@ -15,6 +15,9 @@ struct TBunchTally {
     int64_t LeftFarEnd; ///< removed beyond 2.8 m
     int64_t TurnedBack; ///< removed at or before the entrance
     double RunTime;     ///< model s after the steps completed
+    /// Of the removals counted in LeftFarEnd and TurnedBack, those of entries never injected
+    /// (serial 0): the empty entry that the first bunch leaves and the first step removes.
+    int64_t RemovedEmpty;
 };
 extern TBunchTally BunchTally;
 
@@ -34,10 +37,10 @@ extern int32_t BunchExitCount;
 
 /// One passage of a bunch particle through a gap, complete at its first step outside the window.
 struct TGapPassage {
-    TParticleOrigin Origin;   ///< Gap and GapEntryTime as they were during the passage
-    Extended PhaseDegrees;    ///< the gap voltage's phase from its accelerating crest at entry
-    Extended EnergyKeV;       ///< kinetic energy after the passage, keV of the real machine
-    bool Backward;            ///< left the window towards the entrance
+    TParticleOrigin Origin; ///< Gap and GapEntryTime as they were during the passage
+    Extended PhaseDegrees;  ///< the gap voltage's phase from its accelerating crest at entry
+    Extended EnergyKeV;     ///< kinetic energy after the passage, keV of the real machine
+    bool Backward;          ///< left the window towards the entrance
 };
 
 /// The passages completed in the latest step's pass, in the order it visited the particles; an
@@ -51,7 +54,7 @@ void ChangeGapPassage(int32_t i, bool inGap, double runTime);
 
 /// The pass calls it for every entry with the step's gap test; inside a window or outside all of
 /// them, as nearly always, it is one compare.
-inline void TallyGapPassage(int32_t i, bool inGap, double runTime) {
+[[gnu::always_inline]] inline void TallyGapPassage(int32_t i, bool inGap, double runTime) {
     if (inGap != (ParticleOrigins[i].Gap != 0))
         ChangeGapPassage(i, inGap, runTime);
 }
@@ -69,6 +72,9 @@ TParticleSample SampleBunchEntry(int32_t i);
 /// Counts entry i as leaving and keeps its exit; the pass calls it just before RemoveParticle(i),
 /// with the RunTime that the step's clock advance will reach.
 void TallyExit(int32_t i, double leftAt);
+
+/// Counts entry i as leaving and keeps no record: the pass of a run without records.
+void CountExit(int32_t i);
 
 /// A fresh tally and no exits, at the start of a run.
 void ResetBunchTally();

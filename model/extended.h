@@ -31,8 +31,14 @@ constexpr Extended ExtendedFromBits(uint16_t signExponent, uint64_t significand)
     return SoftExtended::FromBits(signExponent, significand);
 }
 
+using soft::LrintProduct;
+
 inline TBinaryValue BinaryOf(Extended x) {
-    return {x.Negative, x.Significand, x.Exponent - 63};
+    // A zero as before subnormals existed here; a subnormal at the smallest normal exponent.
+    const int32_t exponent = x.Significand == 0                    ? 0
+                             : x.Exponent() == soft::kZeroExponent ? soft::kMinExponent
+                                                                   : x.Exponent();
+    return {x.Negative(), x.Significand, exponent - 63};
 }
 
 inline TExtendedBits BitsOf(Extended x) {
@@ -86,8 +92,30 @@ inline int64_t Trunc(Extended x) {
     return static_cast<int64_t>(x);
 }
 
+/// x + a x b with the product rounded first (the software type does it in one kernel).
+inline Extended AddProduct(Extended x, Extended a, Extended b) {
+    return x + a * b;
+}
+/// Lrint(k x x), the product rounded to extended first.
+inline int64_t LrintProduct(uint32_t k, Extended x) {
+    return Lrint(static_cast<long double>(k) * x);
+}
+
 inline bool IsFinite(Extended x) {
     return std::isfinite(x);
+}
+inline bool IsZero(Extended x) {
+    return x == 0;
+}
+/// c < x, 0 < x <= c and x < 0 for a positive finite c (the software type's in one compare).
+inline bool Above(Extended x, Extended c) {
+    return c < x;
+}
+inline bool AboveZeroAtMost(Extended x, Extended c) {
+    return 0 < x && x <= c;
+}
+inline bool BelowZero(Extended x) {
+    return x < 0;
 }
 inline bool IsNaN(Extended x) {
     return std::isnan(x);

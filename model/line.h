@@ -119,10 +119,16 @@ extern int8_t Near[kBuckets];
 /// The cosine at RunTime, shared by all particles of a step and the bunch run's injection window
 /// after it; and the one at RfClock, shared by the polarity test and the trace point.
 extern TPhaseCos RunTimeCos, RfClockCos;
+/// The software type's test before the rounding to double: the positive values with exponents
+/// from kCellExponentLow on, in cells of the exponent and the significand's eight bits below its
+/// leading one; a cell is true when the doubles of its values may reach a gap window, and false
+/// when they cannot, which rejects a position without rounding it (nine in ten).
+inline constexpr int kCellExponentLow = -24, kCellExponents = 26;
+extern bool CellNearGap[kCellExponents * 256];
 
 } // namespace line_tables
 
-inline int GapAt(double x) {
+[[gnu::always_inline]] inline int GapAt(double x) {
     using namespace line_tables;
     // Cheap double compares and one table look-up reject the positions in the tubes.
     const double bucket = x * 100;
@@ -132,18 +138,16 @@ inline int GapAt(double x) {
     return k != 0 && FirstIn[k] <= x && x <= LastIn[k] ? k : 0;
 }
 
-inline bool InGap(double x) {
+[[gnu::always_inline]] inline bool InGap(double x) {
     const int k = GapAt(x);
     if (k != 0)
         GapFactor = line_tables::Factor[k];
     return k != 0;
 }
 
-inline TGapField GapField(Extended x, double t, int p) {
+/// The field inside a gap, at model time t with the voltage position p (GapFactor set).
+inline TGapField FieldInGap(double t, int p) {
     using namespace line_tables;
-    // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
-    if (!InGap(static_cast<double>(x)))
-        return TGapField{false, 0, 0, 0};
     const Extended cosine = CachedPhaseCos(RunTimeCos, t);
     // (-GapFactor x p) x 10 and -GapFactor x (10 p) are both exact in extended precision: a
     // double factor times an integer below 2^11 fits the 64-bit significand.
@@ -152,9 +156,32 @@ inline TGapField GapField(Extended x, double t, int p) {
     return TGapField{true, voltage, force, force / Mass};
 }
 
+/// FieldInGap out of line: the software type's field is long, and the step's loop stays small
+/// without it (about one step in thirty is in a gap). The x87's is short, and a call would make
+/// the loop store and load its registers, 80-bit loads and slow.
+TGapField FieldInGapOutOfLine(double t, int p);
+
+[[gnu::always_inline]] inline TGapField GapField(Extended x, double t, int p) {
+    // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
+#if VELANTOR_SOFT_EXTENDED
+    // A sign bit puts the cell beyond the table, and the test below decides.
+    const uint32_t cell = static_cast<uint32_t>(static_cast<int32_t>(x.SignExponent) - soft::kBias -
+                                                line_tables::kCellExponentLow);
+    if (cell < line_tables::kCellExponents &&
+        !line_tables::CellNearGap[(cell << 8) | ((x.Significand >> 55) & 0xff)])
+        return TGapField{false, 0, 0, 0};
+#endif
+    if (!InGap(static_cast<double>(x)))
+        return TGapField{false, 0, 0, 0};
+    if constexpr (VELANTOR_SOFT_EXTENDED)
+        return FieldInGapOutOfLine(t, p);
+    else
+        return FieldInGap(t, p);
+}
+
 /// Stores the three field quantities of an evaluation. Outside the gaps they are +0, whose bits
 /// are all zero: plain stores then, instead of three slow 80-bit stores of the x87.
-inline void KeepGapField(const TGapField& field) {
+[[gnu::always_inline]] inline void KeepGapField(const TGapField& field) {
     if (field.In) {
         GapVoltage = field.Voltage;
         GapForce = field.Force;

@@ -46,6 +46,12 @@ struct TRunHooks {
     /// fields are still called. Read when a run starts; results and state are the same as with
     /// the table.
     bool Headless = false;
+    /// The bunch run keeps its records for observers: the exits of every step (BunchExits, with
+    /// the energy each particle left with) and the gap passages (BunchPassages, and the gap
+    /// fields of ParticleOrigins they are made from). Without them it keeps only BunchTally's
+    /// counters, and the pass spends nothing on records. Read when a run starts; the run itself
+    /// is the same.
+    bool Records = true;
 };
 
 extern TRunHooks RunHooks;

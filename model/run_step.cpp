@@ -6,6 +6,8 @@
 
 namespace velantor {
 
+TRowMemo RowMemos[kParticleTableTop + 1] = {};
+
 void ResetDisplayForStart() {
     if (RunHooks.Headless)
         return;

@@ -15,8 +15,14 @@ namespace velantor {
 /// Nearest integer, halves to even: lrint rounds in the current mode, which is the default one.
 /// Built with -fno-math-errno it is a single integer store of the x87 value (fistp); nearbyint
 /// would save and restore the floating-point environment on every call.
-inline int32_t RoundToPixel(Extended v) {
+[[gnu::always_inline]] inline int32_t RoundToPixel(Extended v) {
     return static_cast<int32_t>(Lrint(v));
+}
+
+/// The view pixel of a position in metres: round(366 x m), the product rounded to extended
+/// first, halves to even.
+[[gnu::always_inline]] inline int32_t PixelOf(Extended m) {
+    return static_cast<int32_t>(LrintProduct(366, m));
 }
 
 /// The hooks of a step as a type, so that each run's step is written once and instantiated
@@ -72,13 +78,24 @@ template <class THooks> void PumpEvents() {
 /// x := x + d, and the new x. A zero d leaves every x but a zero exactly as it is (NaN and
 /// infinity included), so the store, an 80-bit store of the x87 and slow, is left out then:
 /// outside the gaps the speed does not change, and across the line nothing moves.
-inline Extended AddTo(Extended& x, Extended d) {
+[[gnu::always_inline]] inline Extended AddTo(Extended& x, Extended d) {
     const Extended old = x;
-    if (d == 0 && old != 0)
+    if (IsZero(d) && !IsZero(old))
         return old;
     const Extended sum = old + d;
     x = sum;
     return sum;
+}
+
+/// AddTo(x, a x b). In the software type a zero a is quicker to see than the product to make:
+/// a zero times a finite b is a zero, which leaves x as it is.
+[[gnu::always_inline]] inline Extended AddProductTo(Extended& x, Extended a, Extended b) {
+    if constexpr (VELANTOR_SOFT_EXTENDED) {
+        const Extended old = x;
+        if (IsZero(a) && IsFinite(b) && !IsZero(old))
+            return old;
+    }
+    return AddTo(x, a * b);
 }
 
 struct TPosition {
@@ -87,19 +104,45 @@ struct TPosition {
 
 /// Velocity first, then position with the new velocity, over dt, the StepTime of the step, in
 /// the field just evaluated; returns the new position, which the step goes on with.
-inline TPosition Integrate(TParticle& p, const TGapField& field, Extended dt) {
+[[gnu::always_inline]] inline TPosition Integrate(TParticle& p, const TGapField& field,
+                                                  Extended dt) {
     // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step. Speed and
     // position change in nearly every step anyway; the position across the line nearly never.
-    const Extended vx = field.In ? (p.VX = p.VX + field.Acceleration * dt) : AddTo(p.VX, 0);
-    const Extended x = p.X = p.X + vx * dt;
-    return TPosition{x, AddTo(p.Y, p.VY * dt)};
+    const Extended vx =
+        field.In ? (p.VX = AddProduct(p.VX, field.Acceleration, dt)) : AddTo(p.VX, 0);
+    const Extended x = p.X = AddProduct(p.X, vx, dt);
+    return TPosition{x, AddProductTo(p.Y, p.VY, dt)};
+}
+
+/// A marker's row, PixelOf(Y), kept with the bits of the Y it was computed for, in the software
+/// type. There is no transverse force, so a particle's Y does not change from step to step, and
+/// its row is computed again only when the bits of Y differ from the kept ones: whatever changes
+/// Y, and whichever particle the slot holds, the row is the one of the current Y. All bits zero
+/// is +0 and its row 0.
+struct TRowMemo {
+    uint64_t YSignificand;
+    uint32_t YSignExponent;
+    int32_t Row;
+};
+extern TRowMemo RowMemos[kParticleTableTop + 1]; ///< beside Particles, by index
+
+/// The x87 computes the row again, which is quicker than comparing.
+[[gnu::always_inline]] inline int32_t RowOf(const Extended& y, TRowMemo& memo) {
+    if constexpr (!VELANTOR_SOFT_EXTENDED)
+        return PixelOf(y);
+    const TExtendedBits bits = BitsOf(y);
+    if (bits.Significand != memo.YSignificand || bits.SignExponent != memo.YSignExponent)
+        memo = TRowMemo{bits.Significand, bits.SignExponent, PixelOf(y)};
+    return memo.Row;
 }
 
 /// Moves the particle's marker to its position `at` when the rounded pixel changed: erase the old
-/// block, draw the new.
-template <class THooks> void MoveMarker(TParticle& p, TPosition at, int width) {
-    const int32_t px = RoundToPixel(366 * at.X);
-    const int32_t py = RoundToPixel(366 * at.Y);
+/// block, draw the new. `rowMemo` is the particle's slot of RowMemos.
+template <class THooks>
+[[gnu::always_inline]] inline void MoveMarker(TParticle& p, TPosition at, int width,
+                                              TRowMemo& rowMemo) {
+    const int32_t px = PixelOf(at.X);
+    const int32_t py = RowOf(p.Y, rowMemo); // at.Y is p.Y, as Integrate leaves it
     if (px != p.PixelX || py != p.PixelY) {
         THooks::DrawParticleMarker(p.PixelX, p.PixelY, width);
         THooks::DrawParticleMarker(px, py, width);
@@ -136,13 +179,13 @@ template <class THooks> void PlotTrace(bool gapMarker, double& sweepStart, doubl
 void ResetDisplayForStart();
 
 /// The RunTime that the clock advance of the current step reaches, rounded to double as stored.
-inline double RunTimeAfterStep(double runTime) {
+[[gnu::always_inline]] inline double RunTimeAfterStep(double runTime) {
     return static_cast<double>(runTime + StepTime);
 }
 
 /// RunTime and RfClock advance by the step just integrated; then StepTime takes TimeStep, so a
 /// speed change made during this step applies from the next one.
-inline void AdvanceClocks(double& runTime) {
+[[gnu::always_inline]] inline void AdvanceClocks(double& runTime) {
     const Extended dt = StepTime;
     RfClock = RfClock + dt;
     runTime = RunTimeAfterStep(runTime);

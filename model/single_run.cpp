@@ -84,7 +84,7 @@ template <class THooks> void SingleParticleSteps() {
     TParticle& p = Particles[0];
     const double entrance = LineEntrance();
     for (;;) {
-        if (p.X > entrance)
+        if (Above(p.X, entrance))
             FlipPolarityIfDue<THooks>(polaritySign);
         ++SingleTally.Steps;
         PumpEvents<THooks>();
@@ -93,14 +93,14 @@ template <class THooks> void SingleParticleSteps() {
         KeepGapField(field);
         const bool inGapFlag = field.In;
         TallyGap(inGapFlag, p, runTime);
-        MoveMarker<THooks>(p, Integrate(p, field, StepTime), 3);
+        MoveMarker<THooks>(p, Integrate(p, field, StepTime), 3, RowMemos[0]);
         THooks::BlitView();
-        if (!(p.X > entrance))
+        if (!Above(p.X, entrance))
             RfClock = 0;
         PlotTrace<THooks>(inGapFlag, sweepStart, traceValue);
         AdvanceClocks(runTime);
         SingleTally.RunTime = runTime;
-        if (StopRequested || p.X > SingleRunEnd || p.X < 0)
+        if (StopRequested || Above(p.X, SingleRunEnd) || BelowZero(p.X))
             break;
     }
 

@@ -14,6 +14,7 @@
 #include "material/scan.h"
 #include "material/worksheet.h"
 
+#include "model/bunch_tally.h"
 #include "model/species.h"
 #include "model/texts.h"
 
@@ -184,7 +185,36 @@ double SingleRunKeV(const material::TRunSettings& settings) {
     return static_cast<double>(ShownKineticEnergyKeV(single.VX));
 }
 
+// The counters of a bunch run's rows from the model's tally alone, as --stats counts the
+// particles: the first bunch counted, the empty entry that the first step removes not.
+void PrintBunchRow(const material::TBunchRow& r, bool& headed) {
+    if (!headed)
+        PrintCsvRow({"step", "particle_count", "injected", "left_far_end", "turned_back"});
+    headed = true;
+    const int64_t turnedBack = r.TurnedBack - BunchTally.RemovedEmpty;
+    PrintCsvRow({Whole(r.Step), Whole(r.ParticleCount),
+                 Whole(r.ParticleCount + r.LeftFarEnd + turnedBack), Whole(r.LeftFarEnd),
+                 Whole(turnedBack)});
+}
+
+// A bunch run that only prints its rows (and draws its frames): no reference particle, no
+// records of exits and passages, no run-out beyond --steps.
+int RunBunchRows(const TOptions& options) {
+    material::TBunchSettings bunch = options.Bunch;
+    bunch.Records = false;
+    bool headed = false;
+    return material::RunBunch(options.Run, bunch, options.Frames,
+                              [&](const material::TBunchRow& r) { PrintBunchRow(r, headed); })
+               ? 0
+               : 1;
+}
+
 int RunBunch(const TOptions& options) {
+    // The beam's records and the run-out that lets every counted particle leave are there for
+    // the figures and pictures of the beam; the rows alone need neither.
+    if (!options.Stats && options.SpectrumFile.empty() && options.PhaseSpaceFile.empty() &&
+        options.EnergyAlongFile.empty())
+        return RunBunchRows(options);
     material::TBunchSettings bunch = options.Bunch;
     const bool alongGif = EndsWithGif(options.EnergyAlongFile);
     if (alongGif && bunch.Every == 0)

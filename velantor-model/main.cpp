@@ -141,13 +141,10 @@ int RunSingle() {
 int RunBunch() {
     // The runner counts the particles, not the table's entries: the first bunch is counted and
     // the empty entry it leaves, which the first steps remove, is not.
-    static int64_t emptyRemoved = 0;
     InstallHooks([] {
-        for (int32_t i = 0; i < BunchExitCount; ++i)
-            emptyRemoved += BunchExits[i].Origin.Serial == 0 ? 1 : 0;
         const int64_t step = BunchTally.Steps;
         const int64_t every = Options.Every != 0 ? Options.Every : Options.Steps;
-        const int64_t turnedBack = BunchTally.TurnedBack - emptyRemoved;
+        const int64_t turnedBack = BunchTally.TurnedBack - BunchTally.RemovedEmpty;
         if (step % every == 0 || step == Options.Steps)
             std::printf("%lld,%d,%lld,%lld,%lld\n", static_cast<long long>(step), ParticleCount,
                         static_cast<long long>(ParticleCount + BunchTally.LeftFarEnd + turnedBack),
@@ -156,6 +153,7 @@ int RunBunch() {
         if (step >= Options.Steps)
             StopRequested = true;
     });
+    RunHooks.Records = false; // the counters are all it prints
     PrepareModel();
     if (Options.Seed)
         SeedRandom(*Options.Seed);
