@@ -12,12 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/svg_texts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -244,17 +245,6 @@ TEST(CliBeamText, LabelledLinesWithTheLocalesSeparator) {
     EXPECT_NE(run.Out.find("\nq90_kev: "), std::string::npos) << run.Out;
 }
 
-QStringList SvgTexts(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(file.readAll());
-    QStringList texts;
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace())
-            texts << xml.text().toString().trimmed();
-    return xml.hasError() ? QStringList() : texts;
-}
 
 // A count as the pictures write it: groups of three digits apart by a narrow no-break space.
 QString Grouped(int64_t n) {

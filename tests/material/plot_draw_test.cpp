@@ -9,12 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/svg_texts.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -120,18 +121,7 @@ TEST(PhaseSpacePlot, TurnedBackPassagesAreDrawnApart) {
     EXPECT_EQ(red[0], 0);
 }
 
-// The texts of an SVG the plot wrote, empty when it is not well-formed.
-QStringList SvgTexts(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(file.readAll());
-    QStringList texts;
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace())
-            texts << xml.text().toString().trimmed();
-    return xml.hasError() ? QStringList() : texts;
-}
+using velantor::test::SvgTexts;
 
 // The note under the title appears exactly when an energy lies above what the pre-acceleration
 // and the gaps up to the picture's can give at 100 kV: 1001,1 keV after gap 9 (100 x 10,011),
