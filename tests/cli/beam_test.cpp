@@ -245,7 +245,6 @@ TEST(CliBeamText, LabelledLinesWithTheLocalesSeparator) {
     EXPECT_NE(run.Out.find("\nq90_kev: "), std::string::npos) << run.Out;
 }
 
-
 // A count as the pictures write it: groups of three digits apart by a narrow no-break space.
 QString Grouped(int64_t n) {
     QString digits = QString::number(n);
