@@ -1,7 +1,8 @@
-// The interfaces of the marked controls. Each reads its role, text and value divisor
-// from properties of its control at every call, so the window may set them in any order.
+// The interfaces of the marked controls. Each reads its role and text from properties of its
+// control at every call, so the window may set them in any order.
 #include "desktop/accessibility.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -16,7 +17,6 @@ namespace {
 
 const char* const kRole = "velantor.accessibleRole";
 const char* const kText = "velantor.readableText";
-const char* const kDivisor = "velantor.valueDivisor";
 const char* const kHidden = "velantor.hiddenFromReaders";
 const char* const kCaret = "velantor.readingCaret";
 const char* const kCovered = "velantor.covered";
@@ -143,20 +143,7 @@ bool ShowingForReaders(const QWidget* control) {
     return control->isVisible();
 }
 
-// Every event goes on to the readers except a bar's bare number at a change: the window
-// announces the value with its unit instead.
-void PassOn(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::ValueChanged && event->object() &&
-        event->object()->property(kDivisor).isValid())
-        return;
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(PassOn);
-}
-
-class TAccessibleControl : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
-                           public QAccessibleValueInterface {
+class TAccessibleControl : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TAccessibleControl(QWidget* control) : QAccessibleWidget(control) {}
 
@@ -179,18 +166,11 @@ public:
         return widget()->property(kCovered).toBool() ? nullptr : QAccessibleWidget::child(index);
     }
 
-    QString text(QAccessible::Text t) const override {
-        // A bar's value text is the value with its unit, kept in its description.
-        if (t == QAccessible::Value && Bar())
-            return widget()->accessibleDescription();
-        return QAccessibleWidget::text(t);
-    }
-
+    // No value interface, not even for a bar: a reader would say its bare number with a decimal
+    // point and, asked where it is, a percentage. A bar's value with its unit is its description.
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface && widget()->property(kText).isValid())
             return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::ValueInterface && Bar())
-            return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -232,25 +212,11 @@ public:
         return {};
     }
 
-    // The value, in the unit the window shows.
-    QVariant currentValue() const override { return Bar()->value() / Divisor(); }
-    void setCurrentValue(const QVariant& value) override {
-        Bar()->setValue(qRound(value.toDouble() * Divisor()));
-    }
-    QVariant maximumValue() const override { return Bar()->maximum() / Divisor(); }
-    QVariant minimumValue() const override { return Bar()->minimum() / Divisor(); }
-    QVariant minimumStepSize() const override { return 1.0 / Divisor(); }
-
 private:
     static QAccessible::TextBoundaryType Sentences(QAccessible::TextBoundaryType type) {
         return type == QAccessible::LineBoundary ? QAccessible::SentenceBoundary : type;
     }
     QString Text() const { return ReadableText(widget()); }
-    QScrollBar* Bar() const {
-        return widget()->property(kDivisor).isValid() ? static_cast<QScrollBar*>(widget())
-                                                      : nullptr;
-    }
-    double Divisor() const { return widget()->property(kDivisor).toInt(); }
 };
 
 QAccessibleInterface* BuildInterface(const QString&, QObject* object) {
@@ -264,7 +230,6 @@ QAccessibleInterface* BuildInterface(const QString&, QObject* object) {
 void InstallAccessibleFactory() {
     static const bool installed = [] {
         QAccessible::installFactory(BuildInterface);
-        QAccessible::installUpdateHandler(PassOn);
         return true;
     }();
     (void)installed;
@@ -289,10 +254,6 @@ void RebuildMarkedInterfaces(QWidget* window) {
 void SetReadableText(QWidget* control, const QString& text) {
     control->setProperty(kText, text);
     control->setProperty(kCaret, 0); // a new text is read from its start
-}
-
-void SetValueDivisor(QWidget* bar, int divisor) {
-    bar->setProperty(kDivisor, divisor);
 }
 
 void HideFromReaders(QWidget* control) {
@@ -323,22 +284,49 @@ void TellShownWithChildren(QWidget* control) {
 // The live line: a notification in a status bar, which a reader speaks whenever it is shown,
 // without its role and without leaving the focus. It is one pixel of the window's colour in the
 // corner that no control covers.
-void Announce(QWidget* window, const QString& text) {
-    auto* note = window->findChild<QWidget*>(QString::fromLatin1(kLiveLine));
-    if (!note) {
-        auto* line = new QWidget(window);
-        SetAccessibleRole(line, QAccessible::StatusBar);
-        line->setGeometry(0, 0, 1, 1);
-        note = new QWidget(line);
-        note->setObjectName(QString::fromLatin1(kLiveLine));
-        SetAccessibleRole(note, QAccessible::Notification);
-        note->setGeometry(0, 0, 1, 1);
-        RebuildMarkedInterfaces(line);
-        line->show();
-    }
+namespace {
+
+const char* const kPending = "velantor.pendingAnnouncement";
+
+// A reader cuts off what it is saying for each notification shown, so what one pass of the event
+// loop announces is said as one text, in order, at the start of the next pass: "Neu" during the
+// bunch stream announces itself, and the run it stopped then announces its end.
+void SayPending(QWidget* note) {
+    const QString text = note->property(kPending).toString();
+    if (text.isEmpty())
+        return;
+    note->setProperty(kPending, QString());
     note->hide();
     note->setAccessibleName(text);
     note->show();
+}
+
+QWidget* LiveLine(QWidget* window) {
+    if (auto* note = window->findChild<QWidget*>(QString::fromLatin1(kLiveLine)))
+        return note;
+    auto* line = new QWidget(window);
+    SetAccessibleRole(line, QAccessible::StatusBar);
+    line->setGeometry(0, 0, 1, 1);
+    auto* note = new QWidget(line);
+    note->setObjectName(QString::fromLatin1(kLiveLine));
+    SetAccessibleRole(note, QAccessible::Notification);
+    note->setGeometry(0, 0, 1, 1);
+    RebuildMarkedInterfaces(line);
+    line->show();
+    // A pass that may wait begins with aboutToBlock, one that may not (a run's pump) with awake.
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(window->thread());
+    QObject::connect(loop, &QAbstractEventDispatcher::awake, note, [note] { SayPending(note); });
+    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, note,
+                     [note] { SayPending(note); });
+    return note;
+}
+
+} // namespace
+
+void Announce(QWidget* window, const QString& text) {
+    QWidget* note = LiveLine(window);
+    const QString pending = note->property(kPending).toString();
+    note->setProperty(kPending, pending.isEmpty() ? text : pending + QStringLiteral(". ") + text);
 }
 
 } // namespace velantor

@@ -40,13 +40,9 @@ void SetCovered(QWidget* control, bool covered);
 /// control only, and a reader would keep them as they were.
 void TellShownWithChildren(QWidget* control);
 
-/// Says a short text through the window's live line, without moving the focus.
+/// Says a short text through the window's live line, without moving the focus, once the event
+/// loop begins its next pass; what is announced before then is said with it, in order.
 void Announce(QWidget* window, const QString& text);
-
-/// For a marked scroll bar: its value is reported as position / divisor, so that the value is
-/// the one the window shows (MHz for the frequency bar). The value text is its description;
-/// readers are not told of the bare number at a change, the window announces the value text.
-void SetValueDivisor(QWidget* bar, int divisor);
 
 /// A marked control that readers skip: it repeats what another control already says.
 void HideFromReaders(QWidget* control);

@@ -126,7 +126,6 @@ class TScrollBar : public QScrollBar {
 public:
     explicit TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
         SetAccessibleRole(this, QAccessible::ScrollBar);
-        SetValueDivisor(this, 1);
         setInvertedControls(true);
         setStyle(FocusMarkStyle());
     }
@@ -329,14 +328,17 @@ TForm1::TForm1() {
     // Names for assistive technology, which reads a button by its caption but finds nothing on
     // the bars, fields and pictures: the words of the label beside each (without the layout's
     // double blanks), and for the pictures what they show. A field's value is its text.
+    // Units in words: a synthesiser spells "kV" and "MHz" letter by letter.
     const auto labelWords = [](const QLabel* label) { return label->text().simplified(); };
-    for (QLabel* label : {Label3, Label4, Label5})
-        label->setAccessibleName(labelWords(label));
+    Label3->setAccessibleName(QString::fromUtf8("Spannung an den Driftröhren in Kilovolt"));
+    Label4->setAccessibleName(QString::fromUtf8("Frequenz in Megahertz"));
+    Label5->setAccessibleName(labelWords(Label5));
     ScrollBar2->setAccessibleName(labelWords(Label1));
-    ScrollBar1->setAccessibleName(labelWords(Label3));
-    Edit2->setAccessibleName(QString::fromUtf8("Angezeigte Spannung (kV)"));
-    ScrollBar3->setAccessibleName(labelWords(Label4));
-    Edit3->setAccessibleName(QString::fromUtf8("Angezeigte Frequenz (MHz)"));
+    ScrollBar1->setAccessibleName(Label3->accessibleName());
+    Edit2->setAccessibleName(QString::fromUtf8("Angezeigte Spannung"));
+    ScrollBar3->setAccessibleName(Label4->accessibleName());
+    Edit3->setAccessibleName(QString::fromUtf8("Angezeigte Frequenz"));
+    Button8->setAccessibleName(QString::fromUtf8("optimale Frequenz bei 100 Kilovolt"));
     // The fields read as text of their own: the whole number with its unit.
     Edit1->setAccessibleName(labelWords(Label5));
     Edit4->setAccessibleName(labelWords(Label9));
@@ -378,12 +380,21 @@ TForm1::TForm1() {
     // The areas are pictures a reader names; the units in words, the raised 6 read with them.
     SetAccessibleRole(PaintBox1, QAccessible::Graphic);
     SetAccessibleRole(PaintBox2, QAccessible::Graphic);
-    Label11->setAccessibleName(QString::fromUtf8("10⁶ m/s"));
-    SetAccessibleRole(Label6, QAccessible::StaticText);
-    HideFromReaders(Label6);
+    Label11->setAccessibleName(QString::fromUtf8("mal 10 hoch 6 Meter pro Sekunde"));
     Label12->setAccessibleName(QString::fromUtf8("Mikrosekunden"));
-    // The frequency bar's value in MHz, as its field shows it.
-    SetValueDivisor(ScrollBar3, 100);
+    // A reader entering a panel reads the labels that label nothing: those beside a control label
+    // it, and those whose words another control already says (the group's name, the field's
+    // unit) are skipped.
+    for (const auto& [label, control] : {std::pair<QLabel*, QWidget*>{Label1, ScrollBar2},
+                                         {Label3, ScrollBar1},
+                                         {Label4, ScrollBar3},
+                                         {Label5, Edit1},
+                                         {Label9, Edit4}})
+        label->setBuddy(control);
+    for (QLabel* repeated : {Label2, Label7, Label11, Label6}) {
+        SetAccessibleRole(repeated, QAccessible::StaticText);
+        HideFromReaders(repeated);
+    }
 
     // The scroll area sets a page to the visible height whenever it lays out its bars; the
     // steps are set again once it has done so.

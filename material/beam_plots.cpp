@@ -101,6 +101,14 @@ double DrawLimitNote(QPainter& p, double highestKeV, double limitKeV, int gaps) 
     return 128;
 }
 
+// The highest energy of the points, NaN when there are none.
+template <typename TPoints> double HighestKeV(const TPoints& points) {
+    double highest = kNoValue;
+    for (const auto& q : points)
+        highest = std::isnan(highest) ? q.EnergyKeV : std::max(highest, q.EnergyKeV);
+    return highest;
+}
+
 void DrawDashedMark(QPainter& p, const TFrame& f, double x, const QColor& colour,
                     Qt::PenStyle style) {
     p.setPen(QPen(colour, 2, style));
@@ -254,7 +262,12 @@ void DrawEnergyAlong(QPainter& p, const TRunSettings& settings, const TStepEffec
     DrawTitle(p, QStringLiteral("Energie entlang der Strecke ") + AfterSteps(frame.Step),
               SettingsCaption(settings));
     DrawStepNote(p, step);
-    const TFrame f{QRectF(130, 125, kPlotWidth - 130 - 250, kPlotHeight - 125 - 180), 0,
+    // The tubes stand above the frame, under the note's line where any frame of the animation
+    // has the note, so that every frame keeps the same axes.
+    const double limit = LimitKeV(settings, 9);
+    DrawLimitNote(p, HighestKeV(frame.Points), limit, 9);
+    const double top = scale.HighestKeV > limit ? 147 : 125;
+    const TFrame f{QRectF(130, top, kPlotWidth - 130 - 250, kPlotHeight - top - 180), 0,
                    static_cast<double>(BunchRunEnd), 0, scale.TopKeV};
     p.fillRect(f.Area, Qt::white);
     DrawLine(p, f);
@@ -365,11 +378,8 @@ void DrawPhaseSpace(QPainter& p, const TPhaseSpace& space, const TPhaseSpaceScal
               SettingsCaption(space.Settings) + QStringLiteral(", ") +
                   RunLength(space.Steps, space.RunOutSteps));
     DrawStepNote(p, space.Step);
-    double highest = kNoValue;
-    for (const TPassagePoint& q : space.Points)
-        highest = std::isnan(highest) ? q.EnergyKeV : std::max(highest, q.EnergyKeV);
     const double frameTop =
-        DrawLimitNote(p, highest, LimitKeV(space.Settings, space.Gap), space.Gap);
+        DrawLimitNote(p, HighestKeV(space.Points), LimitKeV(space.Settings, space.Gap), space.Gap);
     const TFrame f{QRectF(130, frameTop, kPlotWidth - 130 - 50, kPlotHeight - frameTop - 210),
                    -scale.Phase, scale.Phase, scale.LowKeV, scale.HighKeV};
     p.fillRect(f.Area, Qt::white);
@@ -552,7 +562,7 @@ TEnergyAlongScale EnergyAlongScale(std::span<const TEnergyAlongFrame> frames) {
             top = std::max(top, q.EnergyKeV);
             phase = std::max(phase, std::fabs(q.InjectionPhase));
         }
-    return {top > 0 ? top * 1.08 : 1, phase > 0 ? phase : 1};
+    return {top > 0 ? top * 1.08 : 1, phase > 0 ? phase : 1, top};
 }
 
 void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot& plot) {

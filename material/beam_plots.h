@@ -21,6 +21,7 @@ namespace velantor::material {
 struct TEnergyAlongScale {
     double TopKeV = 1;
     double PhaseDegrees = 1; ///< the colours run from -PhaseDegrees to +PhaseDegrees
+    double HighestKeV = 0;   ///< of all frames, for the note on energies above the gaps' limit
 };
 
 /// Room for every point of the frames: the highest energy and the widest injection phase.

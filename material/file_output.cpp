@@ -88,17 +88,42 @@ mode_t ModeFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
-} // namespace
-
-std::optional<TWriteError> CheckTargetName(const std::string& path) {
+bool NameFits(const std::string& path) {
     long longest = pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
     if (longest <= 0)
         longest = NAME_MAX;
-    if (NameOf(path).size() > static_cast<size_t>(longest) || path.size() >= PATH_MAX)
+    return NameOf(path).size() <= static_cast<size_t>(longest) && path.size() < PATH_MAX;
+}
+
+} // namespace
+
+std::string FileBehindLinks(const std::string& path) {
+    std::string file = path;
+    // As many links as the kernel follows; a longer chain is left for the checks to refuse.
+    for (int links = 0; links < 40; ++links) {
+        struct stat status;
+        if (lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return file;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(file.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<size_t>(length) == sizeof target)
+            return file;
+        const std::string next(target, static_cast<size_t>(length));
+        file = next.front() == '/' ? next : FolderOf(file) + "/" + next;
+    }
+    return file;
+}
+
+std::optional<TWriteError> CheckTargetName(const std::string& path) {
+    if (!NameFits(path))
+        return SystemError(path, ENAMETOOLONG);
+    const std::string file = FileBehindLinks(path);
+    if (!NameFits(file))
         return SystemError(path, ENAMETOOLONG);
     struct stat target;
-    if (stat(path.c_str(), &target) != 0)
-        return errno == ENAMETOOLONG ? std::optional(SystemError(path, errno)) : std::nullopt;
+    if (stat(file.c_str(), &target) != 0)
+        return errno == ENAMETOOLONG || errno == ELOOP ? std::optional(SystemError(path, errno))
+                                                       : std::nullopt;
     if (S_ISDIR(target.st_mode))
         return TWriteError{TFailure::NotAFile, path, "it is a folder"};
     if (!S_ISREG(target.st_mode))
@@ -110,7 +135,7 @@ std::optional<TWriteError> CheckWritable(const std::string& path) {
     if (auto error = CheckTargetName(path))
         return error;
     TTemporary probe;
-    if (const int error = probe.Open(FolderOf(path)))
+    if (const int error = probe.Open(FolderOf(FileBehindLinks(path))))
         return SystemError(path, error);
     close(probe.Fd);
     unlink(probe.Path.c_str());
@@ -120,14 +145,8 @@ std::optional<TWriteError> CheckWritable(const std::string& path) {
 std::optional<TWriteError> WriteFileAtomically(const std::string& path, const QByteArray& data) {
     if (auto error = CheckTargetName(path))
         return error;
-    // Through a link to a file the file is replaced and the link kept.
-    std::string target = path;
-    struct stat link;
-    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path.c_str(), resolved))
-            target = resolved;
-    }
+    // Through a link, dangling or not, its target is written and the link kept.
+    const std::string target = FileBehindLinks(path);
     TTemporary temporary;
     int error = temporary.Open(FolderOf(target));
     if (error != 0)

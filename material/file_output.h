@@ -20,7 +20,12 @@ struct TWriteError {
     std::string Message() const { return "cannot write " + Path + ": " + Reason; }
 };
 
-/// Writes data to path (bytes as the system takes them; a link to a file is followed): into a
+/// The file path names: through each link, dangling or not, its target (relative to the link's
+/// folder), as far as the kernel follows links; path itself when it is no link.
+std::string FileBehindLinks(const std::string& path);
+
+/// Writes data to path (bytes as the system takes them; through a link, dangling or not, to the
+/// file behind it, and the link kept): into a
 /// temporary file in the target's folder, each write, the flush to the disk and the close
 /// checked, then renamed over the target. On failure the temporary file is removed, the target
 /// is as it was, and the error says why. A target that exists and is not a regular file (a

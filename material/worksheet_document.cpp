@@ -86,6 +86,13 @@ double FigureHeight(const TSheetBlock& b, double width) {
     return width * size.height() / size.width();
 }
 
+// A text directly above ruled lines is the task they are for: it goes to a new sheet with them
+// rather than stand alone at the foot of one.
+bool KeptWithNext(const std::vector<TSheetBlock>& blocks, size_t i) {
+    return blocks[i].Kind == TSheetBlock::TKind::Text && i + 1 < blocks.size() &&
+           blocks[i + 1].Kind == TSheetBlock::TKind::Lines;
+}
+
 void RuleLines(QPainter& p, double left, double right, double top, int count) {
     p.setPen(QPen(QColor(150, 150, 150), 0.6));
     for (int i = 1; i <= count; ++i) {
@@ -105,10 +112,15 @@ public:
         Reset();
     }
 
-    void Place(const TSheetBlock& b) {
+    // The page's block i; a text kept with the ruled lines under it moves with them. A text
+    // with a table is laid out as one piece, so that no table is split across sheets.
+    void Place(const TSheetPage& page, size_t i) {
+        const TSheetBlock& b = page[i];
         const double left = Units(kSideMarginMm);
         const double right = Units(kPageWidthMm - kSideMarginMm);
-        const double height = Lay(b, left, right, Y, false);
+        double height = Lay(b, left, right, Y, false);
+        if (KeptWithNext(page, i))
+            height += Units(b.GapAfterMm) + Lay(page[i + 1], left, right, Y, false);
         if (Y > Units(kTopMarginMm) && Y + height > Units(kPageHeightMm - kBottomMarginMm))
             NewSheet();
         Y += Lay(b, left, right, Y, true) + Units(b.GapAfterMm);
@@ -263,8 +275,8 @@ QByteArray PdfDocument(const std::vector<TSheetPage>& pages, const QString& titl
         for (size_t i = 0; i < pages.size(); ++i) {
             if (i > 0)
                 sheets.NewSheet();
-            for (const TSheetBlock& block : pages[i])
-                sheets.Place(block);
+            for (size_t k = 0; k < pages[i].size(); ++k)
+                sheets.Place(pages[i], k);
         }
     }
     ReplaceEntry(data, "/CreationDate", "");
@@ -288,12 +300,17 @@ const QByteArray kOdtStyles = R"(<?xml version="1.0" encoding="UTF-8"?>
 </office:document-styles>
 )";
 
-// The width of one underscore of the body font, mm: a ruled line fills its column.
-constexpr double kUnderscoreMm = 1.86;
+// The advance of Liberation Sans's underscore, in em.
+constexpr double kUnderscoreEm = 1139.0 / 2048;
 
 // A ruled line at the foot of a paragraph spaced to the PDF's pitch; in a cell, whose blocks
-// become lines of one paragraph, an empty line above it gives the pitch.
+// become lines of one paragraph, an empty line above it gives the pitch. The underscores of
+// the body size that fit, set just large enough to fill the width, so that the line ends where
+// the tables end, as in the PDF.
 void AppendRuled(QTextCursor& cursor, double widthMm, bool first, bool inCell) {
+    constexpr double mmPerPoint = 25.4 / 72;
+    const int count = static_cast<int>(widthMm / (9.5 * kUnderscoreEm * mmPerPoint));
+    const double points = std::floor(widthMm / (count * kUnderscoreEm * mmPerPoint) * 100) / 100;
     QTextBlockFormat format;
     format.setTopMargin(Units(kLinePitchMm - 3.9));
     if (first && !inCell)
@@ -301,9 +318,9 @@ void AppendRuled(QTextCursor& cursor, double widthMm, bool first, bool inCell) {
     else
         cursor.insertBlock(format, QTextCharFormat());
     QTextCharFormat size;
-    size.setFontPointSize(9.5);
+    size.setFontPointSize(points);
     cursor.insertText((inCell ? QString(QChar::LineSeparator) : QString()) +
-                          QString(static_cast<int>(widthMm / kUnderscoreMm), QLatin1Char('_')),
+                          QString(count, QLatin1Char('_')),
                       size);
 }
 
@@ -319,6 +336,15 @@ void JoinCellParagraphs(QTextTable* table) {
             at.insertText(QString(QChar::LineSeparator));
         }
     }
+}
+
+// Marks a paragraph to be kept on the page of what follows it. The ODF writer has no such
+// property; it writes lines kept together as keep-together="true", which KeptTogether makes
+// valid and extends by keep-with-next.
+void KeepWithNext(QTextBlock block) {
+    QTextBlockFormat format = block.blockFormat();
+    format.setNonBreakableLines(true);
+    QTextCursor(block).setBlockFormat(format);
 }
 
 // The rich text with the size of the text where it sets none, the bar over a root's radicand
@@ -396,10 +422,12 @@ QTextTable* SideBySide(QTextCursor& cursor, const std::vector<double>& widthsMm)
 // Appends the block, widthMm wide, to the document at the cursor, which stands in an empty
 // paragraph; a figure's picture is added to the document's resources under a name of its own.
 void Append(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, double widthMm,
-            bool inCell, int& figures) {
+            bool inCell, int& figures, bool keepWithNext = false) {
     switch (b.Kind) {
     case TSheetBlock::TKind::Text:
         cursor.insertFragment(Sized(b.Html, b.FontPt, b.GapAfterMm));
+        if (keepWithNext)
+            KeepWithNext(cursor.block());
         break;
     case TSheetBlock::TKind::NameDate:
         cursor.insertFragment(Sized(QStringLiteral("<p>Name: ") + QString(50, QLatin1Char('_')) +
@@ -607,6 +635,16 @@ QByteArray RelativeColumnWidths(const QByteArray& content) {
     return out.toUtf8();
 }
 
+// Paragraphs whose lines are kept together are kept with what follows, and no table is split
+// across pages: a table's header row never stands alone at a page's foot.
+QByteArray KeptTogether(QByteArray content) {
+    return content
+        .replace("fo:keep-together=\"true\"",
+                 "fo:keep-together=\"always\" fo:keep-with-next=\"always\"")
+        .replace("<style:table-properties ",
+                 "<style:table-properties style:may-break-between-rows=\"false\" ");
+}
+
 // The ODF writer's package with the page style and default font added and fixed time stamps.
 QByteArray WithStyles(const QByteArray& package) {
     std::vector<TZipEntry> entries = ReadZip(package);
@@ -616,7 +654,7 @@ QByteArray WithStyles(const QByteArray& package) {
         .replace("%SIDE%", QByteArray::number(kSideMarginMm));
     for (TZipEntry& e : entries) {
         if (e.Name == "content.xml")
-            e.Data = RelativeColumnWidths(e.Data);
+            e.Data = KeptTogether(RelativeColumnWidths(e.Data));
         if (e.Name == "META-INF/manifest.xml")
             e.Data.replace("</manifest:manifest>",
                            " <manifest:file-entry manifest:media-type=\"text/xml\" "
@@ -643,7 +681,7 @@ QByteArray OdtDocument(const std::vector<TSheetPage>& pages) {
                     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 cursor.insertBlock(format, QTextCharFormat());
             }
-            Append(doc, cursor, pages[i][k], widthMm, false, figures);
+            Append(doc, cursor, pages[i][k], widthMm, false, figures, KeptWithNext(pages[i], k));
         }
     // The rich text's fragments name the application's default face, which is not the sheet's;
     // the ODF writer reads the single family.
@@ -652,13 +690,21 @@ QByteArray OdtDocument(const std::vector<TSheetPage>& pages) {
     face.setFontFamilies({BodyFont().family()});
     face.setProperty(QTextFormat::FontFamily, BodyFont().family());
     cursor.mergeCharFormat(face);
-    // The ODF writer takes a width in percent for points; the tables get the text's width.
-    for (QTextFrame* frame : doc.rootFrame()->childFrames())
-        if (auto* table = qobject_cast<QTextTable*>(frame)) {
-            QTextTableFormat format = table->format();
-            format.setWidth(QTextLength(QTextLength::FixedLength, widthMm * 72 / 25.4));
-            table->setFormat(format);
+    // The ODF writer takes a width in percent for points; the tables get the text's width. The
+    // paragraph before a table of values, which introduces it, stays with it.
+    QTextBlock before;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+        if (!table) {
+            before = it.currentBlock();
+            continue;
         }
+        QTextTableFormat format = table->format();
+        format.setWidth(QTextLength(QTextLength::FixedLength, widthMm * 72 / 25.4));
+        table->setFormat(format);
+        if (format.border() > 0 && before.isValid())
+            KeepWithNext(before);
+    }
     QByteArray data;
     {
         QBuffer out(&data);

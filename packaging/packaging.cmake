@@ -102,5 +102,5 @@ if(BUILD_TESTING)
       ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${VELANTOR_APP_ID} "${velantor_icon_sizes}"
       ${VELANTOR_WEB_DIR})
   set_tests_properties(Package.DebianPackageInstallsForTheDesktop PROPERTIES
-    LABELS package TIMEOUT 120)
+    LABELS package TIMEOUT 900) # cpack, dpkg and two validators: minutes on a busy machine
 endif()

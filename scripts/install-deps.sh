@@ -15,7 +15,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream groff-base
   poppler-utils unzip libreoffice-writer-nogui
   emscripten nodejs node-acorn
-  chromium
+  chromium chromium-l10n firefox-esr
   g++-aarch64-linux-gnu qemu-user googletest python3-mpmath
 )
 
@@ -43,5 +43,17 @@ else
 fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another apt (an unattended upgrade, a second build) may hold the package manager's locks: the
+# install waits for dpkg's, and the update, whose lists lock apt does not wait for, is tried again.
+wait=(-o DPkg::Lock::Timeout=600)
+for try in $(seq 60); do
+  if output=$($sudo apt-get "${wait[@]}" update -qq 2>&1); then
+    break
+  fi
+  if [ "$try" -eq 60 ] || ! grep -q 'Could not get lock' <<<"$output"; then
+    echo "$output" >&2
+    exit 1
+  fi
+  sleep 10
+done
+$sudo apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

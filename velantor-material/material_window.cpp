@@ -12,7 +12,9 @@
 #include "curve_page.h"
 #include "failure_text.h"
 #include "gaps_page.h"
+#include "left_folders.h"
 #include "map_page.h"
+#include "material/file_output.h"
 #include "number_field.h"
 #include "preview.h"
 #include "preview_controls.h"
@@ -20,7 +22,6 @@
 #include "shell_command.h"
 #include "termination.h"
 #include "time_left.h"
-#include "material/file_output.h"
 #include "worksheet_page.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -102,6 +104,8 @@ QPushButton* NewButton(const QString& text, const char* name, const QString& des
 
 TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     : QMainWindow(parent), Runner(runner) {
+    RemoveFoldersOfEndedWindows();
+    InstallAccessibleInterfaces();
     setWindowTitle(tr("Velantor – Unterrichtsmaterial"));
     auto* central = new QWidget;
     setCentralWidget(central);
@@ -157,7 +161,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     Message->setWordWrap(true);
     Message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Message->setAccessibleDescription(tr("was das letzte Erstellen oder Speichern ergab"));
-    left->addWidget(Message);
+    left->addWidget(new TMessageBar(Message));
     left->addStretch(1);
 
     auto* right = new QVBoxLayout;
@@ -361,7 +365,7 @@ void TMaterialWindow::Make() {
         return;
     JobPage = Pages->currentIndex();
     SaveTarget.clear();
-    JobFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/velantor-material-XXXXXX");
+    JobFolder = NewOwnFolder(QDir::tempPath(), false);
     if (!JobFolder->isValid()) {
         ShowMessage(tr("Das Material konnte im temporären Ordner nicht erstellt werden: %1")
                         .arg(FailureText(FailureOfErrno(errno))),
@@ -391,6 +395,14 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
     std::unique_ptr<QTemporaryDir> folder = std::move(JobFolder); // removed unless kept
     const QString target = SaveTarget;
     SaveTarget.clear();
+    // A save's hidden folder goes first, then its note.
+    const auto forget = qScopeGuard([&] {
+        if (target.isEmpty())
+            return;
+        const QString parent = QFileInfo(folder->path()).absolutePath();
+        folder.reset();
+        ForgetSaveFolders(parent);
+    });
     SetRunning(false);
     if (outcome == TJobOutcome::Cancelled) {
         ShowMessage(tr("Abgebrochen; es wurde keine Datei geschrieben."), false);
@@ -406,8 +418,8 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
         return;
     }
     if (!target.isEmpty()) {
-        if (std::rename(QFile::encodeName(JobFile).constData(),
-                        QFile::encodeName(target).constData()) != 0) {
+        const std::string file = material::FileBehindLinks(QFile::encodeName(target).toStdString());
+        if (std::rename(QFile::encodeName(JobFile).constData(), file.c_str()) != 0) {
             ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
                             .arg(target, FailureText(FailureOfErrno(errno))),
                         true);
@@ -490,9 +502,14 @@ void TMaterialWindow::SaveTo(const QString& target) {
         UpdateCommand();
         return;
     }
-    // Another format: the runner draws it anew from the same settings.
-    JobFolder = std::make_unique<QTemporaryDir>(info.absolutePath() + "/.velantor-material-XXXXXX");
+    // Another format: the runner draws it anew from the same settings, into a hidden folder
+    // beside the file the name stands for (through a link, its target), noted until it goes.
+    const QFileInfo file(QFile::decodeName(
+        material::FileBehindLinks(QFile::encodeName(target).toStdString()).c_str()));
+    NoteSaveFolders(file.absolutePath());
+    JobFolder = NewOwnFolder(file.absolutePath(), true);
     if (!JobFolder->isValid()) {
+        ForgetSaveFolders(file.absolutePath());
         ShowMessage(tr("%1 konnte nicht gespeichert werden: %2")
                         .arg(target, FailureText(FailureOfErrno(errno))),
                     true);
@@ -518,8 +535,11 @@ void TMaterialWindow::CopyToClipboard() {
                 false);
 }
 
+// Enter in a setting makes the material, as on "Erstellen", which takes it itself; elsewhere it
+// does nothing, so that a reader's where-am-I key arriving as Enter starts no job.
 void TMaterialWindow::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Job.Running()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !Job.Running() &&
+        Pages->isAncestorOf(QApplication::focusWidget())) {
         Make();
         return;
     }

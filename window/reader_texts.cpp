@@ -76,11 +76,11 @@ std::string ConstantsText() {
 }
 
 std::string VoltageValueText(int position) {
-    return std::string(VoltageText(position).View()) + " kV";
+    return std::string(VoltageText(position).View()) + " Kilovolt";
 }
 
 std::string FrequencyValueText(std::string_view shown) {
-    return std::string(shown) + " MHz";
+    return std::string(shown) + " Megahertz";
 }
 
 // A position is 2.5 ps of model time a step (UpdateTimeStep); a test holds the two together.
@@ -124,10 +124,9 @@ std::string SingleRunEndText(std::string_view finalSpeed, std::string_view fligh
 }
 
 std::string LastResultText(std::string_view finalSpeed, std::string_view flightTime) {
-    const std::string_view speed = Trimmed(finalSpeed);
     return "Letztes Ergebnis: Endgeschwindigkeit " +
-           (speed.empty() ? std::string("keine") : std::string(speed) + " 10⁶ m/s") +
-           ", Beschleunigungszeit " + std::string(Trimmed(flightTime)) + " Mikrosekunden";
+           (Trimmed(finalSpeed).empty() ? std::string("keine") : FinalSpeedFieldText(finalSpeed)) +
+           ", Beschleunigungszeit " + FlightTimeFieldText(flightTime);
 }
 
 } // namespace velantor

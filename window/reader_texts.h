@@ -14,9 +14,9 @@ std::string InfoPageText();
 /// The constants table: its heading and one line for each constant, with value and unit.
 std::string ConstantsText();
 
-/// The voltage as the window shows it, with its unit: "100 kV".
+/// The voltage as the window shows it, with its unit: "100 Kilovolt".
 std::string VoltageValueText(int position);
-/// The frequency field's text with its unit: "20,00 MHz".
+/// The frequency field's text with its unit: "20,00 Megahertz".
 std::string FrequencyValueText(std::string_view shown);
 /// The speed position and the model's time step for it: "120 von 400, Zeitschritt 300
 /// Pikosekunden".

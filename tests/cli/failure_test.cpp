@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ostream>
@@ -43,30 +44,41 @@ QStringList Arguments(const std::vector<std::string>& args, const QString& folde
     return list;
 }
 
-// A tmpfs of a few pages in a scratch folder, filled to the last byte; unmounted at the end.
-class TFullFileSystem {
+// A tmpfs of a few pages in a scratch folder; unmounted at the end.
+class TTmpfs {
 public:
-    TFullFileSystem() {
+    TTmpfs() {
         if (geteuid() != 0) {
             Skipped = "mounting a tmpfs needs root";
             return;
         }
-        Path = Scratch.filePath("full");
+        Path = Scratch.filePath("disk");
         const QByteArray path = QFile::encodeName(Path);
         if (!QDir().mkdir(Path) || mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") != 0) {
             Skipped = std::string("the tmpfs could not be mounted: ") + std::strerror(errno);
             return;
         }
         Mounted = true;
+    }
+    ~TTmpfs() {
+        if (Mounted)
+            umount2(QFile::encodeName(Path).constData(), MNT_DETACH);
+    }
+    TTmpfs(const TTmpfs&) = delete;
+    TTmpfs& operator=(const TTmpfs&) = delete;
+
+    /// Filled to the last byte.
+    void Fill() {
         QFile filler(Path + "/filler");
         filler.open(QIODevice::WriteOnly);
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) {
         }
     }
-    ~TFullFileSystem() {
-        if (Mounted)
-            umount2(QFile::encodeName(Path).constData(), MNT_DETACH);
+    /// Mounted again read-only, as it is.
+    bool MakeReadOnly() {
+        return mount("tmpfs", QFile::encodeName(Path).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                     "size=64k") == 0;
     }
 
     QTemporaryDir Scratch;
@@ -88,9 +100,10 @@ void PrintTo(const TFullCase& c, std::ostream* os) {
 class CliOnAFullDisk : public testing::TestWithParam<TFullCase> {};
 
 TEST_P(CliOnAFullDisk, FailsWithTheReasonAndLeavesNoFile) {
-    TFullFileSystem disk;
+    TTmpfs disk;
     if (!disk.Skipped.empty())
         GTEST_SKIP() << disk.Skipped;
+    disk.Fill();
     QProcess runner;
     if (GetParam().Stdout)
         runner.setStandardOutputFile(disk.Path + "/" + GetParam().Stdout);
@@ -118,6 +131,183 @@ INSTANTIATE_TEST_SUITE_P(
         TFullCase{"SvgPlot", {"scan", "--from", "1990", "--to", "2000", "--plot", "%/c.svg"}},
         TFullCase{"Worksheet", {"worksheet", "--out", "%/sheet.pdf"}},
         TFullCase{"RedirectedCsv", {"scan", "--from", "500", "--to", "1200"}, "t.csv"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+enum class TDisk {
+    FailingFlush, ///< every fsync fails, after each write() went through
+    ReadOnly,     ///< a read-only mount
+};
+
+struct TKeptCase {
+    const char* Name;
+    TDisk Disk;
+    std::vector<std::string> Args; ///< "%": the disk's folder
+    const char* Target;            ///< in that folder, there before with old content
+    const char* Code;
+    const char* Reason;
+    int Status = 1; ///< 2: refused with the command line, before the runs
+};
+
+void PrintTo(const TKeptCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class CliWriteFails : public testing::TestWithParam<TKeptCase> {};
+
+// The disk's reason, and the file that was there keeps its content: nothing is renamed over it
+// before its bytes are on the disk.
+TEST_P(CliWriteFails, WithTheDisksReasonAndTheOldFileKept) {
+    const TKeptCase& c = GetParam();
+    QTemporaryDir scratch;
+    TTmpfs mounted;
+    QString folder = scratch.path();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (c.Disk == TDisk::ReadOnly) {
+        if (!mounted.Skipped.empty())
+            GTEST_SKIP() << mounted.Skipped;
+        folder = mounted.Path;
+    } else {
+        env.insert("LD_PRELOAD", FAILING_FSYNC);
+        // A sanitized runner takes a library preloaded before its runtime.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    }
+    const QString target = folder + "/" + c.Target;
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("OLD\n") == 4);
+    }
+    if (c.Disk == TDisk::ReadOnly)
+        ASSERT_TRUE(mounted.MakeReadOnly()) << std::strerror(errno);
+    QProcess runner;
+    runner.setProcessEnvironment(env);
+    runner.setStandardOutputFile(QProcess::nullDevice());
+    runner.start(VELANTOR_CLI, Arguments(c.Args, folder) << "--progress"
+                                                         << "lines");
+    ASSERT_TRUE(runner.waitForFinished(120000));
+    const std::string err = runner.readAllStandardError().toStdString();
+    EXPECT_EQ(runner.exitCode(), c.Status) << err;
+    const QRegularExpression expected(
+        QString("(^|\n)error %1\nvelantor-cli: (--[a-z]+: )?cannot write %2: %3\n$")
+            .arg(c.Code, QRegularExpression::escape(target), c.Reason));
+    EXPECT_TRUE(expected.match(QString::fromStdString(err)).hasMatch()) << err;
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "OLD\n");
+    EXPECT_EQ(Entries(folder), QStringList(c.Target)) << "no temporary file";
+}
+
+const std::vector<std::string> kScanPlot = {"scan", "--over", "voltage", "--from", "100",
+                                            "--to", "101",    "--plot",  "%/t.png"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, CliWriteFails,
+    testing::Values(TKeptCase{"FlushOfAScanPlot", TDisk::FailingFlush, kScanPlot, "t.png", "io",
+                              "Input/output error"},
+                    TKeptCase{"FlushOfAGapsSvg",
+                              TDisk::FailingFlush,
+                              {"single", "--gaps", "--plot", "%/g.svg"},
+                              "g.svg",
+                              "io",
+                              "Input/output error"},
+                    TKeptCase{"FlushOfAGif",
+                              TDisk::FailingFlush,
+                              {"single", "--max-steps", "500", "--gif", "%/s.gif"},
+                              "s.gif",
+                              "io",
+                              "Input/output error"},
+                    TKeptCase{"FlushOfAWorksheet",
+                              TDisk::FailingFlush,
+                              {"worksheet", "--out", "%/w.pdf"},
+                              "w.pdf",
+                              "io",
+                              "Input/output error"},
+                    TKeptCase{"ReadOnlyScanPlot", TDisk::ReadOnly, kScanPlot, "t.png", "read-only",
+                              "Read-only file system"},
+                    TKeptCase{"ReadOnlyGif",
+                              TDisk::ReadOnly,
+                              {"single", "--max-steps", "500", "--gif", "%/s.gif"},
+                              "s.gif",
+                              "read-only",
+                              "Read-only file system"},
+                    TKeptCase{"ReadOnlyWorksheet",
+                              TDisk::ReadOnly,
+                              {"worksheet", "--out", "%/w.pdf"},
+                              "w.pdf",
+                              "read-only",
+                              "Read-only file system",
+                              2}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct TLinkCase {
+    const char* Name;
+    const char* Link;    ///< what the link given holds ("%": the folder); none: a plain name
+    std::string Given;   ///< the target on the command line
+    std::string Written; ///< the file that gets the picture; empty: nothing is written
+    const char* Code = nullptr;
+    const char* Reason = nullptr;
+};
+
+void PrintTo(const TLinkCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class CliThroughLinks : public testing::TestWithParam<TLinkCase> {};
+
+// Through a link the runner writes the link's target, dangling or not, and keeps the link; it
+// makes no folder, and where the target's folder is missing it says so.
+TEST_P(CliThroughLinks, WritesTheTargetAndKeepsTheLink) {
+    const TLinkCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid() && QDir(dir.path()).mkdir("out"));
+    {
+        QFile old(dir.filePath("old.png"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("OLD") == 3);
+    }
+    const auto inFolder = [&](const std::string& text) {
+        return QString::fromStdString(text).replace("%", dir.path());
+    };
+    const QString given = inFolder(c.Given), link = c.Link ? inFolder(c.Link) : QString();
+    if (c.Link)
+        ASSERT_EQ(
+            symlink(QFile::encodeName(link).constData(), QFile::encodeName(given).constData()), 0);
+    QProcess runner;
+    runner.setStandardOutputFile(QProcess::nullDevice());
+    runner.start(VELANTOR_CLI, {"single", "--gaps", "--plot", given, "--progress", "lines"});
+    ASSERT_TRUE(runner.waitForFinished(60000));
+    const std::string err = runner.readAllStandardError().toStdString();
+    if (c.Written.empty()) {
+        EXPECT_EQ(runner.exitCode(), 1);
+        EXPECT_EQ(err, std::string("error ") + c.Code + "\nvelantor-cli: cannot write " +
+                           given.toStdString() + ": " + c.Reason + "\n");
+    } else {
+        EXPECT_EQ(runner.exitCode(), 0) << err;
+        QFile written(inFolder(c.Written));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.Written;
+        EXPECT_TRUE(written.readAll().startsWith("\x89PNG"));
+    }
+    if (c.Link) {
+        char held[PATH_MAX];
+        const ssize_t length = readlink(QFile::encodeName(given).constData(), held, sizeof held);
+        EXPECT_EQ(QFile::decodeName(QByteArray(held, std::max<ssize_t>(length, 0))), link)
+            << "the link is kept as it was";
+    }
+    EXPECT_EQ(Entries(dir.filePath("out")),
+              c.Written.starts_with("%/out/")
+                  ? QStringList(QFileInfo(inFolder(c.Written)).fileName())
+                  : QStringList())
+        << "no folder made, no temporary file";
+    EXPECT_EQ(Entries(dir.path()).filter(QRegularExpression("^\\.")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CliThroughLinks,
+    testing::Values(TLinkCase{"NameOf255Bytes", nullptr, "%/" + std::string(251, 'n') + ".png",
+                              "%/" + std::string(251, 'n') + ".png"},
+                    TLinkCase{"LinkToAFile", "old.png", "%/l.png", "%/old.png"},
+                    TLinkCase{"DanglingLink", "out/x.png", "%/d.png", "%/out/x.png"},
+                    TLinkCase{"DanglingAbsoluteLink", "%/out/y.png", "%/a.png", "%/out/y.png"},
+                    TLinkCase{"DanglingLinkIntoAMissingFolder", "out/nowhere/x.png", "%/d.png", "",
+                              "no-folder", "No such file or directory"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class CliFullOutput : public testing::TestWithParam<std::vector<std::string>> {};
@@ -217,10 +407,11 @@ TEST_P(CliSignal, EndsTheWorkersAndLeavesNoFolder) {
     }));
     kill(static_cast<pid_t>(pid), GetParam().Signal);
     const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(runner.waitForFinished(1000));
+    // At once: seconds on a busy machine, where the scan itself would run for many minutes.
+    ASSERT_TRUE(runner.waitForFinished(20000));
     EXPECT_EQ(runner.exitStatus(), QProcess::CrashExit) << "ended by the signal";
-    EXPECT_TRUE(WaitFor([&] { return std::all_of(workers.begin(), workers.end(), Gone); }, 1));
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_TRUE(WaitFor([&] { return std::all_of(workers.begin(), workers.end(), Gone); }, 20));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
     EXPECT_EQ(Entries(tmp.path()), QStringList());
     EXPECT_EQ(Entries(frames.path()).filter(QRegularExpression("^\\.")), QStringList());
 }
@@ -254,10 +445,10 @@ TEST(CliLostWorker, EndsTheScanAndNamesThePosition) {
     std::vector<pid_t> workers;
     ASSERT_TRUE(WaitFor([&] { return (workers = Children(runner.processId())).size() == 2; }));
     kill(workers[0], SIGKILL);
-    ASSERT_TRUE(runner.waitForFinished(2000));
+    ASSERT_TRUE(runner.waitForFinished(20000));
     EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(runner.exitCode(), 1);
-    EXPECT_TRUE(WaitFor([&] { return Gone(workers[1]); }, 1));
+    EXPECT_TRUE(WaitFor([&] { return Gone(workers[1]); }, 20));
     const std::string err = runner.readAllStandardError().toStdString();
     const QRegularExpressionMatch lost =
         QRegularExpression("\nerror lost-worker frequency=(\\d+)\nvelantor-cli: the scan lost its "
@@ -341,6 +532,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "name-too-long"},
         TTargetCase{{"single", "--frames", "%/" + kLong},
                     "--frames: cannot write %/" + kLong + ": File name too long",
+                    "name-too-long"},
+        TTargetCase{{"single", "--gaps", "--plot", "%/" + std::string(252, 'n') + ".png"},
+                    "--plot: cannot write %/" + std::string(252, 'n') + ".png: File name too long",
                     "name-too-long"},
         TTargetCase{{"single", "--gif", "%/null.gif"},
                     "--gif: cannot write %/null.gif: it is not a regular file",

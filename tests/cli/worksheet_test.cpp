@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -177,6 +179,24 @@ protected:
     }
 
     QString Write(const char* name) { return WriteInto(Dir, name); }
+
+    // The case's ODT as LibreOffice lays it out, converted to a PDF once for all its tests, with
+    // a profile of its own in the scratch folder; empty when the conversion fails.
+    static QString Converted() {
+        static QTemporaryDir dir;
+        static std::map<std::string, QString> files;
+        const std::string key = GetParam().Name;
+        if (files.count(key))
+            return files[key];
+        QProcess office;
+        office.start(
+            "soffice",
+            {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+             "--headless", "--convert-to", "pdf", "--outdir", dir.path(), Written("odt")});
+        const bool done = office.waitForFinished(120000) && office.exitCode() == 0;
+        EXPECT_TRUE(done) << office.readAllStandardError().toStdString();
+        return files[key] = done ? dir.filePath(GetParam().Name + QString(".pdf")) : QString();
+    }
 
     static QString WriteInto(const QTemporaryDir& dir, const char* name) {
         const QString file = dir.filePath(name);
@@ -425,21 +445,110 @@ TEST_P(CliWorksheet, OdtIsAnOdfPackageWithTheSameTasks) {
     EXPECT_NE(xml.find("style:text-position=\"super\""), std::string::npos) << "10 to the 6";
 }
 
-// An office program lays the ODT out as the PDF: LibreOffice, with a profile of its own in the
-// scratch folder, converts it to a PDF of the same pages or at most one more.
+// An office program lays the ODT out as the PDF: LibreOffice converts it to a PDF of the same
+// pages or at most one more.
 TEST_P(CliWorksheet, OdtConvertedByLibreOfficeHasThePdfsPages) {
-    QTemporaryDir scratch;
-    QProcess office;
-    office.start(
-        "soffice",
-        {"-env:UserInstallation=" + QUrl::fromLocalFile(scratch.filePath("profile")).toString(),
-         "--headless", "--convert-to", "pdf", "--outdir", scratch.path(), Written("odt")});
-    ASSERT_TRUE(office.waitForFinished(120000));
-    ASSERT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    const QString converted = Converted();
+    ASSERT_FALSE(converted.isEmpty());
     const int pages = PdfPages(Written("pdf"));
-    const int converted = PdfPages(scratch.filePath(GetParam().Name + QString(".pdf")));
-    EXPECT_GE(converted, pages);
-    EXPECT_LE(converted, pages + 1);
+    EXPECT_GE(PdfPages(converted), pages);
+    EXPECT_LE(PdfPages(converted), pages + 1);
+}
+
+// The non-empty lines of each page of the text laid out as on the page.
+std::vector<std::vector<std::string>> PageLines(const QString& pdf) {
+    std::vector<std::vector<std::string>> pages;
+    for (int page = 1, count = PdfPages(pdf); page <= count; ++page) {
+        pages.emplace_back();
+        for (const QString& line : QString::fromStdString(PdfText(pdf, page, page)).split('\n'))
+            if (!line.trimmed().isEmpty())
+                pages.back().push_back(line.toStdString());
+    }
+    return pages;
+}
+
+// No table is split across pages, so that no header row stands alone at a page's foot, in the
+// PDF or in the ODT as LibreOffice lays it out: laid out as on the page, a table's row has two
+// cells apart by a wide gap, and no page that ends with such a row is followed by one that begins
+// with one. In the ODT, whose ruled lines are underscores, no page that begins with ruled lines
+// follows one that ends with the task's text.
+TEST_P(CliWorksheet, NoTableOrTaskSplitAtAPagesFoot) {
+    const QRegularExpression row(QStringLiteral("\\S {3,}\\S"));
+    const QRegularExpression ruled(QStringLiteral("^\\s*_{20,}\\s*$"));
+    const QString converted = Converted();
+    ASSERT_FALSE(converted.isEmpty());
+    for (const QString& pdf : {Written("pdf"), converted}) {
+        SCOPED_TRACE(pdf.toStdString());
+        const auto pages = PageLines(pdf);
+        int rows = 0;
+        for (const auto& lines : pages)
+            for (const std::string& line : lines)
+                rows += row.match(QString::fromStdString(line)).hasMatch();
+        EXPECT_GT(rows, 10) << "the tables' rows are told apart from the text";
+        for (size_t p = 0; p + 1 < pages.size(); ++p) {
+            if (pages[p].empty() || pages[p + 1].empty())
+                continue;
+            const QString last = QString::fromStdString(pages[p].back());
+            const QString next = QString::fromStdString(pages[p + 1].front());
+            EXPECT_FALSE(row.match(last).hasMatch() && row.match(next).hasMatch())
+                << "a table split after page " << p + 1 << ": " << pages[p].back() << " | "
+                << pages[p + 1].front();
+            if (ruled.match(next).hasMatch()) {
+                EXPECT_TRUE(ruled.match(last).hasMatch())
+                    << "page " << p + 1 << " ends with " << pages[p].back();
+            }
+        }
+    }
+}
+
+// Every table lies inside the ruled width: no ink of the PDF or of the ODT as LibreOffice lays
+// it out lies outside the side margins, between which the PDF rules its lines, and the ODT's
+// ruled lines across the page reach the right margin (rows of underscores that fall short by
+// more than 0,6 mm, as 9,5-pt ones did by 1,1 mm, fail).
+TEST_P(CliWorksheet, TablesLieInsideTheRuledWidth) {
+    constexpr double kPointsPerMm = 72 / 25.4;
+    const double left = 15 * kPointsPerMm, right = 195 * kPointsPerMm;
+    const QString converted = Converted();
+    ASSERT_FALSE(converted.isEmpty());
+    for (const QString& pdf : {Written("pdf"), converted}) {
+        SCOPED_TRACE(pdf.toStdString());
+        // At 72 dpi a pixel is a point; pdftoppm writes PGM, which QImage reads.
+        const QString prefix = QDir(Dir.path()).filePath(QFileInfo(pdf).baseName());
+        Tool("pdftoppm", {"-r", "72", "-gray", pdf, prefix});
+        const QStringList pages =
+            QDir(Dir.path()).entryList({QFileInfo(prefix).fileName() + "-*.pgm"}, QDir::Files);
+        ASSERT_EQ(pages.size(), PdfPages(pdf));
+        for (const QString& name : pages) {
+            const QImage page(QDir(Dir.path()).filePath(name));
+            ASSERT_FALSE(page.isNull()) << name.toStdString();
+            int inkLeft = page.width(), inkRight = -1;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (qGray(page.pixel(x, y)) < 200) {
+                        inkLeft = std::min(inkLeft, x);
+                        inkRight = std::max(inkRight, x);
+                    }
+            EXPECT_GE(inkLeft, std::floor(left) - 1) << name.toStdString();
+            EXPECT_LE(inkRight + 1, std::ceil(right) + 1) << name.toStdString();
+        }
+    }
+    const QString html = QDir(Dir.path()).filePath("converted.html");
+    Tool("pdftotext", {"-bbox", converted, html});
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRegularExpression underscores(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"[^>]*>_{20,}</word>"));
+    int across = 0;
+    for (const QRegularExpressionMatch& m :
+         underscores.globalMatch(QString::fromUtf8(file.readAll())))
+        // From the left margin and longer than a column's: across the page.
+        if (m.captured(1).toDouble() < left + kPointsPerMm &&
+            m.captured(2).toDouble() > left + 0.75 * (right - left)) {
+            ++across;
+            EXPECT_GT(m.captured(2).toDouble(), right - 0.6 * kPointsPerMm)
+                << m.captured(0).toStdString();
+        }
+    EXPECT_GT(across, 10);
 }
 
 TEST_P(CliWorksheet, SameOptionsGiveTheSameBytes) {

@@ -62,21 +62,23 @@ const TRoleCase kRoleCases[] = {
     {"Trace", CONTROL(PaintBox2), QAccessible::Graphic, "Spannungsverlauf", nullptr},
     {"InfoPage", CONTROL(ScrollBox1), QAccessible::Document, "Informationsseite", nullptr},
     {"ConstantsTable", CONTROL(Image2), QAccessible::Document, "Tabelle der Konstanten", nullptr},
-    {"SpeedUnit", CONTROL(Label11), QAccessible::StaticText, "10⁶ m/s", nullptr},
+    {"SpeedUnit", CONTROL(Label11), QAccessible::StaticText, "mal 10 hoch 6 Meter pro Sekunde",
+     nullptr},
     {"TimeUnit", CONTROL(Label12), QAccessible::StaticText, "Mikrosekunden", nullptr},
     {"SpeedBar", CONTROL(ScrollBar2), QAccessible::ScrollBar, "Simulationsgeschwindigkeit",
      nullptr},
-    {"VoltageBar", CONTROL(ScrollBar1), QAccessible::ScrollBar, "Spannung an den Driftröhren (kV)",
-     "100 kV"},
-    {"VoltageField", CONTROL(Edit2), QAccessible::EditableText, "Angezeigte Spannung (kV)",
-     nullptr},
-    {"FrequencyField", CONTROL(Edit3), QAccessible::EditableText, "Angezeigte Frequenz (MHz)",
-     nullptr},
+    {"VoltageBar", CONTROL(ScrollBar1), QAccessible::ScrollBar,
+     "Spannung an den Driftröhren in Kilovolt", "100 Kilovolt"},
+    {"FrequencyBar", CONTROL(ScrollBar3), QAccessible::ScrollBar, "Frequenz in Megahertz", nullptr},
+    {"VoltageField", CONTROL(Edit2), QAccessible::EditableText, "Angezeigte Spannung", nullptr},
+    {"FrequencyField", CONTROL(Edit3), QAccessible::EditableText, "Angezeigte Frequenz", nullptr},
     {"FinalSpeedField", CONTROL(Edit1), QAccessible::EditableText, "Endgeschwindigkeit", nullptr},
     {"FlightTimeField", CONTROL(Edit4), QAccessible::EditableText, "Beschleunigungszeit", nullptr},
-    {"VoltageLabel", CONTROL(Label3), QAccessible::StaticText, "Spannung an den Driftröhren (kV)",
+    {"VoltageLabel", CONTROL(Label3), QAccessible::StaticText,
+     "Spannung an den Driftröhren in Kilovolt", nullptr},
+    {"FrequencyLabel", CONTROL(Label4), QAccessible::StaticText, "Frequenz in Megahertz", nullptr},
+    {"Preset", CONTROL(Button8), QAccessible::Button, "optimale Frequenz bei 100 Kilovolt",
      nullptr},
-    {"FrequencyLabel", CONTROL(Label4), QAccessible::StaticText, "Frequenz (MHz)", nullptr},
 };
 
 class AccessibleRole : public FormTest, public ::testing::WithParamInterface<TRoleCase> {};
@@ -96,9 +98,12 @@ TEST_P(AccessibleRole, IsWhatAReaderAnnounces) {
 INSTANTIATE_TEST_SUITE_P(, AccessibleRole, ::testing::ValuesIn(kRoleCases),
                          [](const auto& info) { return std::string(info.param.Row); });
 
+// Nor the unit beside the final speed, which its field says, nor the group's label, which the
+// group and its buttons say: a reader entering the panel would read them as loose text.
 TEST_F(FormTest, TheRaisedSixIsNotReadOnItsOwn) {
-    EXPECT_TRUE(Accessible(form->Label6)->state().invisible);
-    EXPECT_FALSE(Accessible(form->Label11)->state().invisible);
+    for (QLabel* label : {form->Label6, form->Label11, form->Label2, form->Label7})
+        EXPECT_TRUE(Accessible(label)->state().invisible) << label->text().toStdString();
+    EXPECT_FALSE(Accessible(form->Label12)->state().invisible);
 }
 
 // The picture of the info page is not read besides the text of its box.
@@ -106,12 +111,12 @@ TEST_F(FormTest, TheInfoPictureIsNotReadBesideItsText) {
     EXPECT_TRUE(Accessible(form->Image1)->state().invisible);
 }
 
-// The value a bar reports, and the value text with its unit that it gives with every change.
+// The value text with its unit that a bar gives with every change. A bar has no value
+// interface: a reader would say its bare number with a decimal point, and a percentage.
 struct TValueCase {
     const char* Row;
     TControl Bar;
     int Position;
-    double Value;
     QString Text; ///< "." stands for the decimal separator
 };
 
@@ -120,14 +125,14 @@ void PrintTo(const TValueCase& c, std::ostream* os) {
 }
 
 const TValueCase kValueCases[] = {
-    {"FrequencyAtStart", CONTROL(ScrollBar3), 2000, 20.0, "20.00 MHz"},
-    {"FrequencyLowest", CONTROL(ScrollBar3), 500, 5.0, "5.00 MHz"},
-    {"FrequencyDeuteron", CONTROL(ScrollBar3), 1415, 14.15, "14.15 MHz"},
-    {"VoltageAtStart", CONTROL(ScrollBar1), 100, 100.0, "100 kV"},
-    {"VoltageHighest", CONTROL(ScrollBar1), 200, 200.0, "200 kV"},
-    {"SpeedAtStart", CONTROL(ScrollBar2), 120, 120.0, "120 von 400, Zeitschritt 300 Pikosekunden"},
-    {"SpeedSlowest", CONTROL(ScrollBar2), 1, 1.0, "1 von 400, Zeitschritt 2.5 Pikosekunden"},
-    {"SpeedFastest", CONTROL(ScrollBar2), 400, 400.0, "400 von 400, Zeitschritt 1000 Pikosekunden"},
+    {"FrequencyAtStart", CONTROL(ScrollBar3), 2000, "20.00 Megahertz"},
+    {"FrequencyLowest", CONTROL(ScrollBar3), 500, "5.00 Megahertz"},
+    {"FrequencyDeuteron", CONTROL(ScrollBar3), 1415, "14.15 Megahertz"},
+    {"VoltageAtStart", CONTROL(ScrollBar1), 100, "100 Kilovolt"},
+    {"VoltageHighest", CONTROL(ScrollBar1), 200, "200 Kilovolt"},
+    {"SpeedAtStart", CONTROL(ScrollBar2), 120, "120 von 400, Zeitschritt 300 Pikosekunden"},
+    {"SpeedSlowest", CONTROL(ScrollBar2), 1, "1 von 400, Zeitschritt 2.5 Pikosekunden"},
+    {"SpeedFastest", CONTROL(ScrollBar2), 400, "400 von 400, Zeitschritt 1000 Pikosekunden"},
 };
 
 class BarValue : public FormTest, public ::testing::WithParamInterface<TValueCase> {};
@@ -138,15 +143,13 @@ TEST_P(BarValue, IsTheShownValueWithItsUnit) {
     // From the other end of the range, so that the position really changes.
     bar->setValue(bar->value() == bar->minimum() ? bar->maximum() : bar->minimum());
     bar->setValue(c.Position);
-    QAccessibleValueInterface* value = Accessible(bar)->valueInterface();
-    ASSERT_NE(value, nullptr);
-    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), c.Value);
+    EXPECT_EQ(Accessible(bar)->valueInterface(), nullptr);
     const std::string text =
         QString(c.Text).replace('.', QString::fromStdString(Separator())).toStdString();
-    EXPECT_EQ(Read(bar, QAccessible::Value), text);
     EXPECT_EQ(Read(bar, QAccessible::Description), text);
     if (bar == form->ScrollBar3) {
-        EXPECT_EQ(Read(bar, QAccessible::Value), Text(form->Edit3) + " MHz") << "as the field";
+        EXPECT_EQ(Read(bar, QAccessible::Description), Text(form->Edit3) + " Megahertz")
+            << "as the field";
     }
 }
 
@@ -157,20 +160,14 @@ INSTANTIATE_TEST_SUITE_P(, BarValue, ::testing::ValuesIn(kValueCases),
 TEST_F(FormTest, SpeedTextNamesTheModelsTimeStep) {
     for (int position : {1, 3, 64, 120, 333, 400}) {
         form->ScrollBar2->setValue(position);
-        const QString text = QString::fromStdString(Read(form->ScrollBar2, QAccessible::Value));
+        const QString text =
+            QString::fromStdString(Read(form->ScrollBar2, QAccessible::Description));
         const QString step = text.section(QStringLiteral("Zeitschritt "), 1).section(' ', 0, 0);
         EXPECT_DOUBLE_EQ(
             QString(step).replace(QString::fromStdString(Separator()), ".").toDouble() * 1e-12,
             static_cast<double>(TimeStep))
             << position;
     }
-}
-
-// A reader sets a value in the bar's own unit.
-TEST_F(FormTest, AReaderSetsTheFrequencyInMegahertz) {
-    Accessible(form->ScrollBar3)->valueInterface()->setCurrentValue(11.56);
-    EXPECT_EQ(form->ScrollBar3->value(), 1156);
-    EXPECT_EQ(Frequency, 1156000.0);
 }
 
 // Each formula of the info page, in order, as the reader's text says it in words.
@@ -292,14 +289,42 @@ TEST_F(FormTest, CoveredControlsAreAbsentForAReader) {
     EXPECT_FALSE(absent(form->Panel2));
 }
 
-// The live line's latest text, which a reader speaks when it is shown.
-std::string Announced(TForm1& form) {
+// The live line's text, which a reader speaks when it is shown.
+std::string LiveLine(TForm1& form) {
     for (QWidget* control : form.findChildren<QWidget*>()) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         if (accessible && accessible->role() == QAccessible::Notification)
             return accessible->text(QAccessible::Name).toStdString();
     }
     return {};
+}
+
+// What the live line says once the event loop has begun its next pass.
+std::string Announced(TForm1& form) {
+    QCoreApplication::processEvents();
+    return LiveLine(form);
+}
+
+// A reader cuts off a notification at the next: "Neu" during the bunch stream and the end of the
+// run it stopped, announced in one pass, are said as one text, in order.
+TEST_F(FormTest, TwoAnnouncementsOfOnePressAreSaidTogetherInOrder) {
+    EnterSimulation();
+    AtPump(5, [this] { PostClick(form->Button10); });
+    Click(form->Button4);
+    EXPECT_EQ(Announced(*form), "Neu: Anzeige gelöscht. Teilchenpakete beendet");
+}
+
+// During a run an announcement is said at the run's next pump call, not at its end.
+TEST_F(FormTest, AnAnnouncementDuringARunIsSaidAtTheNextPump) {
+    EnterSimulation();
+    std::string during;
+    AtPump(3, [this] { PostClick(form->Button11); });
+    AtPump(5, [this, &during] {
+        during = LiveLine(*form);
+        StopRequested = true;
+    });
+    Click(form->Button4);
+    EXPECT_EQ(during, "Konstanten geöffnet");
 }
 
 // A result field reads whole with its unit, and says when it holds nothing; the end of the run
@@ -323,8 +348,8 @@ TEST_F(FormTest, ResultsAreReadWithTheirUnitsAndAnnounced) {
 TEST_F(FormTest, TheSettingFieldsReadTheirValueWithItsUnit) {
     form->ScrollBar1->setValue(101);
     form->ScrollBar3->setValue(1999);
-    EXPECT_EQ(ReadableText(form->Edit2).toStdString(), "101 kV");
-    EXPECT_EQ(ReadableText(form->Edit3).toStdString(), "19" + Separator() + "99 MHz");
+    EXPECT_EQ(ReadableText(form->Edit2).toStdString(), "101 Kilovolt");
+    EXPECT_EQ(ReadableText(form->Edit3).toStdString(), "19" + Separator() + "99 Megahertz");
 }
 
 // A step that the user makes on a bar is announced with its unit; one the program makes is not.
@@ -334,10 +359,10 @@ TEST_F(FormTest, ABarStepIsAnnouncedWithItsUnit) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->ScrollBar3->setFocus();
     QTest::keyClick(form->ScrollBar3, Qt::Key_Right);
-    EXPECT_EQ(Announced(*form), "20" + Separator() + "01 MHz");
+    EXPECT_EQ(Announced(*form), "20" + Separator() + "01 Megahertz");
     form->Button8->setFocus();
     Click(form->Button8);
-    EXPECT_EQ(Announced(*form), "100 kV, 20" + Separator() + "00 MHz");
+    EXPECT_EQ(Announced(*form), "100 Kilovolt, 20" + Separator() + "00 Megahertz");
 }
 
 // After a single run the start button, which keeps the focus, names its result; the fields
@@ -351,8 +376,9 @@ TEST_F(FormTest, StartButtonNamesTheLastResult) {
     const std::string time = QString::fromStdString(Text(form->Edit4)).trimmed().toStdString();
     ASSERT_FALSE(speed.empty());
     EXPECT_EQ(Read(form->Button5, QAccessible::Description),
-              "Letztes Ergebnis: Endgeschwindigkeit " + speed + " 10⁶ m/s, Beschleunigungszeit " +
-                  time + " Mikrosekunden");
+              "Letztes Ergebnis: Endgeschwindigkeit " + speed +
+                  " mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit " + time +
+                  " Mikrosekunden");
 }
 
 // A run stopped on the way leaves a time and no final speed.

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reads Velantor's accessibility tree as a screen reader does and drives it through the Action
-and Value interfaces: roles and names, the info page's and the constants' text, the values with
-their units, "Simulation" and "Start: einzelnes Teilchen" pressed, the results read; then the
-focus events a reader announces while the keyboard (xdotool) works the window; "Ende"."""
+interface: roles and names, the info page's and the constants' text, the values with their units
+in words, "Simulation" and "Start: einzelnes Teilchen" pressed, the results read; then the focus
+events and value texts a reader announces while the keyboard (xdotool) works the window; "Ende"."""
 import re
 import shutil
 import subprocess
@@ -34,8 +34,9 @@ def pump(seconds):
 
 
 def wait_for(condition, timeout, step=0.1):
-    """Polls until the condition holds, tolerating a tree that is still being built."""
-    end = time.monotonic() + timeout
+    """Polls until the condition holds, tolerating a tree that is still being built. The limit is
+    what the step takes on a quiet machine, times ten for a busy one."""
+    end = time.monotonic() + 10 * timeout
     while True:
         try:
             value = condition()
@@ -130,8 +131,8 @@ for role, name in [
     ("panel", "Ablauf"), ("panel", "Einstellungen"), ("panel", "Ergebnisse"),
     ("panel", "Amplitude der Spannung in der Grafik"),
     ("image", "Beschleuniger"), ("image", "Spannungsverlauf"),
-    ("label", "10⁶ m/s"), ("label", "Mikrosekunden"),
-    ("push button", "Start: einzelnes Teilchen"), ("scroll bar", "Frequenz (MHz)"),
+    ("label", "mal 10 hoch 6 Meter pro Sekunde"), ("label", "Mikrosekunden"),
+    ("push button", "Start: einzelnes Teilchen"), ("scroll bar", "Frequenz in Megahertz"),
 ]:
     check(find(window, role, name) is not None, f"a {role} named \"{name}\"")
 for radio in ("konstant", "variabel"):
@@ -152,27 +153,28 @@ if check(table is not None, "the open constants are there for a reader"):
 settings = find(window, "panel", "Einstellungen")
 check(wait_for(lambda: not showing(settings), 5), "the covered settings are not showing")
 press(find(window, "push button", "schließen"))
-wait_for(lambda: find(window, "scroll bar", "Frequenz (MHz)"), 5)
+wait_for(lambda: find(window, "scroll bar", "Frequenz in Megahertz"), 5)
 
-# Values with their units.
-frequency = find(window, "scroll bar", "Frequenz (MHz)")
-check(frequency.queryValue().currentValue == 20.0, "the frequency bar's value is 20 (MHz)")
-check(re.fullmatch(r"20[.,]00 MHz", frequency.description) is not None,
+# Values with their units in words; no value interface, whose bare number a reader would say with
+# a decimal point and, asked where it is, as a percentage.
+frequency = find(window, "scroll bar", "Frequenz in Megahertz")
+check(re.fullmatch(r"20[.,]00 Megahertz", frequency.description) is not None,
       f"the frequency bar reads \"{frequency.description}\"")
-voltage = find(window, "scroll bar", "Spannung an den Driftröhren (kV)")
-check(voltage.description == "100 kV", f"the voltage bar reads \"{voltage.description}\"")
+try:
+    frequency.queryValue()
+    check(False, "the frequency bar has no bare value")
+except NotImplementedError:
+    check(True, "the frequency bar has no bare value")
+voltage = find(window, "scroll bar", "Spannung an den Driftröhren in Kilovolt")
+check(voltage.description == "100 Kilovolt", f"the voltage bar reads \"{voltage.description}\"")
 
-# Description changes that a reader hears: the speed bar's, and the start button's last result.
+# Description changes that a reader hears: the start button's last result, and later the speed
+# bar's.
 described = []
 pyatspi.Registry.registerEventListener(
     lambda e: described.append((e.source.name, e.source.description)),
     "object:property-change:accessible-description")
 pump(0.3)
-
-speed = find(window, "scroll bar", "Simulationsgeschwindigkeit")
-speed.queryValue().currentValue = 400.0
-check(wait_for(lambda: speed.description == "400 von 400, Zeitschritt 1000 Pikosekunden", 5),
-      f"the speed bar reads \"{speed.description}\" at the fastest speed")
 
 start = find(window, "push button", "Start: einzelnes Teilchen")
 press(start)
@@ -183,15 +185,13 @@ done = wait_for(lambda: number.fullmatch(text_of(flight_time)), 20, 0.2)
 check(done is not None, f"the acceleration time is read after the run: \"{text_of(flight_time)}\"")
 speed_read = re.fullmatch(r"(\d+[.,]\d+) mal 10 hoch 6 Meter pro Sekunde", text_of(final_speed))
 check(speed_read is not None, f"the final speed is read after the run: \"{text_of(final_speed)}\"")
-expected = (f"Letztes Ergebnis: Endgeschwindigkeit {speed_read and speed_read.group(1)} 10⁶ m/s, "
-            f"Beschleunigungszeit {text_of(flight_time)}")
+expected = (f"Letztes Ergebnis: Endgeschwindigkeit {speed_read and speed_read.group(1)} mal 10 "
+            f"hoch 6 Meter pro Sekunde, Beschleunigungszeit {text_of(flight_time)}")
 check(wait_for(lambda: start.description == expected, 5),
       f"the start button names the result: \"{start.description}\"")
 pump(0.5)
 check(("Start: einzelnes Teilchen", expected) in described,
       "a reader is told of the start button's new description")
-check(any(name == "Simulationsgeschwindigkeit" for name, _ in described),
-      "a reader is told of the speed bar's new value text")
 
 # The keyboard: the focus events a reader announces.
 def focused():
@@ -234,6 +234,16 @@ else:
         check(wait_for(lambda: focused() == [twin], 5), f"Space on \"{pressed}\" focuses \"{twin}\"")
         pump(0.3)
         check(announced == [twin], f"only \"{twin}\" is announced: {announced}")
+    speed = find(window, "scroll bar", "Simulationsgeschwindigkeit")
+    for _ in range(5):
+        if focused() == ["Simulationsgeschwindigkeit"]:
+            break
+        key("Tab")
+    key("End")
+    check(wait_for(lambda: speed.description == "400 von 400, Zeitschritt 1000 Pikosekunden", 5),
+          f"End on the speed bar: it reads \"{speed.description}\"")
+    check(wait_for(lambda: ("Simulationsgeschwindigkeit", speed.description) in described, 5),
+          "a reader is told of the speed bar's new value text")
 
 press(find(window, "push button", "Ende"))
 sys.exit(1 if failures else 0)

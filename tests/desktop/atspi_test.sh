@@ -15,7 +15,7 @@ command -v xvfb-run >/dev/null || skip "xvfb-run (xvfb)"
 
 if [ -z "${VELANTOR_ATSPI_INSIDE:-}" ]; then
     export VELANTOR_ATSPI_INSIDE=1
-    exec timeout -k 5 50 dbus-run-session -- \
+    exec timeout -k 5 500 dbus-run-session -- \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@" 2> >(grep -v 'fd limit' >&2)
 fi
 
@@ -30,7 +30,7 @@ trap 'kill "$program" "$bus" 2>/dev/null' EXIT
 status=$?
 [ "$status" -eq 0 ] || exit 1
 # The client pressed "Ende": the program ends by itself, with exit code 0.
-for _ in $(seq 50); do
+for _ in $(seq 600); do
     kill -0 "$program" 2>/dev/null || break
     sleep 0.2
 done

@@ -1,6 +1,7 @@
 // The plots drawn onto a painter, as a worksheet page draws them: the same picture as the file,
 // scaled into the area it is given and nothing outside it; the numbers of the shared look; the
-// phase space's two kinds of passage; the note on energies above the gaps' limit.
+// phase space's two kinds of passage; the note on energies above the gaps' limit, in each beam
+// picture.
 #include "material/beam_plots.h"
 #include "material/drawing_application.h"
 #include "material/plot_look.h"
@@ -134,23 +135,28 @@ QStringList SvgTexts(const QString& path) {
 
 // The note under the title appears exactly when an energy lies above what the pre-acceleration
 // and the gaps up to the picture's can give at 100 kV: 1001,1 keV after gap 9 (100 x 10,011),
-// 200,2 keV after gap 1 (100 x 2,002).
+// 200,2 keV after gap 1 (100 x 2,002); the energy along the line is held to the whole line's.
 TEST(BeamPlotLimitNote, AppearsExactlyAboveTheGapsLimit) {
     const struct {
         const char* Name;
-        int Gap; // 0: the spectrum
+        int Gap; // 0: the spectrum, -1: the energy along the line
         double HighestKeV;
         bool Note;
     } cases[] = {
         {"spectrum above", 0, 1001.2, true}, {"spectrum below", 0, 1001.0, false},
         {"gap 1 above", 1, 200.3, true},     {"gap 1 below", 1, 200.1, false},
         {"gap 9 above", 9, 1001.2, true},    {"gap 9 at gap 1's limit", 9, 200.3, false},
+        {"along above", -1, 1001.2, true},   {"along below", -1, 1001.0, false},
     };
     QTemporaryDir folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString file = folder.filePath(QString(c.Name).replace(' ', '_') + ".svg");
-        if (c.Gap == 0) {
+        if (c.Gap == -1) {
+            const TEnergyAlongFrame frame{
+                70000, {{1.2, c.HighestKeV - 500, -4, 0}, {2.3, c.HighestKeV, 3, 0}}};
+            ASSERT_TRUE(WriteEnergyAlongPlot(file.toStdString(), {}, {120, 1.5}, frame));
+        } else if (c.Gap == 0) {
             TSpectrumPlot plot;
             const std::vector<double> energies = {c.HighestKeV - 3, c.HighestKeV - 1, c.HighestKeV};
             plot.Spectrum = EnergySpectrum(energies);
@@ -166,10 +172,11 @@ TEST(BeamPlotLimitNote, AppearsExactlyAboveTheGapsLimit) {
         const QStringList texts = SvgTexts(file);
         ASSERT_FALSE(texts.isEmpty());
         const QStringList notes = texts.filter(QRegularExpression("^Energien bis "));
-        EXPECT_EQ(notes.size(), c.Note ? 1 : 0) << texts.join(" | ").toStdString();
-        if (c.Note)
+        ASSERT_EQ(notes.size(), c.Note ? 1 : 0) << texts.join(" | ").toStdString();
+        if (c.Note) {
             EXPECT_TRUE(notes.front().contains(c.Gap == 1 ? "200,2 keV" : "1 001,1 keV"))
                 << notes.front().toStdString();
+        }
     }
 }
 

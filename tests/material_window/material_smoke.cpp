@@ -169,22 +169,22 @@ int main(int argc, char** argv) {
           "the map is made");
     shot("material_map.png");
 
-    Keys({"alt+m", "Down", "Return"});
+    Keys({"alt+m", "Down", "alt+e"}); // Enter in the list makes nothing; Alt+E is "Erstellen"
     Check(WaitFor([&] { return !MadeFile(temporary, "energiegewinn-*.png").isEmpty(); }, 60000),
           "the per-gap picture is made");
     shot("material_gaps.png");
 
-    Keys({"alt+m", "Down", "Return"});
+    Keys({"alt+m", "Down", "alt+e"});
     Check(WaitFor([&] { return !MadeFile(temporary, "animation-*.gif").isEmpty(); }, 60000),
           "the animation is made");
     shot("material_animation.png", 5000); // the particle half way
 
-    Keys({"alt+m", "Down", "Return"});
+    Keys({"alt+m", "Down", "alt+e"});
     Check(WaitFor([&] { return !MadeFile(temporary, "durchlasskurve-*.png").isEmpty(); }, 120000),
           "the transmission curve of the bunch stream is made");
     shot("material_beam.png");
 
-    Keys({"alt+m", "Down", "Return"});
+    Keys({"alt+m", "Down", "alt+e"});
     Check(WaitFor([&] { return !MadeFile(temporary, "arbeitsblatt-*.pdf").isEmpty(); }, 60000),
           "the worksheet is made");
     shot("material_worksheet.png");

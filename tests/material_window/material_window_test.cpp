@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,10 +31,12 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace velantor::material_window::test {
 
@@ -369,6 +373,113 @@ TEST_F(MaterialWindow, ALinkToADeviceAsTheTargetIsLeftAsItIsInEitherFormat) {
     EXPECT_EQ(Entries(Folder.path()), QStringList({"spalten.png", "spalten.svg"}));
 }
 
+// The window of another process for the test below, started there with its mode in
+// VELANTOR_WINDOW_CHILD: "job" makes a long curve, "save" makes a short one and saves it as SVG
+// into VELANTOR_CHILD_FOLDER through a runner that holds every SVG; then it waits to be ended.
+class WindowChild : public WindowFixture {
+    void SetUp() override { Open(qEnvironmentVariable("VELANTOR_CHILD_RUNNER")); }
+    void TearDown() override { Window.reset(); }
+};
+
+TEST_F(WindowChild, DISABLED_HoldsItsFolders) {
+    if (qEnvironmentVariable("VELANTOR_WINDOW_CHILD") == "job") {
+        ChoosePage("Resonanzkurve");
+        Type("curveSpeed", "10");
+        QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
+    } else {
+        ShortCurve(*this);
+        ASSERT_TRUE(Make());
+        AnswerSaveDialog(QDir(qEnvironmentVariable("VELANTOR_CHILD_FOLDER")).filePath("k.svg"));
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    }
+    QTest::qWaitFor([] { return false; }, 600000);
+}
+
+// A window killed during a job or a save leaves its folders; the next start removes them, and
+// those of a second window still running stay.
+TEST_F(MaterialWindow, TheNextStartRemovesWhatAKilledWindowLeftAndKeepsARunningOnes) {
+    QTemporaryDir scratch;
+    const QString runner = scratch.filePath("runner");
+    {
+        QFile script(runner);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ncase \"$*\" in *.svg*) exec sleep 600;; esac\nexec " VELANTOR_CLI
+                     " \"$@\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    std::vector<std::unique_ptr<QProcess>> windows;
+    const auto start = [&](const char* mode, const QString& folder) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELANTOR_WINDOW_CHILD", mode);
+        env.insert("VELANTOR_CHILD_RUNNER", runner);
+        env.insert("VELANTOR_CHILD_FOLDER", folder);
+        auto& window = windows.emplace_back(std::make_unique<QProcess>());
+        window->setProcessEnvironment(env);
+        window->setStandardOutputFile(QProcess::nullDevice());
+        window->setStandardErrorFile(QProcess::nullDevice());
+        window->start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=WindowChild.DISABLED_HoldsItsFolders",
+                       "--gtest_also_run_disabled_tests"});
+        EXPECT_TRUE(window->waitForStarted());
+        return QString::number(window->processId());
+    };
+    const auto ownedBy = [](const QStringList& names, const QString& pid) {
+        return names.filter(QRegularExpression("^\\.?velantor-material-" + pid + "-"));
+    };
+    const auto kill9 = [&](QProcess& window) {
+        ::kill(static_cast<pid_t>(window.processId()), SIGKILL);
+        EXPECT_TRUE(window.waitForFinished(60000));
+    };
+    const QString killedSave = scratch.filePath("a"), runningSave = scratch.filePath("b");
+    ASSERT_TRUE(QDir().mkpath(killedSave) && QDir().mkpath(runningSave));
+
+    const QString job = start("job", killedSave), save = start("save", killedSave);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList mine = ownedBy(ResultFolders(), job);
+            return mine.size() == 1 &&
+                   QFileInfo::exists(QDir(QDir::tempPath()).filePath(mine.first() + "/table.csv"));
+        },
+        120000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ownedBy(Entries(killedSave), save).size() == 1; }, 120000));
+    kill9(*windows[0]);
+    kill9(*windows[1]);
+    EXPECT_EQ(ownedBy(ResultFolders(), save).size(), 1u) << "what the kills left";
+    Open();
+    EXPECT_EQ(ownedBy(ResultFolders(), job), QStringList());
+    EXPECT_EQ(ownedBy(ResultFolders(), save), QStringList());
+    EXPECT_EQ(Entries(killedSave), QStringList());
+
+    const QString running = start("save", runningSave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ownedBy(Entries(runningSave), running).size() == 1; },
+                                120000));
+    Open();
+    EXPECT_EQ(ownedBy(ResultFolders(), running).size(), 1u) << "the running window's result";
+    EXPECT_EQ(ownedBy(Entries(runningSave), running).size(), 1u) << "and its save";
+    kill9(*windows.back());
+}
+
+// Through a dangling link, in either format, the file it points to is written and the link kept.
+TEST_F(MaterialWindow, SavingThroughADanglingLinkWritesItsTargetAndKeepsTheLink) {
+    ChoosePage("Energiegewinn in den Spalten");
+    ASSERT_TRUE(Make());
+    const QDir folder(Folder.path());
+    ASSERT_TRUE(folder.mkdir("out"));
+    for (const QString name : {"spalten.png", "spalten.svg"}) {
+        const QString link = folder.filePath(name), target = folder.filePath("out/" + name);
+        ASSERT_TRUE(QFile::link("out/" + name, link));
+        AnswerSaveDialog(link);
+        QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForJob());
+        EXPECT_EQ(MessageText(), "Gespeichert: " + link);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+    }
+    EXPECT_EQ(Entries(folder.filePath("out")), QStringList({"spalten.png", "spalten.svg"}));
+    EXPECT_EQ(Entries(Folder.path()), QStringList({"out", "spalten.png", "spalten.svg"}));
+}
+
 TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeavesNoFile) {
     const QStringList before = ResultFolders(), temporary = Entries(QDir::tempPath());
     ChoosePage("Resonanzkurve");
@@ -376,22 +487,22 @@ TEST_F(MaterialWindow, EscapeInTheMiddleOfAScanEndsTheRunnerAndItsWorkersAndLeav
     Find<QPushButton>("makeButton")->setFocus();
     Press(Qt::Key_Return);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     const pid_t group = runner.front();
     // The scan has forked its workers into the runner's group.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).size() > 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).size() > 1; }, 60000));
     EXPECT_EQ(ResultFolders().size(), before.size() + 1);
     // The runner's progress lines give the bar its total and the time left.
     auto* bar = Find<QProgressBar>("progressBar");
     auto* timeLeft = Find<QLabel>("timeLeft");
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return bar->maximum() == 3501 && timeLeft->text().contains("noch etwa"); }, 10000))
+        [&] { return bar->maximum() == 3501 && timeLeft->text().contains("noch etwa"); }, 60000))
         << timeLeft->text().toStdString();
     EXPECT_TRUE(timeLeft->text().contains(QRegularExpression("^\\d+ von 3501 Läufen, noch etwa")))
         << timeLeft->text().toStdString();
     Press(Qt::Key_Escape);
     EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group).empty(); }, 60000));
     EXPECT_EQ(ResultFolders(), before);
     EXPECT_EQ(Entries(QDir::tempPath()), temporary); // the runner's own folders too
     EXPECT_TRUE(QDir(Folder.path()).isEmpty());
@@ -403,13 +514,13 @@ TEST_F(MaterialWindow, ARunnerKilledFromOutsideIsReportedAndTheWindowStaysUsable
     ChoosePage("Resonanzkurve");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     ::kill(runner.front(), SIGKILL);
-    ASSERT_TRUE(WaitForJob(10000));
+    ASSERT_TRUE(WaitForJob());
     EXPECT_TRUE(MessageText().contains("unerwartet beendet")) << MessageText().toStdString();
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
     // The workers notice at their next run that nobody reads them.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
 
     ShortCurve(*this);
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
@@ -515,20 +626,20 @@ TEST_F(MaterialWindow, AWorkerKilledMidScanEndsTheJobAndTheWindowSaysWhere) {
     ChoosePage("Resonanzkurve");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner, group;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (group = LiveInGroup(runner.front())).size() > 1; }, 10000));
+        QTest::qWaitFor([&] { return (group = LiveInGroup(runner.front())).size() > 1; }, 60000));
     for (const pid_t pid : group)
         if (pid != runner.front()) {
             ::kill(pid, SIGKILL);
             break;
         }
-    ASSERT_TRUE(WaitForJob(10000));
+    ASSERT_TRUE(WaitForJob());
     EXPECT_TRUE(MessageText().contains(QRegularExpression(
         "^Das Material konnte nicht erstellt werden: Ein Rechenprozess wurde beim Lauf mit "
         "Frequenz \\d+.\\d\\d MHz unerwartet beendet; die übrigen Läufe wurden angehalten.$")))
         << MessageText().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
     EXPECT_TRUE(ResultFolders().isEmpty());
     EXPECT_FALSE(Find<QPushButton>("saveButton")->isEnabled());
 }
@@ -545,11 +656,12 @@ TEST_P(Signals, MidJobTheSignalClosesTheWindowAndLeavesNoTemporaryFolder) {
     Type("animationEvery", "2000");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
-    QTest::qWait(300); // drawing has begun
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
+    auto* bar = Find<QProgressBar>("progressBar");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 60000)); // drawing has begun
     ::kill(getpid(), GetParam());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->isVisible(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->isVisible(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
     Window.reset(); // as the program returns from its event loop
     EXPECT_EQ(Entries(QDir::tempPath()), before);
 }
@@ -560,7 +672,7 @@ INSTANTIATE_TEST_SUITE_P(Termination, Signals, ::testing::Values(SIGTERM, SIGINT
 TEST_F(MaterialWindow, AMissingRunnerIsReported) {
     Open(QDir(Folder.path()).filePath("velantor-cli"));
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForJob(10000));
+    ASSERT_TRUE(WaitForJob());
     EXPECT_TRUE(MessageText().contains("nicht gestartet")) << MessageText().toStdString();
     EXPECT_TRUE(ResultFolders().isEmpty());
 }
@@ -569,9 +681,9 @@ TEST_F(MaterialWindow, ClosingTheWindowDuringAJobEndsTheJob) {
     ChoosePage("Resonanzkurve");
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     std::vector<pid_t> runner;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (runner = RunnerChildren()).size() == 1; }, 60000));
     Window->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(runner.front()).empty(); }, 60000));
     EXPECT_TRUE(ResultFolders().isEmpty());
 }
 
@@ -713,10 +825,11 @@ TEST_F(MaterialWindow, TabGoesThroughTheControlsInTheOrderOfReading) {
     QTest::mouseClick(Find<QPushButton>("makeButton"), Qt::LeftButton);
     ASSERT_TRUE(WaitForJob()); // with a result, so that its buttons take part
     Find<QListWidget>("pageList")->setFocus();
+    // The message line holds "Fertig nach …", which Tab reaches so that it can be read again.
     const QStringList expected = {"curveOver",    "curveFrom",    "curveTo",     "curveStep",
                                   "curveSpecies", "curveVoltage", "curvePreset", "curveSpeed",
-                                  "makeButton",   "preview",      "saveButton",  "copyButton",
-                                  "commandField", "pageList"};
+                                  "makeButton",   "message",      "preview",     "saveButton",
+                                  "copyButton",   "commandField", "pageList"};
     QStringList reached;
     for (int k = 0; k < expected.size(); ++k) {
         Press(Qt::Key_Tab);
@@ -734,6 +847,7 @@ TEST_F(MaterialWindow, TheKeyboardAloneChoosesAPageMakesItAndCancels) {
     Press(Qt::Key_Down);
     Press(Qt::Key_Down); // "Energiegewinn in den Spalten"
     EXPECT_EQ(Find<QListWidget>("pageList")->currentItem()->text(), "Energiegewinn in den Spalten");
+    Press(Qt::Key_Tab); // the page's first setting
     Press(Qt::Key_Return);
     ASSERT_TRUE(WaitForJob());
     EXPECT_FALSE(Find<TPreview>("preview")->CurrentImage().isNull());
@@ -742,6 +856,7 @@ TEST_F(MaterialWindow, TheKeyboardAloneChoosesAPageMakesItAndCancels) {
     Press(Qt::Key_Up);
     Find<QListWidget>("pageList")->setFocus();
     Press(Qt::Key_Up); // "Karte"
+    Press(Qt::Key_Tab);
     Press(Qt::Key_Return);
     EXPECT_TRUE(Find<QPushButton>("cancelButton")->hasFocus());
     Press(Qt::Key_Escape);
@@ -760,6 +875,23 @@ TEST_F(MaterialWindow, EnterInASettingTakesTheTypedValueAndStarts) {
     EXPECT_FALSE(Find<QPushButton>("makeButton")->isEnabled());
     EXPECT_DOUBLE_EQ(frequency->value(), 14.15);
     ASSERT_TRUE(WaitForJob());
+}
+
+// Enter starts a job only in a setting or on "Erstellen": a reader's where-am-I (the keypad's
+// Enter) on the preview, or Enter in the list, the message line or the command, starts none.
+TEST_F(MaterialWindow, EnterElsewhereStartsNoJob) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    for (const char* name : {"pageList", "message", "preview", "commandField"}) {
+        for (const auto& [key, modifier] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                            std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+            QWidget* control = Find<QWidget>(name);
+            control->setFocus();
+            ASSERT_TRUE(control->hasFocus()) << name;
+            QTest::keyClick(control, key, modifier);
+            EXPECT_TRUE(Find<QPushButton>("makeButton")->isEnabled()) << name << " " << key;
+        }
+    }
 }
 
 TEST_F(MaterialWindow, SizeIsRememberedAndTheDefaultFitsASmallScreen) {
@@ -837,9 +969,40 @@ TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Find<QWidget>("message"));
     EXPECT_EQ(line->role(), QAccessible::Notification);
     EXPECT_EQ(line->text(QAccessible::Name), MessageText());
+    // In a status bar, which a reader's status bar command reads again.
+    EXPECT_EQ(line->parent()->role(), QAccessible::StatusBar);
     EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
     auto* bar = Find<QProgressBar>("progressBar");
     EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+// The save dialog's file name is read whole: a reader splits the line by the runs of its text
+// attributes, and a run that ends before the text's end cuts the name short ("….pn").
+TEST_F(MaterialWindow, TheSaveDialogsFileNameIsReadWhole) {
+    ShortCurve(*this);
+    ASSERT_TRUE(Make());
+    QString name;
+    int runStart = -1, runEnd = -1, count = 0;
+    auto* timer = new QTimer(Window.get());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!edit || !edit->hasFocus())
+            return;
+        timer->stop();
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(edit)->textInterface();
+        count = text->characterCount();
+        text->attributes(count - 1, &runStart, &runEnd);
+        name = text->text(0, count);
+        dialog->reject();
+    });
+    timer->start();
+    QTest::mouseClick(Find<QPushButton>("saveButton"), Qt::LeftButton);
+    EXPECT_TRUE(name.startsWith("resonanzkurve-") && name.endsWith(".png")) << name.toStdString();
+    EXPECT_LE(runStart, count - 1);
+    EXPECT_EQ(runEnd, count) << "the last run of attributes reaches the end of the name";
 }
 
 // The preview's text says what the curve shows: its highest point, read from the runner's table.

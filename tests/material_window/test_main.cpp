@@ -6,15 +6,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     // The results' temporary folders land in a folder of this process alone, where a test can
-    // count them while others run.
-    QTemporaryDir temporary;
-    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    // count them while others run. A window this process starts in a child of its own shares
+    // both folders, as two windows of one user do.
+    std::unique_ptr<QTemporaryDir> settings, temporary;
+    if (qEnvironmentVariableIsEmpty("VELANTOR_TEST_SETTINGS")) {
+        settings = std::make_unique<QTemporaryDir>();
+        temporary = std::make_unique<QTemporaryDir>();
+        qputenv("VELANTOR_TEST_SETTINGS", QFile::encodeName(settings->path()));
+        qputenv("TMPDIR", QFile::encodeName(temporary->path()));
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       qEnvironmentVariable("VELANTOR_TEST_SETTINGS"));
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Velantor");
     QApplication::setApplicationName("material-window-test");

@@ -9,6 +9,7 @@
 #include <random>
 
 #include <cmath>
+#include <cstdint>
 
 namespace velantor {
 namespace {
@@ -151,6 +152,39 @@ TEST_F(ParticlesTest, RandomSourceCoversItsRangeAndRepeatsWithTheSeed) {
     }
     for (int c : seen)
         EXPECT_GT(c, 800);
+}
+
+struct TRandomCase {
+    int N;
+    int Draws;
+    int First[4];
+    uint64_t Digest; ///< FNV-1a of all the draws' values
+};
+
+// Stored draws of seed 2026 on every platform. The ranges include ones where the low products
+// are rejected often (2^32 mod n far from 0): without the rejection, 1038 leaves this sequence at
+// draw 1 061 790 and 1 500 000 000 at the first.
+TEST_F(ParticlesTest, RandomSourceGivesTheStoredSequence) {
+    const TRandomCase cases[] = {
+        {1038, 1'100'000, {227, 795, 428, 997}, 0xe7164fa32b222012},
+        {1'500'000'000, 1000, {1149913566, 619517603, 1441782806, 133348534}, 0x37f1dccdfc20f069},
+        {1'431'655'766, 1000, {1097520258, 591290632, 1376091112, 1398205807}, 0x927786b5a5215d15},
+        {2147483647, 1000, {471041152, 1646280386, 886935948, 2064136667}, 0x3eef40db8acf3090},
+        {1 << 30, 1000, {235520576, 823140193, 443467974, 1032068334}, 0x90c31f45d3fffa0b},
+        {3, 1000, {0, 2, 1, 2}, 0x01fe68a84601eb07},
+    };
+    for (const TRandomCase& c : cases) {
+        SeedRandom(2026);
+        uint64_t digest = 14695981039346656037u;
+        for (int k = 0; k < c.Draws; ++k) {
+            const int value = RandomInt(c.N);
+            if (k < 4) {
+                EXPECT_EQ(value, c.First[k]) << "n " << c.N << " draw " << k;
+            }
+            digest = (digest ^ static_cast<uint32_t>(value)) * 1099511628211u;
+        }
+        EXPECT_EQ(digest, c.Digest) << "n " << c.N;
+    }
 }
 
 // The positions of a seed as libstdc++'s distribution gave them, where that is the library.

@@ -5,7 +5,8 @@ are compared too and any difference is listed; they may differ in their last dig
 candidate's cosine is correctly rounded and glibc's is not.
 
 usage: same_as_runner.py VELANTOR_CLI CANDIDATE_COMMAND...
-Exits 77 (skipped) when the candidate's program does not exist."""
+Exits 77 (skipped) when a file the candidate's command names does not exist (a build of
+`make web` that is not there)."""
 import os
 import subprocess
 import sys
@@ -35,8 +36,9 @@ def run(command, env=None):
 
 def main():
     cli, candidate = sys.argv[1], sys.argv[2:]
-    if not any(os.path.exists(part) for part in candidate if part.startswith("/")):
-        print("no candidate program:", " ".join(candidate))
+    missing = [part for part in candidate if part.startswith("/") and not os.path.exists(part)]
+    if missing:
+        print("skipped: no", " ".join(missing))
         return 77
     env = dict(os.environ, LC_ALL="C")
     failures = 0

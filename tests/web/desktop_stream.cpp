@@ -5,7 +5,7 @@
 //
 // Usage: web_desktop_stream SEED EVENTS_FILE, the file as velantor_recorded_events writes it.
 #include <QAbstractButton>
-#include <QAccessible>
+#include <QDynamicPropertyChangeEvent>
 #include <QApplication>
 #include <QScrollBar>
 #include <cstdio>
@@ -43,22 +43,30 @@ void Perform(const TRecordedEvent& e) {
         bar->setValue(e.Position);
 }
 
-// What the window announces: the text of its live line each time it is shown.
+// What the window announces, one text for each announcement. The live line gathers what one
+// pass of the event loop announces into one pending text ("A. B") and says it at the next pass;
+// each announcement is the part that a change of that pending text adds.
 class TAnnouncements : public QObject {
 public:
     std::string Said;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(watched);
-            // The line is shown once empty, when it is made.
-            if (accessible && accessible->role() == QAccessible::Notification &&
-                !accessible->text(QAccessible::Name).isEmpty())
-                Said += accessible->text(QAccessible::Name).toStdString() + '\n';
-        }
+        if (event->type() != QEvent::DynamicPropertyChange)
+            return false;
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        if (name != "velantor.pendingAnnouncement")
+            return false;
+        const QString pending = watched->property(name).toString();
+        // A closed window says nothing more: its next pass never comes.
+        if (!pending.isEmpty() && Form1->isVisible())
+            Said += pending.mid(Pending.isEmpty() ? 0 : Pending.size() + 2).toStdString() + '\n';
+        Pending = pending;
         return false;
     }
+
+private:
+    QString Pending;
 };
 
 // Inside pump call k: the window's own pump, then every event the page handled in its call k.

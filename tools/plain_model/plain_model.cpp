@@ -1,6 +1,6 @@
 // velantor-plain-model: a developer's yardstick for the runner, not part of the program. The same
-// model written straightforwardly from the specification, one plain loop per Part in long double
-// (Parts 1.1 to 1.5: settings, the line and its gap field, the particle table, the single run and
+// model written straightforwardly, one plain loop per concept in long double
+// (settings, the line and its gap field, the particle table, the single run and
 // the bunch run), with glibc's cosl and no display: what the runner's headless runs are measured
 // against. It prints what `velantor-model` prints for the same settings, so the two can be
 // compared, and the CPU time it took on stderr.
@@ -18,7 +18,7 @@
 
 namespace {
 
-// Part 1.1: species, settings and model units.
+// Species, settings and model units.
 struct TSettings {
     int Species = 0; // proton, deuteron, triton
     int Voltage = 100;
@@ -48,7 +48,7 @@ void ComputeInjectionSpeed(int voltage) {
     InjectionSpeed = static_cast<double>(std::sqrt(((Charge / Mass) * 2 * voltage) * 10));
 }
 
-// Part 1.2: the drift-tube line and the gap field.
+// The drift-tube line and the gap field.
 double TubeLength[11], Gap[10];
 const double kFactor[10] = {0, 1.002, -1.002, 1.001, -1.001, 1.001, -1.001, 1.001, -1.001, 1.001};
 long double Acceleration;
@@ -85,7 +85,7 @@ bool EvaluateGapField(long double x, double t, int p) {
     return true;
 }
 
-// Part 1.3: the particle table.
+// The particle table.
 struct TParticle {
     long double X, Y, VX, VY;
     int32_t PixelX, PixelY;
@@ -129,7 +129,7 @@ void Move(TParticle& p, long double dt) {
     }
 }
 
-// Part 1.4: the single run, until the particle passes 2.79 m or leaves backwards.
+// The single run, until the particle passes 2.79 m or leaves backwards.
 void RunSingle(const TSettings& s) {
     ComputeInjectionSpeed(s.Voltage);
     TParticle& p = Particles[0];
@@ -152,7 +152,7 @@ void RunSingle(const TSettings& s) {
                 p.X > 2.79L ? "end" : "backwards", p.VX, runTime);
 }
 
-// Part 1.5: the bunch run for a number of steps.
+// The bunch run for a number of steps.
 void RunBunch(const TSettings& s) {
     Random.seed(s.Seed);
     std::memset(static_cast<void*>(Particles + 1), 0, sizeof(TParticle) * 10000);

@@ -5,6 +5,7 @@
 import VelantorPage, { VelantorModule } from "velantor-page";
 import { ControlElement, ControlName, ControlNumber } from "./controls";
 import { FitToWindow } from "./layout";
+import { ConnectScrollBars } from "./scrollbars";
 
 interface QueuedEvent {
   control: number;
@@ -82,6 +83,10 @@ function PageInterface() {
     scrollInfoPageToTop() {
       byId("ScrollBox1").scrollTop = 0;
     },
+    showNestingLimit(mostRuns: number) {
+      ShowNotice(`Zu viele Läufe ineinander gestartet (höchstens ${mostRuns}); alle Läufe ` +
+                 "wurden beendet. Ein neuer Start geht wieder.", false);
+    },
     showClosed() {
       closed = true;
       byId("Form1").hidden = true;
@@ -96,6 +101,30 @@ function PageInterface() {
         ShowImage(trace, tracePixels, 1001, 110);
     },
   };
+}
+
+// A message over the page with one button: the nesting limit's, which the button closes, or a
+// fatal error's, after which the module takes no more calls: its button loads the page again.
+function ShowNotice(text: string, fatal: boolean): void {
+  if (document.getElementById("Fatal"))
+    return;
+  const dialog = document.createElement("dialog");
+  dialog.id = fatal ? "Fatal" : "Notice";
+  dialog.setAttribute("role", "alertdialog");
+  const paragraph = document.createElement("p");
+  paragraph.textContent = text;
+  const button = document.createElement("button");
+  button.textContent = fatal ? "Seite neu laden" : "OK";
+  button.addEventListener("click", () => (fatal ? location.reload() : dialog.remove()));
+  dialog.addEventListener("cancel", (event) => (fatal ? event.preventDefault() : dialog.remove()));
+  dialog.append(paragraph, button);
+  document.body.append(dialog);
+  dialog.showModal();
+}
+
+function ShowFatalError(): void {
+  ShowNotice("Velantor ist auf einen Fehler gestoßen und kann so nicht weiterlaufen. Die Seite " +
+             "muss neu geladen werden; die Einstellungen beginnen dann wieder von vorn.", true);
 }
 
 async function Pixels(image: HTMLImageElement): Promise<Uint8ClampedArray> {
@@ -146,19 +175,7 @@ async function WasmBinary(): Promise<ArrayBuffer> {
 function ConnectControls(): void {
   for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button")))
     button.addEventListener("click", () => Post(button.id as ControlName));
-  for (const id of ["ScrollBar1", "ScrollBar2", "ScrollBar3"]) {
-    const bar = byId<HTMLInputElement>(id);
-    bar.addEventListener("input", () => Post(id as ControlName, Number(bar.value)));
-    // A page step is the bar's large step, as on the desktop, not a tenth of its range.
-    bar.addEventListener("keydown", (event) => {
-      if (event.key !== "PageUp" && event.key !== "PageDown")
-        return;
-      event.preventDefault();
-      const large = Number(bar.dataset.largeStep);
-      bar.value = String(Number(bar.value) + (event.key === "PageUp" ? large : -large));
-      Post(id as ControlName, Number(bar.value));
-    });
-  }
+  ConnectScrollBars(Post);
   for (const radio of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=radio]")))
     radio.addEventListener("change", () => Post(radio.id as ControlName));
   byId("Reopen").addEventListener("click", () => location.reload());
@@ -193,10 +210,11 @@ async function Start(): Promise<void> {
   document.documentElement.dataset.ready = "";
 }
 
-// What the tests and the benchmark use: whether the page is idle, the end of the handling in
-// progress, the frames shown so far, and the module's own test entries.
+// What the tests and the benchmark use: whether the page is idle, the input not yet taken, the
+// end of the handling in progress, the frames shown so far, and the module's own test entries.
 (window as any).velantor = {
   idle: () => handling === null && queue.length === 0,
+  queued: () => queue.length,
   handled: () => handling ?? Promise.resolve(),
   framesShown: () => framesShown,
   heap32: () => module.HEAP32,
@@ -204,4 +222,8 @@ async function Start(): Promise<void> {
     module.ccall(name, returnType, argTypes, args),
 };
 
+// The module's calls run from a frame's callback or a handled promise: an error there ends up
+// here.
+window.addEventListener("error", ShowFatalError);
+window.addEventListener("unhandledrejection", ShowFatalError);
 Start();

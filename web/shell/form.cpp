@@ -38,6 +38,20 @@ int PumpDepth = 0;
 double FrameStart = 0;
 constexpr double kFrameBudgetMs = 10;
 
+// Each run started inside another keeps the older ones' calls on the browser's own stack, which
+// Chromium gives out at about 2 500 levels, and no page can catch its end: a start that would go
+// deeper ends every run instead (as "Neu" does, without the reset) and says why.
+constexpr int kMostNestedRuns = 1000;
+
+bool RefusedAsTooDeep(TControl control) {
+    if ((control != TControl::Button4 && control != TControl::Button5) ||
+        PumpDepth < kMostNestedRuns)
+        return false;
+    StopRequested = true;
+    ShowNestingLimit(kMostNestedRuns);
+    return true;
+}
+
 // Input on a control that a panel covers does not reach it, as on the desktop.
 void Handle(const TEvent& event) {
     if (Closed || Covered(event.Control))
@@ -49,7 +63,7 @@ void Handle(const TEvent& event) {
                           std::to_string(event.Position) + '\n';
     if (event.Control >= TControl::ScrollBar1 && event.Control <= TControl::ScrollBar3)
         SetPosition(event.Control, event.Position);
-    else
+    else if (!RefusedAsTooDeep(event.Control))
         Click(event.Control);
 }
 

@@ -40,6 +40,8 @@ EM_JS(void, page_focus, (int32_t control), { Module.page.focus(control); });
 EM_JS(bool, page_holds_focus, (int32_t control), { return Module.page.holdsFocus(control); });
 EM_JS(void, page_scroll_info_page_to_top, (), { Module.page.scrollInfoPageToTop(); });
 EM_JS(void, page_show_closed, (), { Module.page.showClosed(); });
+EM_JS(void, page_show_nesting_limit, (int32_t mostRuns),
+      { Module.page.showNestingLimit(mostRuns); });
 EM_JS(void, page_show_frame, (const uint32_t* view, const uint32_t* trace),
       { Module.page.showFrame(view, trace); });
 
@@ -107,6 +109,10 @@ void ScrollInfoPageToTop() {
 
 void ShowClosed() {
     page_show_closed();
+}
+
+void ShowNestingLimit(int mostRuns) {
+    page_show_nesting_limit(mostRuns);
 }
 
 void ShowFrame(const uint32_t* view, const uint32_t* trace) {

@@ -44,6 +44,8 @@ bool HoldsFocus(TControl control);
 void ScrollInfoPageToTop();
 /// The window is closed: the page shows that the program has ended.
 void ShowClosed();
+/// Says that a start was refused because too many runs are started one inside the other.
+void ShowNestingLimit(int mostRuns);
 
 /// Puts the two areas on screen: RGBA pixels, or null where an area has not changed.
 void ShowFrame(const uint32_t* view, const uint32_t* trace);

@@ -54,8 +54,8 @@ test("the controls have the desktop's names, roles and values with units", () =>
     assert.equal(Find(nodes, "button", "Weiter"), undefined, "hidden while Pause shows");
     const sliders = [
       ["ScrollBar2", "Simulationsgeschwindigkeit", 120, "120 von 400, Zeitschritt 300 Pikosekunden"],
-      ["ScrollBar1", "Spannung an den Driftröhren (kV)", 100, "100 kV"],
-      ["ScrollBar3", "Frequenz (MHz)", 2000, "20,00 MHz"],
+      ["ScrollBar1", "Spannung an den Driftröhren (kV)", 100, "100 Kilovolt"],
+      ["ScrollBar3", "Frequenz (MHz)", 2000, "20,00 Megahertz"],
     ];
     for (const [bar, name, value, valuetext] of sliders) {
       assert.equal(Find(nodes, "slider", name)?.value, value, name);
@@ -81,8 +81,8 @@ test("a value is told with its unit on every change, the preset's too", () =>
     await page.click("#RadioButton4");
     await page.click("#Button8");
     await Idle(page);
-    assert.equal(await ValueText(page, "ScrollBar3"), "14,15 MHz");
-    assert.equal(await ValueText(page, "ScrollBar1"), "100 kV");
+    assert.equal(await ValueText(page, "ScrollBar3"), "14,15 Megahertz");
+    assert.equal(await ValueText(page, "ScrollBar1"), "100 Kilovolt");
     assert.equal(await ValueText(page, "ScrollBar2"), "3 von 400, Zeitschritt 7,5 Pikosekunden");
   }));
 
@@ -95,9 +95,9 @@ test("the end of a single run is announced politely, and the start button names 
     const [live, said] = await page.$eval("#Announcer", (element) =>
       [element.getAttribute("aria-live"), element.textContent]);
     assert.equal(live, "polite");
-    assert.match(said, /^Lauf beendet\. Endgeschwindigkeit 13,8326 .*, Beschleunigungszeit 0,308 /);
+    assert.match(said, /^Lauf beendet\. Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden/);
     assert.equal(Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description,
-                 "Letztes Ergebnis: Endgeschwindigkeit 13,8326 10⁶ m/s, Beschleunigungszeit 0,308 Mikrosekunden");
+                 "Letztes Ergebnis: Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden");
   }));
 
 test("the constants as text cover the settings, which leave the reader's and the keys' reach", () =>

@@ -12,11 +12,16 @@ export const PagePath = process.env.VELANTOR_PAGE;
 export const TestDir = process.env.VELANTOR_TEST_DIR;
 export const Seed = 7;
 
-/// A browser with the page opened from disk (or from `url`, whose origin it may then reach),
-/// ready, its stream recorded from the start.
-export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url } = {}) {
-  const browser = await LaunchBrowser(TestDir, { lang, width, height });
+/// A browser (Chromium, or Firefox) with the page opened from disk (or from `url`, whose origin it
+/// may then reach), ready, its stream recorded from the start; in a new tab of `into` where the
+/// caller has a browser open already. `device`: puppeteer's emulation of a screen
+/// (deviceScaleFactor, and in Chromium isMobile and hasTouch) at the page's size.
+export async function OpenPage({ browser: kind = "chromium", lang = "de-DE", width = 1280, height = 800,
+                                 url, device, into } = {}) {
+  const browser = into ?? await LaunchBrowser(TestDir, { browser: kind, lang, width, height });
   const page = await browser.newPage();
+  if (device)
+    await page.setViewport({ width, height, ...device });
   const target = url ?? pathToFileURL(PagePath).href;
   const leaving = [];
   const errors = [];
@@ -34,9 +39,12 @@ export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url
     if (message.type() === "error")
       errors.push(message.text());
   });
-  // Focus as in a window in front, whatever other browsers the tests run beside it.
-  const session = await page.createCDPSession();
-  await session.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+  // Focus as in a window in front, whatever other browsers the tests run beside it (headless
+  // Firefox gives its one window the focus as it is).
+  if (kind === "chromium") {
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+  }
   await page.goto(target);
   await page.waitForSelector("html[data-ready]", { timeout: 20000 });
   await page.evaluate((seed) => {
@@ -48,6 +56,27 @@ export async function OpenPage({ lang = "de-DE", width = 1280, height = 800, url
 
 export const Idle = (page, timeout = 120000) =>
   page.waitForFunction(() => velantor.idle(), { timeout, polling: 50 });
+
+/// A finger put on the page at (x, y), lifted by the handle's end(). Firefox refuses the altitude
+/// angle that puppeteer gives each touch, so there the touch goes without it.
+export async function TouchStart(page, x, y) {
+  if (page.browser().protocol !== "webDriverBiDi")
+    return page.touchscreen.touchStart(x, y);
+  const finger = (actions) => page.mainFrame().browsingContext.performActions([
+    { type: "pointer", id: "finger", parameters: { pointerType: "touch" }, actions }]);
+  await finger([{ type: "pointerMove", x: Math.round(x), y: Math.round(y) },
+                { type: "pointerDown", button: 0 }]);
+  return { end: () => finger([{ type: "pointerUp", button: 0 }]) };
+}
+
+export const Tap = async (page, x, y) => (await TouchStart(page, x, y)).end();
+
+/// Where an element's centre is in the viewport, scrolled into view.
+export const Centre = (page, selector) => page.$eval(selector, (element) => {
+  element.scrollIntoView({ block: "nearest", inline: "nearest" });
+  const box = element.getBoundingClientRect();
+  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+});
 
 /// A new position for a bar as dragging its thumb there gives it.
 export async function Drag(page, bar, position) {
