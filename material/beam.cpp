@@ -125,6 +125,28 @@ TReference ReferenceParticle(const TRunSettings& settings) {
     return reference;
 }
 
+TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference) {
+    TRunSettings finest = settings;
+    finest.Speed = 1;
+    return {settings.Speed, reference.FinalKeV - ReferenceParticle(finest).FinalKeV};
+}
+
+TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
+                         const TReference& reference, int gap, TStepEffect step) {
+    TPhaseSpace space{settings,
+                      beam.CountedSteps,
+                      beam.Steps - beam.CountedSteps,
+                      gap,
+                      reference.PhaseDegrees[gap],
+                      reference.EnergyKeV[gap],
+                      step,
+                      {}};
+    for (const TPassagePoint& q : beam.Passages)
+        if (q.Gap == gap && q.InjectedAt <= beam.CountedUntil)
+            space.Points.push_back(q);
+    return space;
+}
+
 std::vector<double> CountedFinalKeV(const TBeam& beam) {
     std::vector<double> energies;
     for (size_t k = 0; k < beam.FinalKeV.size(); ++k)

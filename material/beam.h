@@ -98,6 +98,16 @@ std::vector<double> CountedFinalKeV(const TBeam& beam);
 /// The reference particle of the settings' species at their speed, from a single run.
 TReference ReferenceParticle(const TRunSettings& settings);
 
+/// What the time step does to the energies: the reference particle's final energy at the run's
+/// speed against the finest step.
+struct TStepEffect {
+    int Speed = 0;
+    double ErrorKeV = kNoValue; ///< NaN when it does not pass the end at one of them
+};
+
+/// The reference particle's final energy at speed 1 subtracted from that at the settings' speed.
+TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference);
+
 /// The q-quantile (0..1) of sorted values, interpolated between the two nearest ranks.
 double Quantile(std::span<const double> sorted, double q);
 
@@ -150,5 +160,50 @@ uint32_t PositionSeed(uint32_t seed, int position);
 /// positions. False, with a line on stderr, when a worker failed.
 bool RunBeamScan(const TRunSettings& settings, const TScan& scan, int64_t steps, uint32_t seed,
                  double windowFraction, const std::function<void(const TBeamScanRow&)>& row);
+
+// The data of the beam's pictures (beam_plots.h draws them).
+
+struct TSpectrumPlot {
+    TRunSettings Settings;
+    int64_t Steps = 0; ///< the run's --steps
+    TSpectrum Spectrum;
+    TBeamStats Stats;
+    double SingleRunKeV = kNoValue; ///< the single particle's final energy, marked when known
+    TEnergyWindow Window;
+    TStepEffect Step;
+    int64_t RunOutSteps = 0; ///< after Steps, until the counted particles had left
+};
+
+/// The longitudinal phase space at one gap: its passages in the order the run completed them.
+struct TPhaseSpace {
+    TRunSettings Settings;
+    int64_t Steps = 0;       ///< the run's --steps
+    int64_t RunOutSteps = 0; ///< after them, until the counted particles had left
+    int Gap = 9;
+    double ReferencePhase = kNoValue; ///< the preset's single particle at the gap, degrees
+    double ReferenceKeV = kNoValue;   ///< its energy after the gap
+    TStepEffect Step;
+    std::vector<TPassagePoint> Points;
+};
+
+/// The passages through `gap` of the beam's counted particles, and the reference particle there.
+TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
+                         const TReference& reference, int gap, TStepEffect step);
+
+/// The particles in the line after a step of a bunch run.
+struct TEnergyAlongFrame {
+    int64_t Step = 0;
+    std::vector<TBeamPoint> Points;
+};
+
+struct TTransmissionCurve {
+    TSetting Over = TSetting::Frequency;
+    TRunSettings Fixed; ///< species and the settings that stay as they are
+    int Preset = 0;     ///< the position marked on the axis, when it lies in the range
+    int64_t Steps = 0;  ///< of each bunch run
+    std::vector<TBeamScanRow> Rows;
+    int WindowPercent = 2;
+    TStepEffect Step; ///< at the preset
+};
 
 } // namespace velantor::material

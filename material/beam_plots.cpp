@@ -555,28 +555,6 @@ void DrawTransmission(QPainter& p, const TTransmissionCurve& c) {
 
 } // namespace
 
-TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference) {
-    TRunSettings finest = settings;
-    finest.Speed = 1;
-    return {settings.Speed, reference.FinalKeV - ReferenceParticle(finest).FinalKeV};
-}
-
-TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
-                         const TReference& reference, int gap, TStepEffect step) {
-    TPhaseSpace space{settings,
-                      beam.CountedSteps,
-                      beam.Steps - beam.CountedSteps,
-                      gap,
-                      reference.PhaseDegrees[gap],
-                      reference.EnergyKeV[gap],
-                      step,
-                      {}};
-    for (const TPassagePoint& q : beam.Passages)
-        if (q.Gap == gap && q.InjectedAt <= beam.CountedUntil)
-            space.Points.push_back(q);
-    return space;
-}
-
 TEnergyAlongScale EnergyAlongScale(std::span<const TEnergyAlongFrame> frames) {
     double top = 0, phase = 0;
     for (const TEnergyAlongFrame& frame : frames)

@@ -17,49 +17,6 @@
 
 namespace velantor::material {
 
-/// What the time step does to the energies: the reference particle's final energy at the run's
-/// speed against the finest step.
-struct TStepEffect {
-    int Speed = 0;
-    double ErrorKeV = kNoValue; ///< NaN when it does not pass the end at one of them
-};
-
-/// The reference particle's final energy at speed 1 subtracted from that at the settings' speed.
-TStepEffect StepEffect(const TRunSettings& settings, const TReference& reference);
-
-struct TSpectrumPlot {
-    TRunSettings Settings;
-    int64_t Steps = 0; ///< the run's --steps
-    TSpectrum Spectrum;
-    TBeamStats Stats;
-    double SingleRunKeV = kNoValue; ///< the single particle's final energy, marked when known
-    TEnergyWindow Window;
-    TStepEffect Step;
-    int64_t RunOutSteps = 0; ///< after Steps, until the counted particles had left
-};
-
-/// The longitudinal phase space at one gap: its passages in the order the run completed them.
-struct TPhaseSpace {
-    TRunSettings Settings;
-    int64_t Steps = 0;       ///< the run's --steps
-    int64_t RunOutSteps = 0; ///< after them, until the counted particles had left
-    int Gap = 9;
-    double ReferencePhase = kNoValue; ///< the preset's single particle at the gap, degrees
-    double ReferenceKeV = kNoValue;   ///< its energy after the gap
-    TStepEffect Step;
-    std::vector<TPassagePoint> Points;
-};
-
-/// The passages through `gap` of the beam's counted particles, and the reference particle there.
-TPhaseSpace PhaseSpaceAt(const TRunSettings& settings, const TBeam& beam,
-                         const TReference& reference, int gap, TStepEffect step);
-
-/// The particles in the line after a step of a bunch run.
-struct TEnergyAlongFrame {
-    int64_t Step = 0;
-    std::vector<TBeamPoint> Points;
-};
-
 /// The axes and the colour scale of energy-along pictures; an animation keeps one for all frames.
 struct TEnergyAlongScale {
     double TopKeV = 1;
@@ -69,16 +26,6 @@ struct TEnergyAlongScale {
 
 /// Room for every point of the frames: the highest energy and the widest injection phase.
 TEnergyAlongScale EnergyAlongScale(std::span<const TEnergyAlongFrame> frames);
-
-struct TTransmissionCurve {
-    TSetting Over = TSetting::Frequency;
-    TRunSettings Fixed; ///< species and the settings that stay as they are
-    int Preset = 0;     ///< the position marked on the axis, when it lies in the range
-    int64_t Steps = 0;  ///< of each bunch run
-    std::vector<TBeamScanRow> Rows;
-    int WindowPercent = 2;
-    TStepEffect Step; ///< at the preset
-};
 
 void DrawSpectrumPlot(QPainter& painter, const QRectF& area, const TSpectrumPlot& plot);
 void DrawPhaseSpacePlot(QPainter& painter, const QRectF& area, const TPhaseSpace& space);

@@ -4,6 +4,9 @@
 #include "file_output.h"
 
 #include "interruption.h"
+#include "worksheet.h"
+
+#include <QString>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +19,14 @@
 #include <memory>
 
 namespace velantor::material {
+
+// Declared in worksheet.h: the worksheet's name is checked where the other names are, without
+// the worksheet's code.
+bool IsWorksheetFile(const std::string& file) {
+    const QString name = QString::fromStdString(file);
+    return name.size() > 4 && (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
+                               name.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive));
+}
 
 namespace {
 

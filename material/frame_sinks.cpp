@@ -85,9 +85,4 @@ std::unique_ptr<TFrameSink> GifSink(const std::string& path, int delayCs) {
     return nullptr;
 }
 
-int64_t TenSecondSpacing(int64_t steps, int delayCs) {
-    constexpr int64_t kTenSecondsCs = 1000;
-    return std::max<int64_t>(1, (steps * delayCs + kTenSecondsCs - 1) / kTenSecondsCs);
-}
-
 } // namespace velantor::material

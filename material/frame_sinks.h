@@ -27,7 +27,4 @@ std::unique_ptr<TFrameSink> PngFolderSink(const std::string& folder);
 /// null, with a line on stderr, when path cannot be written.
 std::unique_ptr<TFrameSink> GifSink(const std::string& path, int delayCs);
 
-/// Steps between two frames for an animation of about ten seconds of a run of `steps` steps.
-int64_t TenSecondSpacing(int64_t steps, int delayCs);
-
 } // namespace velantor::material

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plot_look.h"
+#include "scan.h"
 #include "settings.h"
 
 #include "model/single_run.h"
@@ -17,29 +18,6 @@
 #include <vector>
 
 namespace velantor::material {
-
-struct TCurvePoint {
-    int Position;      ///< of the scanned setting
-    double FinalSpeed; ///< 10^6 m/s as shown; NaN when the particle did not pass the end
-    bool TurnedBack;   ///< left through the entrance (otherwise, without a speed: stopped)
-};
-
-struct TCurve {
-    TSetting Over = TSetting::Frequency;
-    TRunSettings Fixed;      ///< species and the settings that stay as they are
-    int Preset = 0;          ///< the position marked on the axis, when it lies in the range
-    int PresetVoltage = 100; ///< kV for which a frequency preset is optimal
-    std::vector<TCurvePoint> Points;
-};
-
-struct TMap {
-    Species SpeciesChoice = Species::Proton;
-    int Speed = 120;
-    std::vector<int> Voltages;       ///< positions, one row each
-    std::vector<int> Frequencies;    ///< positions, one column each
-    std::vector<double> FinalSpeeds; ///< row by row; NaN where the particle did not pass the end
-    std::vector<TPresetPositions> Presets; ///< marked where they lie on the grid
-};
 
 /// A canvas on which the curve and the gap crossings keep their text sizes but less room: scaled
 /// to half a page, their text stays readable on paper.

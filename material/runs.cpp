@@ -1,8 +1,10 @@
 // The runs with the material's hooks: the window's controls come from the settings, the result
 // fields are kept as texts, and the event pump writes the frames and stops the run at its limit.
+// Built twice: with the frames (VELANTOR_MATERIAL_FRAMES) for the material, and without them for
+// the runner's headless build, which needs no GUI.
 #include "runs.h"
 
-#include "frame_sinks.h"
+#include "failure.h"
 #include "progress.h"
 
 #include "model/bunch_run.h"
@@ -14,10 +16,15 @@
 #include "view/accelerator_view.h"
 #include "view/display.h"
 #include "view/voltage_trace.h"
+
+// The frames need Qt's GUI; the headless build of the runs has none.
+#if VELANTOR_MATERIAL_FRAMES
+#include "frame_sinks.h"
 #include "view_qt/display_pictures.h"
 #include "view_qt/images.h"
 
 #include <QImage>
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -39,14 +46,7 @@ std::function<void(const TBunchRow&)> BunchRowSink;
 std::string FinalSpeedField;
 std::string FlightTimeField;
 
-bool FrameFailed = false;
-std::vector<std::unique_ptr<TFrameSink>> FrameSinks; // empty: the run draws nothing
-TProgress FrameProgress;                             // steps done of a drawn or bunch run
-
-// The view as the single run's blit of a frame step showed it: the next step draws its polarity
-// labels into ViewBuffer before the pump that writes the frame.
-QImage BlitFrame;
-int64_t BlitFrameStep = 0;
+TProgress FrameProgress; // steps done of a drawn or bunch run
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -55,11 +55,22 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+#if VELANTOR_MATERIAL_FRAMES
+
+bool FrameFailed = false;
+std::vector<std::unique_ptr<TFrameSink>> FrameSinks; // empty: the run draws nothing
+
+// The view as the single run's blit of a frame step showed it: the next step draws its polarity
+// labels into ViewBuffer before the pump that writes the frame.
+QImage BlitFrame;
+int64_t BlitFrameStep = 0;
+
 // The sinks of the frames asked for, and the view buffer they are drawn from; false, with a line
 // on stderr, when the animation cannot be written.
 bool OpenFrames(const TFrames& frames) {
     FrameSinks.clear();
     FrameFailed = false;
+    BlitFrameStep = 0;
     if (!frames.Folder.empty())
         FrameSinks.push_back(PngFolderSink(frames.Folder));
     if (!frames.GifFile.empty()) {
@@ -75,6 +86,10 @@ bool OpenFrames(const TFrames& frames) {
         AttachDisplay(nullptr, nullptr);
     }
     return true;
+}
+
+bool FramesOn() {
+    return !FrameSinks.empty();
 }
 
 bool CloseFrames() {
@@ -96,6 +111,11 @@ void WriteFrame(int64_t step, const QImage& view) {
         StopRequested = true;
 }
 
+// The view as it is now.
+void WriteViewFrame(int64_t step) {
+    WriteFrame(step, ToImage(ShownView()));
+}
+
 void SingleFrameBlit() {
     BlitView();
     if (FrameEvery != 0 && SingleTally.Steps % FrameEvery == 0) {
@@ -104,13 +124,41 @@ void SingleFrameBlit() {
     }
 }
 
+// The frame the single run's blit kept for the step before this one, if it kept one.
+void WriteKeptFrame(int64_t step) {
+    if (step > 1 && BlitFrameStep == step - 1)
+        WriteFrame(step - 1, BlitFrame);
+}
+
+#else
+
+// A build without pictures (the runner's without Qt's GUI) has no frames to draw: the runner
+// hands every command that draws to the one with pictures before it runs anything.
+bool OpenFrames(const TFrames& frames) {
+    if (frames.Drawn())
+        ReportFailure(TFailure::Io, "", "this build draws no frames");
+    return !frames.Drawn();
+}
+bool FramesOn() {
+    return false;
+}
+bool CloseFrames() {
+    return true;
+}
+void WriteViewFrame(int64_t) {}
+void SingleFrameBlit() {}
+void WriteKeptFrame(int64_t) {}
+
+#endif
+
 // The single run pumps at the start of each step, before it moves the particle; the frame of the
 // step before is complete then.
 void SingleStepPump() {
     const int64_t step = SingleTally.Steps;
-    ReportProgress(FrameProgress, step);
-    if (step > 1 && BlitFrameStep == step - 1)
-        WriteFrame(step - 1, BlitFrame);
+    if (FrameProgress.Mode != TProgressMode::None)
+        ReportProgress(FrameProgress, step);
+    if (FramesOn())
+        WriteKeptFrame(step);
     if (SingleEachStep)
         SingleEachStep();
     if (step >= Settings.MaxSteps)
@@ -126,8 +174,8 @@ void BunchStepPump() {
     if (step <= BunchSteps && (step % FrameEvery == 0 || step == BunchSteps)) {
         BunchRowSink({step, ParticleCount, BunchTally.Injected, BunchTally.LeftFarEnd,
                       BunchTally.TurnedBack});
-        if (!FrameSinks.empty())
-            WriteFrame(step, ToImage(ShownView())); // the step's blit and trace point are done
+        if (FramesOn())
+            WriteViewFrame(step); // the step's blit and trace point are done
     }
     if (step >= BunchSteps && !(BunchKeepGoing && BunchKeepGoing()))
         StopRequested = true;
@@ -147,7 +195,6 @@ void InstallHooks(void (*processEvents)(), bool drawn) {
 
 // drawn: with the display hooks and the frames.
 TSingleResult RunOneParticle(bool drawn) {
-    BlitFrameStep = 0;
     InstallHooks(SingleStepPump, drawn);
     if (drawn)
         RunHooks.BlitView = SingleFrameBlit;
@@ -157,8 +204,7 @@ TSingleResult RunOneParticle(bool drawn) {
     StartSingleParticleRun();
 
     if (drawn)
-        WriteFrame(SingleTally.Steps,
-                   ToImage(ShownView())); // no labels are drawn after the last blit
+        WriteViewFrame(SingleTally.Steps); // no labels are drawn after the last blit
     const int kept = std::min<int>(SingleTally.CrossingCount, kMaxCrossings);
     const std::span crossings(SingleTally.Crossings, kept);
     return {Trimmed(FinalSpeedField),
@@ -171,6 +217,11 @@ TSingleResult RunOneParticle(bool drawn) {
 }
 
 } // namespace
+
+int64_t TenSecondSpacing(int64_t steps, int delayCs) {
+    constexpr int64_t kTenSecondsCs = 1000;
+    return std::max<int64_t>(1, (steps * delayCs + kTenSecondsCs - 1) / kTenSecondsCs);
+}
 
 TSingleResult RunSingleAt(const TRunSettings& settings, const std::function<void()>& eachStep) {
     Settings = settings;
@@ -187,7 +238,7 @@ bool RunSingle(const TRunSettings& settings, const TFrames& frames, TSingleResul
     result = TSingleResult{};
     if (!OpenFrames(frames))
         return false;
-    if (!FrameSinks.empty()) {
+    if (FramesOn()) {
         // A run that draws nothing first, which is quick: its step count is the progress total
         // and spaces an animation's frames.
         const int64_t expected = RunOneParticle(false).Steps;
@@ -195,7 +246,7 @@ bool RunSingle(const TRunSettings& settings, const TFrames& frames, TSingleResul
             FrameEvery = TenSecondSpacing(expected, frames.DelayCs);
         FrameProgress = BeginProgress(expected, "steps", settings.Progress);
     }
-    result = RunOneParticle(!FrameSinks.empty());
+    result = RunOneParticle(FramesOn());
     EndProgress(FrameProgress);
     return CloseFrames();
 }
@@ -212,7 +263,7 @@ bool RunBunch(const TRunSettings& settings, const TBunchSettings& bunch, const T
         return false;
     if (bunch.Seed)
         SeedRandom(*bunch.Seed);
-    InstallHooks(BunchStepPump, !FrameSinks.empty());
+    InstallHooks(BunchStepPump, FramesOn());
     RunHooks.Records = bunch.Records;
     // A bunch run of many steps is long work whether it draws or not.
     FrameProgress = BeginProgress(bunch.Steps, "steps", settings.Progress);

@@ -58,6 +58,9 @@ struct TBunchSettings {
     bool Records = true;
 };
 
+/// Steps between two frames for an animation of about ten seconds of a run of `steps` steps.
+int64_t TenSecondSpacing(int64_t steps, int delayCs);
+
 /// A bunch run of bunch.Steps steps (and more while bunch.KeepGoing says so), handing `row` the
 /// tally after every bunch.Every steps and after step bunch.Steps, and the frames at the same steps
 /// to their sinks. False, with a line on

@@ -1,8 +1,9 @@
 // Scans: single runs over one setting, or over voltage x frequency, on several processes at once.
 #pragma once
 
-#include "plots.h"
 #include "settings.h"
+
+#include "model/species.h"
 
 #include <cstddef>
 #include <functional>
@@ -10,6 +11,30 @@
 #include <vector>
 
 namespace velantor::material {
+
+/// A curve and a map of a scan, the data of their plots (plots.h).
+struct TCurvePoint {
+    int Position;      ///< of the scanned setting
+    double FinalSpeed; ///< 10^6 m/s as shown; NaN when the particle did not pass the end
+    bool TurnedBack;   ///< left through the entrance (otherwise, without a speed: stopped)
+};
+
+struct TCurve {
+    TSetting Over = TSetting::Frequency;
+    TRunSettings Fixed;      ///< species and the settings that stay as they are
+    int Preset = 0;          ///< the position marked on the axis, when it lies in the range
+    int PresetVoltage = 100; ///< kV for which a frequency preset is optimal
+    std::vector<TCurvePoint> Points;
+};
+
+struct TMap {
+    Species SpeciesChoice = Species::Proton;
+    int Speed = 120;
+    std::vector<int> Voltages;       ///< positions, one row each
+    std::vector<int> Frequencies;    ///< positions, one column each
+    std::vector<double> FinalSpeeds; ///< row by row; NaN where the particle did not pass the end
+    std::vector<TPresetPositions> Presets; ///< marked where they lie on the grid
+};
 
 struct TScan {
     TSetting Over = TSetting::Frequency; ///< the setting varied from From to To

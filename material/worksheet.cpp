@@ -134,12 +134,6 @@ bool Fail(const TWriteError& error) {
 
 } // namespace
 
-bool IsWorksheetFile(const std::string& file) {
-    const QString name = QString::fromStdString(file);
-    return name.size() > 4 && (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
-                               name.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive));
-}
-
 std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups) {
     std::vector<TRunSettings> settings;
     for (int g = 0; g < groups; ++g) {

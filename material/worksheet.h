@@ -13,7 +13,7 @@ inline constexpr int kMaxGroups = 6;
 
 /// Whether the file's ending names a worksheet format: ".pdf" or ".odt", in any case, after a
 /// name.
-bool IsWorksheetFile(const std::string& file);
+bool IsWorksheetFile(const std::string& file); // in file_output.cpp, with the other names' checks
 
 /// The settings of `groups` groups (1 to kMaxGroups): the species and speed of `base`, voltages
 /// spread evenly over 50 to 150 kV in steps of 5 kV (100 kV for one group), and for each the

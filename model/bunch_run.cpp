@@ -42,13 +42,30 @@ template <class THooks, bool Records> int32_t Pass(double runTime) {
     do {
         ++visitedCount;
         TParticle& p = Particles[i];
-        const TGapField field = GapField(p.X, runTime, voltagePosition);
-        if (field.In)
-            KeepGapField(field);
-        lastInGap = field.In;
-        if constexpr (Records)
-            TallyGapPassage(i, field.In, runTime);
-        const TPosition at = Integrate(p, field, dt);
+        TPosition at;
+        if constexpr (VELANTOR_SOFT_EXTENDED) {
+            // The field in a gap and the integration outside apart, so that outside nothing of
+            // a field is made (the software type's field is a call).
+            const bool inGap = InGapAt(p.X);
+            lastInGap = inGap;
+            if constexpr (Records)
+                TallyGapPassage(i, inGap, runTime);
+            if (inGap) [[unlikely]] {
+                const TGapField field = FieldAfterGapTest(runTime, voltagePosition);
+                KeepGapField(field);
+                at = Integrate(p, field, dt);
+            } else {
+                at = Integrate(p, TGapField{false, 0, 0, 0}, dt);
+            }
+        } else {
+            const TGapField field = GapField(p.X, runTime, voltagePosition);
+            if (field.In)
+                KeepGapField(field);
+            lastInGap = field.In;
+            if constexpr (Records)
+                TallyGapPassage(i, field.In, runTime);
+            at = Integrate(p, field, dt);
+        }
         MoveMarker<THooks>(p, at, 1, RowMemos[i]);
         if (!AboveZeroAtMost(at.X, BunchRunEnd)) { // 0 < X <= 2.8
             if constexpr (Records)

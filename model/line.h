@@ -161,22 +161,33 @@ inline TGapField FieldInGap(double t, int p) {
 /// the loop store and load its registers, 80-bit loads and slow.
 TGapField FieldInGapOutOfLine(double t, int p);
 
-[[gnu::always_inline]] inline TGapField GapField(Extended x, double t, int p) {
-    // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
+/// The gap test on x rounded to double (InGap: GapFactor set in a gap); the software type first
+/// rejects the positions far from every gap from the bits of x.
+[[gnu::always_inline]] inline bool InGapAt(Extended x) {
 #if VELANTOR_SOFT_EXTENDED
     // A sign bit puts the cell beyond the table, and the test below decides.
     const uint32_t cell = static_cast<uint32_t>(static_cast<int32_t>(x.SignExponent) - soft::kBias -
                                                 line_tables::kCellExponentLow);
     if (cell < line_tables::kCellExponents &&
         !line_tables::CellNearGap[(cell << 8) | ((x.Significand >> 55) & 0xff)])
-        return TGapField{false, 0, 0, 0};
+        return false;
 #endif
-    if (!InGap(static_cast<double>(x)))
-        return TGapField{false, 0, 0, 0};
+    return InGap(static_cast<double>(x));
+}
+
+/// The field after a gap test that found x in a gap.
+[[gnu::always_inline]] inline TGapField FieldAfterGapTest(double t, int p) {
     if constexpr (VELANTOR_SOFT_EXTENDED)
         return FieldInGapOutOfLine(t, p);
     else
         return FieldInGap(t, p);
+}
+
+[[gnu::always_inline]] inline TGapField GapField(Extended x, double t, int p) {
+    // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
+    if (!InGapAt(x))
+        return TGapField{false, 0, 0, 0};
+    return FieldAfterGapTest(t, p);
 }
 
 /// Stores the three field quantities of an evaluation. Outside the gaps they are +0, whose bits

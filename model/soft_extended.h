@@ -391,31 +391,26 @@ private:
 }
 
 // Comparisons with a positive finite constant c, as the runs' tests of a position against the
-// ends of the line make them, each one unsigned compare of the bit patterns: sign and exponent
-// above the significand order the positive values, and put every negative value and NaN above
-// them; the infinity lies just above the largest finite value.
-namespace soft {
-
-constexpr U128 KeyOf(SoftExtended x) {
-    return (static_cast<U128>(x.SignExponent) << 64) | x.Significand;
-}
-inline constexpr U128 kPlusInfinityKey = (static_cast<U128>(0x7fff) << 64) | kHalf;
-inline constexpr U128 kMinusZeroKey = static_cast<U128>(0x8000) << 64;
-inline constexpr U128 kMinusInfinityKey = (static_cast<U128>(0xffff) << 64) | kHalf;
-
-} // namespace soft
-
+// ends of the line make them: sign and exponent above the significand order the positive values,
+// and put every negative value and NaN above them; the infinity lies just above the largest
+// finite value.
 /// c < x, for a positive finite c: x in (c, +infinity].
 [[gnu::always_inline]] constexpr bool Above(SoftExtended x, SoftExtended c) {
-    return soft::KeyOf(x) - soft::KeyOf(c) - 1 < soft::kPlusInfinityKey - soft::KeyOf(c);
+    // In 64-bit words: the 128-bit keys would go through memory.
+    return (x.SignExponent > c.SignExponent ||
+            (x.SignExponent == c.SignExponent && x.Significand > c.Significand)) &&
+           (x.SignExponent < 0x7fff || (x.SignExponent == 0x7fff && x.Significand == soft::kHalf));
 }
 /// 0 < x <= c, for a positive finite c.
 [[gnu::always_inline]] constexpr bool AboveZeroAtMost(SoftExtended x, SoftExtended c) {
-    return soft::KeyOf(x) - 1 < soft::KeyOf(c);
+    return (x.SignExponent < c.SignExponent ||
+            (x.SignExponent == c.SignExponent && x.Significand <= c.Significand)) &&
+           (x.SignExponent | x.Significand) != 0;
 }
 /// x < 0: x in [-infinity, -0) in the order of magnitudes.
 [[gnu::always_inline]] constexpr bool BelowZero(SoftExtended x) {
-    return soft::KeyOf(x) - soft::kMinusZeroKey - 1 < soft::kMinusInfinityKey - soft::kMinusZeroKey;
+    return x.SignExponent >= 0x8000 && (x.SignExponent != 0x8000 || x.Significand != 0) &&
+           (x.SignExponent != 0xffff || x.Significand == soft::kHalf);
 }
 
 /// Correctly rounded square root, as the x87's.

@@ -25,6 +25,7 @@ dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$scratch/contents"
 expected=(
     /usr/bin/velantor
     /usr/bin/velantor-cli
+    /usr/libexec/velantor/velantor-cli-pictures
     /usr/bin/velantor-material
     "/usr/share/applications/$app_id.desktop"
     "/usr/share/applications/$app_id.Material.desktop"
@@ -86,6 +87,10 @@ man_page="$share/man/man1/velantor-cli.1"
 warnings=$(groff -man -ww -z "$man_page" 2>&1) || true
 [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
 help_text=$(for command in "" single scan bunch; do "$root/usr/bin/velantor-cli" help $command; done)
+# The installed runner finds the one with the pictures in libexec for a command that draws.
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/velantor-cli" scan --from 1900 --to 2000 --step 50 \
+    --plot "$scratch/curve.png" >/dev/null 2>"$scratch/curve.log" && [ -s "$scratch/curve.png" ] ||
+    fail "the installed velantor-cli draws no plot: $(cat "$scratch/curve.log")"
 for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$help_text" | sort -u); do
     grep -qF -- "${option//-/\\-}" "$man_page" || fail "man page lacks $option"
 done

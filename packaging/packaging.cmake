@@ -9,6 +9,8 @@ set(velantor_icons ${PROJECT_SOURCE_DIR}/assets/icon)
 install(TARGETS velantor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(VELANTOR_BUILD_TOOLS)
   install(TARGETS velantor-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The runner with the pictures, which velantor-cli runs for every command that draws.
+  install(TARGETS velantor-cli-pictures RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/velantor)
   # The material window runs the velantor-cli beside it.
   install(TARGETS velantor-material RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VELANTOR_APP_ID}.Material.desktop

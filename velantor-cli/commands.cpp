@@ -5,14 +5,12 @@
 #include "csv.h"
 #include "values.h"
 
+#include "pictures.h"
+
 #include "material/beam.h"
-#include "material/beam_plots.h"
 #include "material/file_output.h"
-#include "material/frame_sinks.h"
-#include "material/plots.h"
 #include "material/runs.h"
 #include "material/scan.h"
-#include "material/worksheet.h"
 
 #include "model/bunch_tally.h"
 #include "model/species.h"
@@ -73,7 +71,7 @@ int RunSingle(const TOptions& options) {
                   "  phase_deg " + phase + "  gain_kev " + gain + "\n");
     }
     FlushOutput();
-    if (!options.PlotFile.empty() && !material::WriteGapsPlot(options.PlotFile, r.Crossings, s))
+    if (!options.PlotFile.empty() && !pictures::WriteGapsPlot(options.PlotFile, r.Crossings, s))
         status = 1;
     return status;
 }
@@ -105,7 +103,7 @@ int RunCurve(const TOptions& options) {
         return 1;
     if (options.PlotFile.empty())
         return 0;
-    return material::WriteCurvePlot(options.PlotFile, curve) ? 0 : 1;
+    return pictures::WriteCurvePlot(options.PlotFile, curve) ? 0 : 1;
 }
 
 int RunMap(const TOptions& options) {
@@ -128,7 +126,7 @@ int RunMap(const TOptions& options) {
         return 1;
     if (options.PlotFile.empty())
         return 0;
-    return material::WriteMapPlot(options.PlotFile, map) ? 0 : 1;
+    return pictures::WriteMapPlot(options.PlotFile, map) ? 0 : 1;
 }
 
 // A figure of the beam with the locale's separator; empty where there is none.
@@ -254,28 +252,28 @@ int RunBunch(const TOptions& options) {
         const material::TSpectrumPlot plot{options.Run, options.Bunch.Steps,           spectrum,
                                            stats,       SingleRunKeV(options.Run),     window,
                                            step,        beam.Steps - beam.CountedSteps};
-        written = material::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
+        written = pictures::WriteSpectrumPlot(options.SpectrumFile, plot) && written;
     }
     FlushOutput();
     if (EndsWithGif(options.PhaseSpaceFile)) {
         std::vector<material::TPhaseSpace> gaps;
         for (int k = 1; k <= 9; ++k)
             gaps.push_back(material::PhaseSpaceAt(options.Run, beam, reference, k, step));
-        written = material::WritePhaseSpaceAnimation(options.PhaseSpaceFile, gaps,
+        written = pictures::WritePhaseSpaceAnimation(options.PhaseSpaceFile, gaps,
                                                      options.PhaseSpaceDelayCs) &&
                   written;
     } else if (!options.PhaseSpaceFile.empty()) {
-        written = material::WritePhaseSpacePlot(
+        written = pictures::WritePhaseSpacePlot(
                       options.PhaseSpaceFile,
                       material::PhaseSpaceAt(options.Run, beam, reference, options.AtGap, step)) &&
                   written;
     }
     if (alongGif)
-        written = material::WriteEnergyAlongAnimation(options.EnergyAlongFile, options.Run, step,
+        written = pictures::WriteEnergyAlongAnimation(options.EnergyAlongFile, options.Run, step,
                                                       alongFrames, options.Frames.DelayCs) &&
                   written;
     else if (!options.EnergyAlongFile.empty())
-        written = material::WriteEnergyAlongPlot(options.EnergyAlongFile, options.Run, step,
+        written = pictures::WriteEnergyAlongPlot(options.EnergyAlongFile, options.Run, step,
                                                  {options.Bunch.Steps, beam.InLine}) &&
                   written;
     return written ? 0 : 1;
@@ -318,10 +316,16 @@ int RunBeamScan(const TOptions& options) {
         return 1;
     if (options.PlotFile.empty())
         return 0;
-    return material::WriteTransmissionPlot(options.PlotFile, curve) ? 0 : 1;
+    return pictures::WriteTransmissionPlot(options.PlotFile, curve) ? 0 : 1;
 }
 
 } // namespace
+
+bool Draws(const TOptions& options) {
+    return options.Frames.Drawn() || !options.PlotFile.empty() || !options.SpectrumFile.empty() ||
+           !options.PhaseSpaceFile.empty() || !options.EnergyAlongFile.empty() ||
+           options.Command == TCommand::Worksheet;
+}
 
 int RunCommand(const TOptions& options) {
     CsvSeparator = options.CsvSeparator;
@@ -348,7 +352,7 @@ int RunCommand(const TOptions& options) {
         break;
     case TCommand::Worksheet:
         status =
-            material::WriteWorksheet(options.WorksheetFile, options.Run, options.Groups) ? 0 : 1;
+            pictures::WriteWorksheet(options.WorksheetFile, options.Run, options.Groups) ? 0 : 1;
         break;
     }
     return status;

@@ -2,15 +2,14 @@
 #include "commands.h"
 #include "csv.h"
 #include "options.h"
+#include "pictures.h"
 
-#include "material/drawing_application.h"
 #include "material/failure.h"
 #include "material/interruption.h"
 
 #include "model/start_up.h"
 #include "model/texts.h"
 
-#include <QGuiApplication>
 #include <QLocale>
 
 #include <fcntl.h>
@@ -68,11 +67,15 @@ int main(int argc, char** argv) {
         return CheckedOutput(0);
     }
 
+    // What draws goes to the program with the pictures, which Qt's GUI makes slow to start.
+    if (!velantor::cli::DrawsPictures() && velantor::cli::Draws(parsed.Options))
+        return velantor::cli::HandToPictures(argv);
+
     // The frames are drawn with the window's display code, which needs a GUI platform; without a
     // display the offscreen one. Runs without frames start no GUI at all.
-    std::unique_ptr<QGuiApplication> gui;
+    std::shared_ptr<void> gui;
     if (parsed.Options.Frames.Drawn())
-        gui = velantor::material::MakeDrawingApplication();
+        gui = velantor::cli::pictures::StartDrawing();
 
     velantor::StartUpModel(2000);
     return CheckedOutput(velantor::cli::RunCommand(parsed.Options));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velantor::test {
@@ -253,6 +254,61 @@ INSTANTIATE_TEST_SUITE_P(
                                   32000, 2000},
                       TStreamCase{"tritons_at_the_cap", Species::Triton, 10, 500, 50000, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// Without records the run is the same, step for step: the table, the clocks and the counters;
+// only BunchExits and BunchPassages stay empty.
+TEST_F(BunchTallyTest, ARunWithoutRecordsIsTheSameRunWithEmptyRecords) {
+    struct TSnapshot {
+        std::vector<std::pair<uint64_t, uint16_t>> Bits;
+        int64_t Injected, LeftFarEnd, TurnedBack, RemovedEmpty;
+        int32_t Count;
+        int32_t Exits, Passages;
+    };
+    const auto run = [&](bool records) {
+        StartUpModel(2000);
+        SeedRandom(77);
+        RunHooks.Records = records;
+        std::vector<TSnapshot> steps;
+        OnPump = [&] {
+            TSnapshot s{{},
+                        BunchTally.Injected,
+                        BunchTally.LeftFarEnd,
+                        BunchTally.TurnedBack,
+                        BunchTally.RemovedEmpty,
+                        ParticleCount,
+                        BunchExitCount,
+                        BunchPassageCount};
+            for (int32_t i = 1; i <= ParticleCount; ++i)
+                for (Extended v : {Particles[i].X, Particles[i].VX}) {
+                    const TExtendedBits b = BitsOf(v);
+                    s.Bits.push_back({b.Significand, b.SignExponent});
+                }
+            steps.push_back(s);
+            if (BunchTally.Steps == 3000)
+                StopRequested = true;
+        };
+        StartBunchRun();
+        return steps;
+    };
+    const std::vector<TSnapshot> with = run(true), without = run(false);
+    ASSERT_EQ(with.size(), without.size());
+    int64_t exits = 0, passages = 0;
+    for (size_t k = 0; k < with.size(); ++k) {
+        ASSERT_EQ(with[k].Bits, without[k].Bits) << "step " << k + 1;
+        ASSERT_EQ(with[k].Count, without[k].Count);
+        ASSERT_EQ(with[k].Injected, without[k].Injected);
+        ASSERT_EQ(with[k].LeftFarEnd, without[k].LeftFarEnd);
+        ASSERT_EQ(with[k].TurnedBack, without[k].TurnedBack);
+        ASSERT_EQ(with[k].RemovedEmpty, without[k].RemovedEmpty);
+        EXPECT_EQ(without[k].Exits, 0);
+        EXPECT_EQ(without[k].Passages, 0);
+        exits += with[k].Exits;
+        passages += with[k].Passages;
+    }
+    EXPECT_GT(exits, 0); // the records were there to leave out
+    EXPECT_GT(passages, 0);
+    EXPECT_EQ(with.back().RemovedEmpty, 1); // the empty entry of the first bunch
+}
 
 } // namespace
 } // namespace velantor::test

@@ -391,6 +391,17 @@ TEST(SoftExtended, SpecialValuesAsTheX87) {
         ASSERT_EQ(a >= b, sa >= sb) << std::hexfloat << a << " " << b;
         ASSERT_EQ(a == b, sa == sb) << std::hexfloat << a << " " << b;
         ASSERT_EQ(a != b, sa != sb) << std::hexfloat << a << " " << b;
+        // The one-compare tests against a positive finite constant: b's magnitude where it is
+        // one, and its neighbours of a, so that equality comes up.
+        const long double c = std::isfinite(b) && b != 0 ? std::fabs(b) : 2.8L;
+        for (const long double k : {c, std::fabs(a), std::nextafter(std::fabs(a), 0.0L)})
+            if (std::isfinite(k) && k > 0) {
+                const SoftExtended sk = Soft(k);
+                ASSERT_EQ(k < a, Above(sa, sk)) << std::hexfloat << a << " " << k;
+                ASSERT_EQ(0 < a && a <= k, AboveZeroAtMost(sa, sk))
+                    << std::hexfloat << a << " " << k;
+            }
+        ASSERT_EQ(a < 0, BelowZero(sa)) << std::hexfloat << a;
         ASSERT_EQ(std::isnan(a), IsNaN(sa));
         ASSERT_EQ(std::isfinite(a), IsFinite(sa));
         ASSERT_EQ(std::lrint(a), Lrint(sa)) << std::hexfloat << a;
