@@ -92,6 +92,7 @@ async function Run(request: RunRequest): Promise<void> {
       throw error;
     exitCode = (error as { status: number }).status;
   }
+  module.FS.ignorePermissions = true; // the files are handed over whatever mode they were given
   const files = module.FS.readdir(Folder)
     .filter((name: string) => module.FS.isFile(module.FS.stat(`${Folder}/${name}`).mode))
     .map((name: string) => ({ name, bytes: module.FS.readFile(`${Folder}/${name}`) as Uint8Array }));
