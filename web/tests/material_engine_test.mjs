@@ -83,7 +83,8 @@ for (const kind of ["chromium", "firefox"]) {
       const args = ["scan", "--over", "voltage", "--from", "10", "--to", "200", "--step", "7",
                     "--species", "deuteron", "--frequency", "1415"];
       const one = await RunInPage(opened.page, args, 1);
-      const four = await RunInPage(opened.page, args, 4);
+      const four = await opened.page.evaluate(async (args) => (await velantor.runJob(args, { workers: 4 })),
+                                              args); // and without a progress callback
       assert.equal(one.exitCode, 0);
       assert.equal(four.stdout, one.stdout);
       assert.equal(one.stdout, Cli(args).stdout);

@@ -7,7 +7,7 @@ import VelantorMaterial from "velantor-material";
 /// What the page asks: the command line and the language, and either a share of the scan
 /// (`first` of `workers`) or the lines of all its pieces, from which the outputs are written.
 export interface RunRequest {
-  wasm: ArrayBuffer;
+  wasm: WebAssembly.Module;
   args: string[];
   language: string;
   first?: number;
@@ -58,7 +58,10 @@ async function Run(request: RunRequest): Promise<void> {
   });
   let exitCode = 0;
   const module = await VelantorMaterial({
-    wasmBinary: request.wasm,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(request.wasm, imports).then(receive);
+      return {};
+    },
     preRun: [(m) => {
       m.ENV.LANG = `${request.language.replace("-", "_")}.UTF-8`;
       m.FS.init(null, stdout.put, stderr.put);
