@@ -79,6 +79,13 @@ for (const kind of ["chromium", "firefox"]) {
       });
     }
 
+    test("a picture the page does not draw fails with a line and leaves no file", async () => {
+      const page = await RunInPage(opened.page, ["single", "--gaps", "--plot", "spalte.png"], 1);
+      assert.equal(page.exitCode, 1);
+      assert.equal(page.stderr, "velantor-cli: cannot write spalte.png: the page does not draw this picture\n");
+      assert.deepEqual(page.files, {});
+    });
+
     test("a scan gives the same table with one worker and with four", async () => {
       const args = ["scan", "--over", "voltage", "--from", "10", "--to", "200", "--step", "7",
                     "--species", "deuteron", "--frequency", "1415"];
