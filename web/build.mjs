@@ -1,4 +1,5 @@
-// Bundles the page: the script from page/*.ts with the module's glue, then
+// Bundles the page: the worker's script from page/worker.ts with the module's glue, inside the
+// page's script from page/main.ts (the page makes its worker from that text), then
 //   OUT/velantor.html   one file with everything inlined, to open from disk;
 //   OUT/site/           index.html with its script, style, module and pictures, for a web server.
 // Usage: node build.mjs GLUE.js MODULE.wasm PICTURES_DIR OUT
@@ -11,17 +12,18 @@ const [glue, wasm, pictures, out] = process.argv.slice(2).map((p) => resolve(p))
 const here = dirname(fileURLToPath(import.meta.url));
 const pictureFiles = ["accelerator.png", "trace_background.jpg", "info_page.jpg", "constants.png"];
 
-const bundle = await esbuild.build({
-  entryPoints: [join(here, "page/main.ts")],
+const Bundle = async (entry, options) => (await esbuild.build({
+  entryPoints: [join(here, entry)],
   bundle: true,
   minify: true,
   format: "iife",
   target: "es2022",
-  alias: { "velantor-page": glue },
   write: false,
   logLevel: "warning",
-});
-const script = bundle.outputFiles[0].text;
+  ...options,
+})).outputFiles[0].text;
+const workerScript = await Bundle("page/worker.ts", { alias: { "velantor-page": glue } });
+const script = await Bundle("page/main.ts", { define: { VELANTOR_WORKER_SCRIPT: JSON.stringify(workerScript) } });
 const style = readFileSync(join(here, "page/velantor.css"), "utf8");
 const html = readFileSync(join(here, "page/index.html"), "utf8");
 
@@ -48,7 +50,7 @@ const dataUrl = (file) => {
 };
 let single = html
   .replace(/content="default-src[^"]*"/,
-           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:"`)
+           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; worker-src blob:; style-src 'unsafe-inline'; img-src data:"`)
   .replace('<link rel="stylesheet" href="velantor.css">', () => `<style>\n${style}</style>`)
   .replace('<script src="velantor.js"></script>', () =>
     `<script id="velantor-wasm" type="application/octet-stream">${readFileSync(wasm).toString("base64")}</script>\n` +

@@ -1,0 +1,67 @@
+// The page while its module is busy in its worker with the bunch stream at the cap of the
+// particle table: the page keeps drawing, Pause holds the stream in the pump that takes it and
+// Neu ends it, a setting's focus is known to the module, and the streams are the desktop
+// window's for the same events.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { AssertDesktopStream, Drag, Focused, Idle, OpenPage } from "./support.mjs";
+
+const Generous = { timeout: 240000, polling: 100 };
+
+// The stream that velantor-bench holds at the cap: slow tritons at 5.00 MHz, the line filling up
+// far faster than it empties.
+async function BusyStream(page, particles) {
+  await page.click("#RadioButton5");
+  await Drag(page, "ScrollBar1", 10);
+  await Drag(page, "ScrollBar3", 500);
+  await page.click("#Button4");
+  await page.waitForFunction((least) => velantor.stream().particles >= least, Generous, particles);
+}
+
+async function WithPage(body) {
+  const opened = await OpenPage();
+  try {
+    await opened.page.click("#Button1"); // "Simulation"
+    await Idle(opened.page);
+    await body(opened.page);
+    await AssertDesktopStream(opened.page);
+    assert.deepEqual(opened.leaving, [], "requests that left the file");
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.browser.close();
+  }
+}
+
+// A round trip to the module: answered only once its run has given way and taken its input.
+const RoundTrip = (page) => page.evaluate(() => velantor.call("velantor_tab_stops", "string"));
+
+test("the page draws while the full stream runs; Pause holds it in the next pump, Neu ends it", () =>
+  WithPage(async (page) => {
+    await BusyStream(page, 1000);
+    const frames = await page.evaluate(() => velantor.framesShown());
+    await page.waitForFunction((before) => velantor.framesShown() >= before + 10, Generous, frames);
+    await page.click("#Button6"); // "Pause"
+    await page.waitForFunction(() => !document.getElementById("Button7").hidden, Generous);
+    const held = await page.evaluate(() => velantor.stream().steps);
+    await RoundTrip(page);
+    await RoundTrip(page);
+    assert.equal(await page.evaluate(() => velantor.stream().steps), held, "paused, no step is made");
+    assert.equal(await page.evaluate(() => velantor.idle()), false, "paused, the stream waits");
+    await page.click("#Button10"); // "Neu"
+    await Idle(page);
+    assert.equal(await page.evaluate(() => velantor.stream().particles), 0, "the line is empty");
+  }));
+
+// Pressed by a reader's action, "Konstanten" leaves the focus where it was: on a setting, which
+// the panel covers, so the module moves it to the panel's button.
+test("Konstanten with a setting focused during the full stream hands the focus to its button", () =>
+  WithPage(async (page) => {
+    await BusyStream(page, 500);
+    await page.focus("#ScrollBar1");
+    await page.$eval("#Button11", (button) => button.click());
+    await page.waitForFunction(() => !document.getElementById("Panel6").hidden, Generous);
+    assert.equal(await Focused(page), "Button9");
+    await page.click("#Button9");
+    await page.click("#Button10");
+    await Idle(page);
+  }));
