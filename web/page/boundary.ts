@@ -8,7 +8,8 @@
 //   window's HoldsFocus is answered inside the worker without a round trip.
 // - What the window shows comes back once a frame (each time the run gives way): the calls on
 //   the page's controls in the order the module made them (PageCalls), the areas that changed as
-//   transferred RGBA buffers, how many events the module has taken and whether it is idle.
+//   transferred RGBA buffers, how many events the module has taken and whether it is idle. The
+//   page hands the buffers back once drawn, so that a stream allocates none.
 // A new call on the page's controls is a method of PageCalls, made in the worker and replayed in
 // the page; nothing else has to change on either side.
 
@@ -46,6 +47,8 @@ export type ToWorker =
   | { kind: "event"; control: number; position: number }
   /// The controls whose element contains the focused element, innermost first.
   | { kind: "focus"; controls: number[] }
+  /// Area buffers the page has drawn (or passed over for a newer one), for the worker to fill again.
+  | { kind: "spare"; buffers: ArrayBuffer[] }
   | { kind: "call"; id: number; name: string; returnType: string | null; argTypes: string[]; args: unknown[] };
 
 export type FromWorker =

@@ -52,6 +52,13 @@ function DrawArea(id: string, buffer: ArrayBuffer, size: { width: number; height
   byId<HTMLCanvasElement>(id).getContext("2d")!.putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
 }
 
+// The worker fills the buffers again.
+function Spare(buffers: (ArrayBuffer | null)[]): void {
+  const spare = buffers.filter((buffer): buffer is ArrayBuffer => buffer !== null);
+  if (spare.length > 0)
+    Send({ kind: "spare", buffers: spare }, spare);
+}
+
 function DrawAreas(): void {
   drawing = 0;
   if (!view && !trace)
@@ -61,6 +68,7 @@ function DrawAreas(): void {
     DrawArea("PaintBox1", view, ViewSize);
   if (trace)
     DrawArea("PaintBox2", trace, TraceSize);
+  Spare([view, trace]);
   view = trace = null;
 }
 
@@ -114,6 +122,8 @@ function Receive(message: FromWorker): void {
     case "update":
       for (const [name, ...args] of message.calls)
         (Page[name] as (...args: unknown[]) => void)(...args);
+      // Only the newest of each area is drawn.
+      Spare([message.view && view, message.trace && trace]);
       view = message.view ?? view;
       trace = message.trace ?? trace;
       ({ taken, idle: workerIdle } = message);

@@ -26,6 +26,9 @@ let focused: number[] = [];
 let bunchSteps = 0;
 let particleCount = 0;
 
+// Area buffers back from the page, to be filled again.
+const spares: ArrayBuffer[] = [];
+
 // What goes to the page with the next update.
 let calls: PageCall[] = [];
 let view: ArrayBuffer | null = null;
@@ -91,8 +94,18 @@ const shellPage = {
   },
   holdsFocus: (control: number) => focused.includes(control),
   showFrame(viewPixels: number, tracePixels: number) {
-    const copy = (pointer: number, size: { width: number; height: number }) =>
-      module.HEAPU8.slice(pointer, pointer + size.width * size.height * 4).buffer;
+    const copy = (pointer: number, size: { width: number; height: number }) => {
+      const length = size.width * size.height * 4;
+      const spare = spares.findIndex((buffer) => buffer.byteLength === length);
+      const buffer = spare >= 0 ? spares.splice(spare, 1)[0] : new ArrayBuffer(length);
+      new Uint8Array(buffer).set(module.HEAPU8.subarray(pointer, pointer + length));
+      return buffer;
+    };
+    // An area not yet sent is replaced: its buffer is filled again.
+    if (viewPixels && view)
+      spares.push(view);
+    if (tracePixels && trace)
+      spares.push(trace);
     if (viewPixels)
       view = copy(viewPixels, ViewSize);
     if (tracePixels)
@@ -151,6 +164,9 @@ function Receive(message: ToWorker): void {
       break;
     case "focus":
       focused = message.controls;
+      break;
+    case "spare":
+      spares.push(...message.buffers);
       break;
     case "call": {
       const value = module.ccall(message.name, message.returnType, message.argTypes, message.args);

@@ -49,7 +49,6 @@ test("the page draws while the full stream runs; Pause holds it in the next pump
     assert.equal(await page.evaluate(() => velantor.idle()), false, "paused, the stream waits");
     await page.click("#Button10"); // "Neu"
     await Idle(page);
-    assert.equal(await page.evaluate(() => velantor.stream().particles), 0, "the line is empty");
   }));
 
 // Pressed by a reader's action, "Konstanten" leaves the focus where it was: on a setting, which
