@@ -19,6 +19,7 @@ let posted = 0;
 let taken = 0;
 let workerIdle = true;
 let stream = { steps: 0, particles: 0 };
+let updates = 0;
 // The areas not yet drawn: only the newest of each is.
 let view: ArrayBuffer | null = null;
 let trace: ArrayBuffer | null = null;
@@ -120,6 +121,7 @@ const Page: PageCalls = {
 function Receive(message: FromWorker): void {
   switch (message.kind) {
     case "update":
+      ++updates;
       for (const [name, ...args] of message.calls)
         (Page[name] as (...args: unknown[]) => void)(...args);
       // Only the newest of each area is drawn.
@@ -142,6 +144,7 @@ function Receive(message: FromWorker): void {
       answers.delete(message.id);
       break;
     case "fatal":
+      console.error(`the module's worker failed: ${message.message}`);
       ShowFatalError();
       break;
     case "started":
@@ -286,7 +289,9 @@ async function Start(): Promise<void> {
   framesShown: () => framesShown,
   // The bunch run's steps so far and the particles in its line, as of the last frame.
   stream: () => stream,
-  // A call of one of the module's exports, answered once the worker has made it.
+  // The worker's messages so far: one each time a run gives way, also while it is paused.
+  updates: () => updates,
+  // A call of one of the module's exports, made and answered between runs.
   call: (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
     new Promise((resolve) => {
       answers.set(nextCall, resolve);

@@ -18,7 +18,7 @@ const scope = self as unknown as {
 
 const queue: QueuedEvent[] = [];
 let module: VelantorModule;
-let handling: Promise<void> | null = null;
+let handling = false;
 let closed = false;
 let taken = 0;
 let containers: number[][] = [];
@@ -37,7 +37,7 @@ let trace: ArrayBuffer | null = null;
 function SendUpdate(): void {
   const transfer = [view, trace].filter((buffer): buffer is ArrayBuffer => buffer !== null);
   scope.postMessage({
-    kind: "update", calls, view, trace, taken, idle: handling === null && queue.length === 0,
+    kind: "update", calls, view, trace, taken, idle: !handling && queue.length === 0,
     steps: module.HEAPU32[bunchSteps >> 2] + module.HEAP32[(bunchSteps >> 2) + 1] * 2 ** 32,
     particles: module.HEAP32[particleCount >> 2],
   }, { transfer });
@@ -116,10 +116,24 @@ const shellPage = {
 // Between runs the worker is the event loop: it hands the queue over and waits while a handler
 // (a start: its whole run) is at work.
 async function HandleQueue(): Promise<void> {
+  handling = true; // before the call: the run's frames go out while it is at work
   while (queue.length > 0 && !closed)
     await module.ccall("velantor_handle_events", null, [], [], { async: true });
-  handling = null;
+  handling = false;
   SendUpdate();
+  AnswerCalls();
+}
+
+// The calls of the module's exports that the page asks for, made between runs only: a call into
+// the module while a run waits would take the run's place in emscripten's promise.
+const callsWaiting: Extract<ToWorker, { kind: "call" }>[] = [];
+
+function AnswerCalls(): void {
+  for (const call of callsWaiting.splice(0)) {
+    const value = module.ccall(call.name, call.returnType, call.argTypes, call.args);
+    SendUpdate();
+    scope.postMessage({ kind: "answer", id: call.id, value });
+  }
 }
 
 function SetLabelCell(pointer: number, cell: Picture): void {
@@ -148,6 +162,7 @@ async function Start(message: Extract<ToWorker, { kind: "start" }>): Promise<voi
     kind: "started", infoPageText: call("velantor_info_page_text", "string"),
     constantsText: call("velantor_constants_text", "string"), tabOrder: call("velantor_tab_order", "string"),
   });
+  AnswerCalls();
 }
 
 // Messages come in only while no module call is at work: between runs, or while a run waits.
@@ -160,7 +175,7 @@ function Receive(message: ToWorker): void {
       queue.push({ control: message.control, position: message.position });
       wake?.();
       if (!handling && module)
-        handling = HandleQueue().catch(Fatal);
+        HandleQueue().catch(Fatal);
       break;
     case "focus":
       focused = message.controls;
@@ -168,12 +183,11 @@ function Receive(message: ToWorker): void {
     case "spare":
       spares.push(...message.buffers);
       break;
-    case "call": {
-      const value = module.ccall(message.name, message.returnType, message.argTypes, message.args);
-      SendUpdate();
-      scope.postMessage({ kind: "answer", id: message.id, value });
+    case "call":
+      callsWaiting.push(message);
+      if (!handling && module)
+        AnswerCalls();
       break;
-    }
   }
 }
 

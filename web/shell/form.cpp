@@ -40,10 +40,11 @@ int PumpDepth = 0;
 double FrameStart = 0;
 constexpr double kFrameBudgetMs = 14;
 
-// Each run started inside another keeps the older ones' calls on the browser's own stack, which
-// Chromium gives out at about 2 500 levels, and no page can catch its end: a start that would go
-// deeper ends every run instead (as "Neu" does, without the reset) and says why.
-constexpr int kMostNestedRuns = 1000;
+// Each run started inside another keeps the older ones' calls on the worker's stack, which
+// Chromium gives out at 820 to 890 levels (a worker's stack is a third of a page's), and no page
+// can catch its end: a start that would go deeper ends every run instead (as "Neu" does, without
+// the reset) and says why.
+constexpr int kMostNestedRuns = 500;
 
 bool RefusedAsTooDeep(TControl control) {
     if ((control != TControl::Button4 && control != TControl::Button5) ||

@@ -32,8 +32,9 @@ async function WithPage(body) {
   }
 }
 
-// A round trip to the module: answered only once its run has given way and taken its input.
-const RoundTrip = (page) => page.evaluate(() => velantor.call("velantor_tab_stops", "string"));
+// The paused run gives way three times more: its pump has run and found nothing to do.
+const ThreeMorePumps = async (page) => page.waitForFunction(
+  (before) => velantor.updates() >= before + 3, Generous, await page.evaluate(() => velantor.updates()));
 
 test("the page draws while the full stream runs; Pause holds it in the next pump, Neu ends it", () =>
   WithPage(async (page) => {
@@ -43,8 +44,7 @@ test("the page draws while the full stream runs; Pause holds it in the next pump
     await page.click("#Button6"); // "Pause"
     await page.waitForFunction(() => !document.getElementById("Button7").hidden, Generous);
     const held = await page.evaluate(() => velantor.stream().steps);
-    await RoundTrip(page);
-    await RoundTrip(page);
+    await ThreeMorePumps(page);
     assert.equal(await page.evaluate(() => velantor.stream().steps), held, "paused, no step is made");
     assert.equal(await page.evaluate(() => velantor.idle()), false, "paused, the stream waits");
     await page.click("#Button10"); // "Neu"

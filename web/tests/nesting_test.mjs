@@ -46,12 +46,12 @@ test("a start past the limit ends every run, says so, and the page runs on", () 
   WithPage(async ({ page, errors }) => {
     // All at once: each stream's first pump call takes the next start.
     await page.evaluate(() => {
-      for (let i = 0; i < 1001; ++i)
+      for (let i = 0; i < 501; ++i)
         document.getElementById("Button4").click();
     });
     await page.waitForSelector("#Notice", { timeout: 120000 });
     assert.match(await page.$eval("#Notice", (element) => element.textContent),
-                 /^Zu viele Läufe ineinander gestartet \(höchstens 1000\); alle Läufe wurden beendet\./);
+                 /^Zu viele Läufe ineinander gestartet \(höchstens 500\); alle Läufe wurden beendet\./);
     await Idle(page);
     await page.click("#Notice button");
     assert.equal(await page.$("#Notice"), null, "the button closes the message");
