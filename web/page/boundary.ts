@@ -10,8 +10,8 @@
 //   the page's controls in the order the module made them (PageCalls), the areas that changed as
 //   transferred RGBA buffers, how many events the module has taken and whether it is idle. The
 //   page hands the buffers back once drawn, so that a stream allocates none.
-// A new call on the page's controls is a method of PageCalls, made in the worker and replayed in
-// the page; nothing else has to change on either side.
+// A new call on the page's controls is a method of PageCalls (and its name in EveryPageCall),
+// made in the worker and replayed in the page.
 
 /// The calls on the page's controls that the module makes; the worker records them, the page
 /// applies them. Controls by their number (controls.ts).
@@ -29,6 +29,14 @@ export interface PageCalls {
   showNestingLimit(mostRuns: number): void;
   showClosed(): void;
 }
+
+// Every name once: the compiler refuses a name missing here.
+const EveryPageCall: { [Name in keyof PageCalls]: true } = {
+  showText: true, showControl: true, setCovered: true, showRange: true, showPosition: true,
+  showValueText: true, describe: true, announce: true, focus: true, scrollInfoPageToTop: true,
+  showNestingLimit: true, showClosed: true,
+};
+export const PageCallNames = Object.keys(EveryPageCall) as (keyof PageCalls)[];
 
 export type PageCall = { [Name in keyof PageCalls]: [Name, ...Parameters<PageCalls[Name]>] }[keyof PageCalls];
 

@@ -3,7 +3,7 @@
 // runs the worker hands it to the module, inside a run the run's event pump takes from it each
 // time the run gives way (boundary.ts says what crosses to the page).
 import VelantorPage, { VelantorModule } from "velantor-page";
-import { FromWorker, PageCall, PageCalls, Picture, ToWorker, TraceSize, ViewSize } from "./boundary";
+import { FromWorker, PageCall, PageCallNames, PageCalls, Picture, ToWorker, TraceSize, ViewSize } from "./boundary";
 
 interface QueuedEvent {
   control: number;
@@ -23,6 +23,7 @@ let closed = false;
 let taken = 0;
 let containers: number[][] = [];
 let focused: number[] = [];
+let eventsQueued = 0;
 let bunchSteps = 0;
 let particleCount = 0;
 
@@ -84,6 +85,7 @@ const shellPage = {
     const event = queue.shift() ?? null;
     if (event)
       ++taken;
+    module.HEAP32[eventsQueued >> 2] = queue.length;
     return event;
   },
   // A run gives way: the frame goes to the page, and the run resumes at once once the input has
@@ -144,9 +146,7 @@ function SetLabelCell(pointer: number, cell: Picture): void {
 
 async function Start(message: Extract<ToWorker, { kind: "start" }>): Promise<void> {
   containers = message.containers;
-  const page = new Proxy(shellPage, {
-    get: (target, name: string) => target[name as keyof typeof target] ?? Record(name as keyof PageCalls),
-  });
+  const page = { ...Object.fromEntries(PageCallNames.map((name) => [name, Record(name)])), ...shellPage };
   module = await VelantorPage({ wasmBinary: message.binary, page });
   const call = (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
     module.ccall(name, returnType, argTypes, args);
@@ -154,6 +154,7 @@ async function Start(message: Extract<ToWorker, { kind: "start" }>): Promise<voi
   module.HEAPU8.set(message.traceBackground, call("velantor_trace_background_pixels", "number"));
   SetLabelCell(call("velantor_label_cell", "number", ["boolean"], [true]), message.plusCell);
   SetLabelCell(call("velantor_label_cell", "number", ["boolean"], [false]), message.minusCell);
+  eventsQueued = call("velantor_events_queued", "number");
   bunchSteps = call("velantor_bunch_steps", "number");
   particleCount = call("velantor_particle_count", "number");
   call("velantor_form_create", null, ["string"], [message.separator]);
@@ -173,6 +174,7 @@ function Receive(message: ToWorker): void {
       break;
     case "event":
       queue.push({ control: message.control, position: message.position });
+      module.HEAP32[eventsQueued >> 2] = queue.length;
       wake?.();
       if (!handling && module)
         HandleQueue().catch(Fatal);

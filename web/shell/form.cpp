@@ -227,6 +227,11 @@ EMSCRIPTEN_KEEPALIVE const char* velantor_recorded_announcements() {
     return RecordedAnnouncements.c_str();
 }
 
+/// Where the worker keeps the length of its event queue.
+EMSCRIPTEN_KEEPALIVE int32_t* velantor_events_queued() {
+    return &EventsQueued;
+}
+
 /// Where the bunch run counts its steps (64 bits) and the particles in the line (32 bits), which
 /// the worker sends to the page with each frame, for the benchmark.
 EMSCRIPTEN_KEEPALIVE const int64_t* velantor_bunch_steps() {

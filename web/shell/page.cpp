@@ -48,7 +48,11 @@ EM_JS(void, page_show_frame, (const uint32_t* view, const uint32_t* trace),
 
 } // namespace
 
+int32_t EventsQueued = 0;
+
 bool NextEvent(TEvent& event) {
+    if (EventsQueued == 0)
+        return false;
     int32_t position = 0;
     const int32_t control = page_next_event(&position);
     event = TEvent{static_cast<TControl>(control), position};

@@ -21,6 +21,9 @@ struct TEvent {
 
 /// The next event of the page's queue; false when it is empty.
 bool NextEvent(TEvent& event);
+/// How many events the queue holds, which the worker keeps up to date in the module's memory, so
+/// that a pump with nothing queued (nearly every step's) does not call out of the module.
+extern int32_t EventsQueued;
 /// Hands the frame to the page and returns once the input that came in meanwhile is queued: at
 /// once, or, when the run has `nothingToDo` (paused), at the next input or frame.
 void WaitForFrame(bool nothingToDo);
