@@ -38,7 +38,8 @@ const EveryPageCall: { [Name in keyof PageCalls]: true } = {
 };
 export const PageCallNames = Object.keys(EveryPageCall) as (keyof PageCalls)[];
 
-export type PageCall = { [Name in keyof PageCalls]: [Name, ...Parameters<PageCalls[Name]>] }[keyof PageCalls];
+export type PageCall =
+  { [Name in keyof PageCalls]: [Name, ...Parameters<PageCalls[Name]>] }[keyof PageCalls];
 
 /// RGBA pixels of a picture, as the page's canvas reads them.
 export interface Picture {
@@ -48,16 +49,17 @@ export interface Picture {
 }
 
 export type ToWorker =
-  | { kind: "start"; binary: ArrayBuffer; schematic: Uint8ClampedArray; traceBackground: Uint8ClampedArray;
-      plusCell: Picture; minusCell: Picture; separator: string;
+  | { kind: "start"; binary: ArrayBuffer; schematic: Uint8ClampedArray;
+      traceBackground: Uint8ClampedArray; plusCell: Picture; minusCell: Picture; separator: string;
       /// For each control by number: the controls (itself first) whose element contains it.
       containers: number[][] }
   | { kind: "event"; control: number; position: number }
   /// The controls whose element contains the focused element, innermost first.
   | { kind: "focus"; controls: number[] }
-  /// Area buffers the page has drawn (or passed over for a newer one), for the worker to fill again.
+  /// Area buffers the page has drawn (or passed over for a newer one), to be filled again.
   | { kind: "spare"; buffers: ArrayBuffer[] }
-  | { kind: "call"; id: number; name: string; returnType: string | null; argTypes: string[]; args: unknown[] };
+  | { kind: "call"; id: number; name: string; returnType: string | null; argTypes: string[];
+      args: unknown[] };
 
 export type FromWorker =
   | { kind: "started"; infoPageText: string; constantsText: string; tabOrder: string }

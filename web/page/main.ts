@@ -50,7 +50,8 @@ function DecimalSeparator(): string {
 
 function DrawArea(id: string, buffer: ArrayBuffer, size: { width: number; height: number }): void {
   const pixels = new Uint8ClampedArray(buffer);
-  byId<HTMLCanvasElement>(id).getContext("2d")!.putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
+  const context = byId<HTMLCanvasElement>(id).getContext("2d")!;
+  context.putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
 }
 
 // The worker fills the buffers again.
@@ -256,7 +257,8 @@ async function Start(): Promise<void> {
   FitToWindow(byId("Form1"));
   const [binary, schematic, traceBackground] = await Promise.all([
     WasmBinary(), Pixels(byId("ImageNull")), Pixels(byId("image_Spannung"))]);
-  worker = new Worker(URL.createObjectURL(new Blob([VELANTOR_WORKER_SCRIPT], { type: "text/javascript" })));
+  const script = new Blob([VELANTOR_WORKER_SCRIPT], { type: "text/javascript" });
+  worker = new Worker(URL.createObjectURL(script));
   worker.addEventListener("error", ShowFatalError);
   document.addEventListener("focusin", TellFocus);
   document.addEventListener("focusout", TellFocus);
@@ -268,7 +270,8 @@ async function Start(): Promise<void> {
     }));
   Send({
     kind: "start", binary, schematic, traceBackground, separator: DecimalSeparator(),
-    plusCell: DrawLabelCell("+ ", "rgb(255, 0, 0)"), minusCell: DrawLabelCell("-- ", "rgb(0, 0, 255)"),
+    plusCell: DrawLabelCell("+ ", "rgb(255, 0, 0)"),
+    minusCell: DrawLabelCell("-- ", "rgb(0, 0, 255)"),
     containers: Controls.map((name) => ControlsAround(name ? byId(name) : null)),
   }, [binary]);
   const { infoPageText, constantsText, tabOrder } = await started;
@@ -285,7 +288,8 @@ async function Start(): Promise<void> {
 (window as any).velantor = {
   idle: Idle,
   queued: () => posted - taken,
-  handled: () => (Idle() ? Promise.resolve() : new Promise<void>((resolve) => waitingForIdle.push(resolve))),
+  handled: () => (Idle() ? Promise.resolve()
+                         : new Promise<void>((resolve) => waitingForIdle.push(resolve))),
   framesShown: () => framesShown,
   // The bunch run's steps so far and the particles in its line, as of the last frame.
   stream: () => stream,

@@ -3,7 +3,9 @@
 // runs the worker hands it to the module, inside a run the run's event pump takes from it each
 // time the run gives way (boundary.ts says what crosses to the page).
 import VelantorPage, { VelantorModule } from "velantor-page";
-import { FromWorker, PageCall, PageCallNames, PageCalls, Picture, ToWorker, TraceSize, ViewSize } from "./boundary";
+import {
+  FromWorker, PageCall, PageCallNames, PageCalls, Picture, ToWorker, TraceSize, ViewSize,
+} from "./boundary";
 
 interface QueuedEvent {
   control: number;
@@ -88,8 +90,8 @@ const shellPage = {
     module.HEAP32[eventsQueued >> 2] = queue.length;
     return event;
   },
-  // A run gives way: the frame goes to the page, and the run resumes at once once the input has
-  // come in, or when it has nothing to do (paused), at the next input or the next frame's time.
+  // A run gives way: the frame goes to the page, and the run resumes as soon as the input that
+  // came in meanwhile is queued, or, with nothing to do (paused), at the next input or frame.
   waitForFrame(nothingToDo: boolean): Promise<void> {
     SendUpdate();
     return nothingToDo && queue.length === 0 ? WaitForInputOrFrame() : OneTurn();
@@ -118,7 +120,7 @@ const shellPage = {
 // Between runs the worker is the event loop: it hands the queue over and waits while a handler
 // (a start: its whole run) is at work.
 async function HandleQueue(): Promise<void> {
-  handling = true; // before the call: the run's frames go out while it is at work
+  handling = true; // before the call: a run's first frames go out from inside it
   while (queue.length > 0 && !closed)
     await module.ccall("velantor_handle_events", null, [], [], { async: true });
   handling = false;
@@ -146,10 +148,11 @@ function SetLabelCell(pointer: number, cell: Picture): void {
 
 async function Start(message: Extract<ToWorker, { kind: "start" }>): Promise<void> {
   containers = message.containers;
-  const page = { ...Object.fromEntries(PageCallNames.map((name) => [name, Record(name)])), ...shellPage };
+  const recorded = Object.fromEntries(PageCallNames.map((name) => [name, Record(name)]));
+  const page = { ...recorded, ...shellPage };
   module = await VelantorPage({ wasmBinary: message.binary, page });
-  const call = (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
-    module.ccall(name, returnType, argTypes, args);
+  const call = (name: string, returnType: string | null, argTypes: string[] = [],
+                args: unknown[] = []) => module.ccall(name, returnType, argTypes, args);
   module.HEAPU8.set(message.schematic, call("velantor_schematic_pixels", "number"));
   module.HEAPU8.set(message.traceBackground, call("velantor_trace_background_pixels", "number"));
   SetLabelCell(call("velantor_label_cell", "number", ["boolean"], [true]), message.plusCell);
@@ -161,7 +164,8 @@ async function Start(message: Extract<ToWorker, { kind: "start" }>): Promise<voi
   SendUpdate();
   scope.postMessage({
     kind: "started", infoPageText: call("velantor_info_page_text", "string"),
-    constantsText: call("velantor_constants_text", "string"), tabOrder: call("velantor_tab_order", "string"),
+    constantsText: call("velantor_constants_text", "string"),
+    tabOrder: call("velantor_tab_order", "string"),
   });
   AnswerCalls();
 }
