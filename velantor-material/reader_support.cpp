@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace velantor::material_window {
 
@@ -21,7 +24,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return static_cast<const QLabel*>(widget())->text();
+            return SpokenUnits(static_cast<const QLabel*>(widget())->text());
         return QAccessibleWidget::text(t);
     }
 };
@@ -197,6 +200,23 @@ qsizetype IndexOfHighest(const QStringList& fields) {
         }
     }
     return best;
+}
+
+QString SpokenUnits(QString text) {
+    static const std::pair<const char*, const char*> Units[] = {
+        {"keV", "Kiloelektronenvolt"}, {"MeV", "Megaelektronenvolt"}, {"MHz", "Megahertz"},
+        {"kHz", "Kilohertz"},          {"kV", "Kilovolt"},            {"m/s", "Meter pro Sekunde"},
+        {"µs", "Mikrosekunden"},       {"ps", "Pikosekunden"},        {"min", "Minuten"},
+        {"s", "Sekunden"},             {"h", "Stunden"},
+    };
+    for (const auto& [symbol, words] : Units) {
+        // A symbol after a number, standing alone: "5,00 MHz", not the "s" of "5 sind".
+        const QRegularExpression after(
+            QStringLiteral("(\\d) %1(?![\\w/])")
+                .arg(QRegularExpression::escape(QString::fromUtf8(symbol))));
+        text.replace(after, QStringLiteral("\\1 ") + QString::fromUtf8(words));
+    }
+    return text;
 }
 
 QString SpokenNumber(QString number) {

@@ -3,7 +3,7 @@
 // what to show. Handlers that may start runs therefore all run in C++; the page never calls the
 // module while a run waits for a frame.
 import VelantorPage, { VelantorModule } from "velantor-page";
-import { ControlElement, ControlName, ControlNumber } from "./controls";
+import { ControlElement, ControlName, ControlNumber, KeepFieldsUnselected } from "./controls";
 import { FitToWindow } from "./layout";
 import { ConnectScrollBars } from "./scrollbars";
 
@@ -72,11 +72,18 @@ function PageInterface() {
     showValueText(control: number, text: string) {
       ControlElement(control).setAttribute("aria-valuetext", text);
     },
+    name(control: number, text: string) {
+      ControlElement(control).setAttribute("aria-label", text);
+    },
     describe(control: number, text: string) {
       ControlElement(control).setAttribute("aria-description", text);
     },
+    // Each announcement a new line of the live region, so that a text like the last is heard
+    // again; the older lines go, unheard.
     announce(text: string) {
-      byId("Announcer").textContent = text;
+      const line = document.createElement("p");
+      line.textContent = text;
+      byId("Announcer").replaceChildren(line);
     },
     focus: (control: number) => ControlElement(control).focus(),
     holdsFocus: (control: number) => ControlElement(control).contains(document.activeElement),
@@ -179,6 +186,7 @@ function ConnectControls(): void {
   for (const radio of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=radio]")))
     radio.addEventListener("change", () => Post(radio.id as ControlName));
   byId("Reopen").addEventListener("click", () => location.reload());
+  KeepFieldsUnselected();
 }
 
 // The pictures' text, a paragraph a line, where a screen reader reads it.

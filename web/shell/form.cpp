@@ -33,6 +33,17 @@ std::string RecordedEvents;
 std::string RecordedAnnouncements;
 int PumpDepth = 0;
 
+// What the window has announced since the page last had the browser's turn, said as one text
+// when the browser gets it again.
+std::string PendingAnnouncement;
+
+void SayPending() {
+    if (PendingAnnouncement.empty())
+        return;
+    Announce(PendingAnnouncement);
+    PendingAnnouncement.clear();
+}
+
 // When the steps since the last frame began; a run gives way to the browser once its share of
 // a frame is used up.
 double FrameStart = 0;
@@ -81,6 +92,7 @@ void HandlePendingEvents() {
 void ProcessEvents() {
     if (Paused || Now() - FrameStart >= kFrameBudgetMs) {
         ShowChangedAreas();
+        SayPending();
         WaitForFrame();
         FrameStart = Now();
     }
@@ -110,6 +122,9 @@ TShell PageShell() {
         .SetText = ShowText,
         .ShowPosition = ShowPosition,
         .ShowValueText = ShowValueText,
+        .Name = Name,
+        // A field's text as a reader hears it is its description: the page shows the number.
+        .SetReaderText = Describe,
         .Describe = Describe,
         .SetCovered = SetCovered,
         // A closed window says nothing more: the runs that end after "Ende" are not heard.
@@ -119,7 +134,7 @@ TShell PageShell() {
                     return;
                 if (RecordingEvents)
                     RecordedAnnouncements.append(text).push_back('\n');
-                Announce(text);
+                PendingAnnouncement = JoinedAnnouncement(PendingAnnouncement, text);
             },
         .PumpEvents = HandlePendingEvents,
         .ScrollInfoPageToTop = ScrollInfoPageToTop,
@@ -202,6 +217,7 @@ EMSCRIPTEN_KEEPALIVE void velantor_handle_events() {
     FrameStart = Now();
     HandlePendingEvents();
     ShowChangedAreas();
+    SayPending();
 }
 
 // For the tests: the same bunch positions on every load, and the hook stream of the runs.
