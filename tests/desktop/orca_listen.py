@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""Drives Velantor and its material window with the keys a blind student or teacher uses and
-checks what Orca says for each, read from the speech server's file. In the window: the info page
-by Down and Say All, the bars' values on focus, at a step and by where-am-I, choosing deuterons,
-the preset, a single run's end and its result again, the constants, the bunch stream with Pause,
-Weiter and Neu, INFO during a run. In the material window: a made curve, the preview's text,
-where-am-I on the preview, the message again by Tab and by the status bar command, a save and a
-failure. No utterance of either window may have a decimal point or "hochgestellt"; none of the
-window a percentage or a unit symbol. Then the page opens in Chromium (when it has been built).
-Every key waits for what it should make Orca say, with a generous limit, never for a fixed time.
+"""Drives Velantor, its material window and the page with the keys a blind student or teacher
+uses and checks what Orca says for each, read from the speech server's file. In the window: the
+info page by Down and Say All, the bars' values on focus, at a step and by where-am-I, choosing
+deuterons, the preset, a single run's end and its result again, the constants, the bunch stream
+with Pause, Weiter and Neu, INFO during a run. In the material window: a made curve, the
+preview's text, where-am-I on the preview, the message again by Tab and by the status bar
+command, a save and a failure. In the page in Chromium (when it has been built): the window's
+tasks once more, deuterons, the preset, a single run's end heard once, the constants, the bunch
+stream and INFO. No utterance may have a decimal point, "hochgestellt" or a unit symbol; none of
+the window or the page a value as a percentage. Every key waits for what it should make Orca
+say, with a generous limit, never for a fixed time. A window given as "-" is left out.
 Usage: orca_listen.py SPOKEN_FILE SCRATCH VELANTOR MATERIAL_WINDOW [PAGE]"""
 import os
 import re
@@ -316,8 +318,9 @@ def the_page():
     key("Tab", "konstant.*Radioknopf")
     key("Tab", "Ende Druckknopf")
     key("Tab", "Spannung an den Driftröhren in Kilovolt.*100 Kilovolt")
-    key("Page_Up", "90 Kilovolt")
-    key("Page_Up", "80 Kilovolt")
+    # The browser's slider keys: PageDown goes towards the minimum.
+    key("Page_Down", "90 Kilovolt")
+    key("Page_Down", "80 Kilovolt")
     key("Tab", "Angezeigte Spannung.*80 Kilovolt")
     key("Tab", "Frequenz in Megahertz.*20,00 Megahertz")
     key("Tab", "Angezeigte Frequenz")
@@ -338,6 +341,7 @@ def the_page():
         key("shift+Tab", name)
     key("shift+Tab", "Tabelle der Konstanten")
     key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm")
+    key("Control", "Steuerung")
     key("Tab", "schließen Druckknopf")
     key("space", "Konstanten geschlossen")
 
@@ -354,9 +358,11 @@ def the_page():
     ended = key("space", result)
     speed = re.search(result, ended)
     speed = speed.group(1) if speed else r"\d+,\d+"
-    again = key("KP_Enter", "Letztes Ergebnis: Endgeschwindigkeit " + speed)
-    check((ended + again).count("Lauf beendet") == 1, "the end of the run is heard once")
-
+    after = key("Tab", "Pause Druckknopf")
+    check(len(re.findall(speed, ended + after)) == 1, "the result of the run is heard once")
+    # The start button names the result again, once the focus has left it and come back.
+    key("shift+Tab", "Start: einzelnes Teilchen Druckknopf.*Letztes Ergebnis: Endgeschwindigkeit "
+        + speed + " mal 10 hoch 6 Meter pro Sekunde")
     key("Tab", "Pause Druckknopf")
     key("Tab", "Start: Teilchenpakete Druckknopf")
     bunch_stream_and_info()

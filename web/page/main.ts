@@ -75,8 +75,16 @@ function PageInterface() {
     name(control: number, text: string) {
       ControlElement(control).setAttribute("aria-label", text);
     },
+    // A reader says at once a new description of the control that has the focus: the start
+    // button's new "Letztes Ergebnis" would repeat the result that the end of the run announces.
+    // So the focused control takes its new description when the focus leaves it.
     describe(control: number, text: string) {
-      ControlElement(control).setAttribute("aria-description", text);
+      const element = ControlElement(control);
+      if (!element.contains(document.activeElement))
+        element.setAttribute("aria-description", text);
+      else
+        element.addEventListener("blur", () => element.setAttribute("aria-description", text),
+                                 { once: true });
     },
     // Each announcement a new line of the live region, so that a text like the last is heard
     // again; the older lines go, unheard.

@@ -94,7 +94,7 @@ test("a value is told with its unit on every change, the preset's too", () =>
     assert.equal(await ValueText(page, "ScrollBar2"), "3 von 400, Zeitschritt 7,5 Pikosekunden");
   }));
 
-test("the end of a single run is announced politely, and the start button names the result", () =>
+test("the end of a single run is announced politely, and the start button names the result once left", () =>
   WithPage(async (page) => {
     await page.keyboard.press("Enter");
     await Idle(page);
@@ -103,11 +103,16 @@ test("the end of a single run is announced politely, and the start button names 
     const [live, said] = await page.$eval("#Announcer", (element) =>
       [element.getAttribute("aria-live"), element.textContent]);
     assert.equal(live, "polite");
-    // Said once, the start that the same press announced before it joined to it.
-    assert.equal(said, "Einzelnes Teilchen gestartet. Lauf beendet. Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden");
+    // Once, in a line of its own: the start went out at the run's first frame.
+    assert.equal(said, "Lauf beendet. Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden");
     assert.equal(Find(await Tree(page), "textbox", "Endgeschwindigkeit")?.description,
                  "13,8326 mal 10 hoch 6 Meter pro Sekunde");
-    assert.equal(Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description,
+    // Not while it has the focus: a reader would say the new description at once, the result a
+    // second time.
+    const start = async () => Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description;
+    assert.ok(!(await start()));
+    await page.keyboard.press("Tab");
+    assert.equal(await start(),
                  "Letztes Ergebnis: Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden");
   }));
 
