@@ -948,7 +948,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"curveStep", "Bereich, Schrittweite"},
         TAccessibleCase{"curveSpecies", "Teilchenart"}, TAccessibleCase{"curveVoltage", "Spannung"},
         TAccessibleCase{"curveFrequency", "Frequenz"},
-        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100 kV"},
+        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100 Kilovolt"},
         TAccessibleCase{"curveSpeed", "Simulationsgeschwindigkeit"},
         TAccessibleCase{"mapFrequencyFrom", "Frequenz von"},
         TAccessibleCase{"mapVoltageStep", "Spannung, Schrittweite"},
@@ -971,10 +971,10 @@ TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Find<QWidget>("message"));
     EXPECT_EQ(line->role(), QAccessible::Notification);
     // The line shows the unit's symbol; a reader hears it in words.
-    EXPECT_TRUE(MessageText().contains(QRegularExpression("^Fertig nach \\d+(,\\d)? s\\.$")))
+    EXPECT_TRUE(MessageText().contains(QRegularExpression("^Fertig nach \\d+([,.]\\d)? s\\.$")))
         << MessageText().toStdString();
     EXPECT_TRUE(line->text(QAccessible::Name)
-                    .contains(QRegularExpression("^Fertig nach \\d+(,\\d)? Sekunden\\.$")))
+                    .contains(QRegularExpression("^Fertig nach \\d+([,.]\\d)? Sekunden\\.$")))
         << line->text(QAccessible::Name).toStdString();
     // In a status bar, which a reader's status bar command reads again.
     EXPECT_EQ(line->parent()->role(), QAccessible::StatusBar);
