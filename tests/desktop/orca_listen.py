@@ -231,9 +231,9 @@ def the_window():
         heard = key("shift+Tab", name)
     heard = key("shift+Tab", "Tabelle der Konstanten")
     check("Spannung" not in heard, "the covered settings are skipped")
-    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm")
+    # Say All reads on through the page and takes the focus along to "schließen".
+    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm.*schließen")
     key("Control", "Steuerung")
-    key("Tab", "schließen Druckknopf")
     key("space", "Konstanten geschlossen")
 
     # A single run: its end is announced while the focus stays on the start button, and the start
@@ -340,9 +340,9 @@ def the_page():
     for name in ("Beschleunigungszeit", "Endgeschwindigkeit", "schließen"):
         key("shift+Tab", name)
     key("shift+Tab", "Tabelle der Konstanten")
-    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm")
+    # Say All reads on through the page and takes the focus along to "schließen".
+    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm.*schließen")
     key("Control", "Steuerung")
-    key("Tab", "schließen Druckknopf")
     key("space", "Konstanten geschlossen")
 
     # Back to the start, by the Tab order backwards, and a deuteron's single run: its end heard
