@@ -37,7 +37,9 @@ int PumpDepth = 0;
 // when the browser gets it again.
 std::string PendingAnnouncement;
 
-void SayPending() {
+// Kept out of the pump's frame, of which each run nested in another keeps one: inlined there it
+// made them large enough that a thousand nested runs overran the module's stack.
+[[gnu::noinline]] void SayPending() {
     if (PendingAnnouncement.empty())
         return;
     Announce(PendingAnnouncement);
