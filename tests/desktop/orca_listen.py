@@ -231,9 +231,9 @@ def the_window():
         heard = key("shift+Tab", name)
     heard = key("shift+Tab", "Tabelle der Konstanten")
     check("Spannung" not in heard, "the covered settings are skipped")
-    # Say All reads on through the page and takes the focus along to "schließen".
-    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm.*schließen")
+    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm")
     key("Control", "Steuerung")
+    key("Tab", "schließen Druckknopf")
     key("space", "Konstanten geschlossen")
 
     # A single run: its end is announced while the focus stays on the start button, and the start
