@@ -328,8 +328,8 @@ QWidget* LiveLine(QWidget* window) {
 void Announce(QWidget* window, const QString& text) {
     QWidget* note = LiveLine(window);
     const QString pending = note->property(kPending).toString();
-    note->setProperty(kPending, QString::fromStdString(JoinedAnnouncement(pending.toStdString(),
-                                                                          text.toStdString())));
+    note->setProperty(kPending, QString::fromStdString(
+                                    JoinedAnnouncement(pending.toStdString(), text.toStdString())));
 }
 
 } // namespace velantor

@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace velantor::material_window {
 
 namespace {
@@ -203,18 +201,24 @@ qsizetype IndexOfHighest(const QStringList& fields) {
 }
 
 QString SpokenUnits(QString text) {
-    static const std::pair<const char*, const char*> Units[] = {
-        {"keV", "Kiloelektronenvolt"}, {"MeV", "Megaelektronenvolt"}, {"MHz", "Megahertz"},
-        {"kHz", "Kilohertz"},          {"kV", "Kilovolt"},            {"m/s", "Meter pro Sekunde"},
-        {"µs", "Mikrosekunden"},       {"ps", "Pikosekunden"},        {"min", "Minuten"},
-        {"s", "Sekunden"},             {"h", "Stunden"},
+    struct TUnit {
+        const char* Symbol;
+        const char* One; ///< after a whole 1
+        const char* Many;
     };
-    for (const auto& [symbol, words] : Units) {
+    // Those of the window's settings and of its durations ("2 min 5 s", "1 h 3 min").
+    static const TUnit Units[] = {
+        {"MHz", "Megahertz", "Megahertz"}, {"kV", "Kilovolt", "Kilovolt"},
+        {"h", "Stunde", "Stunden"},        {"min", "Minute", "Minuten"},
+        {"s", "Sekunde", "Sekunden"},
+    };
+    for (const TUnit& unit : Units) {
         // A symbol after a number, standing alone: "5,00 MHz", not the "s" of "5 sind".
-        const QRegularExpression after(
-            QStringLiteral("(\\d) %1(?![\\w/])")
-                .arg(QRegularExpression::escape(QString::fromUtf8(symbol))));
-        text.replace(after, QStringLiteral("\\1 ") + QString::fromUtf8(words));
+        const QString symbol = QRegularExpression::escape(QString::fromUtf8(unit.Symbol));
+        text.replace(QRegularExpression(QStringLiteral("(?<![\\d,.])1 %1(?![\\w/])").arg(symbol)),
+                     QStringLiteral("1 ") + QString::fromUtf8(unit.One));
+        text.replace(QRegularExpression(QStringLiteral("(\\d) %1(?![\\w/])").arg(symbol)),
+                     QStringLiteral("\\1 ") + QString::fromUtf8(unit.Many));
     }
     return text;
 }

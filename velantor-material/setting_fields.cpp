@@ -98,9 +98,10 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
         fields.PresetButton->setObjectName(prefix + "Preset");
         fields.PresetButton->setAutoDefault(true);
         fields.PresetButton->setAccessibleName(QObject::tr("optimale Frequenz bei 100 Kilovolt"));
-        fields.PresetButton->setAccessibleDescription(QObject::tr(
-            "Stellt 100 Kilovolt und die Frequenz ein, bei der die gewählte Teilchenart in Resonanz "
-            "mit den Röhren ist"));
+        fields.PresetButton->setAccessibleDescription(
+            QObject::tr("Stellt 100 Kilovolt und die Frequenz ein, bei der die gewählte "
+                        "Teilchenart in Resonanz "
+                        "mit den Röhren ist"));
         form->addRow(QString(), fields.PresetButton);
         QObject::connect(fields.PresetButton, &QPushButton::clicked, page, [fields] {
             const TPresetPositions preset = OptimalPreset(Chosen(fields).Value);

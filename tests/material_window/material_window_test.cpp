@@ -1035,9 +1035,11 @@ TEST(SpokenUnits, SayTheSymbolsAfterANumberInWords) {
         {"Fertig nach 3,1 s.", "Fertig nach 3,1 Sekunden."},
         {"Fertig nach 2 min 5 s.", "Fertig nach 2 Minuten 5 Sekunden."},
         {"Frequenz 20,40 MHz unerwartet beendet", "Frequenz 20,40 Megahertz unerwartet beendet"},
-        {"Spannung 100 kV und Frequenz 5,00 MHz", "Spannung 100 Kilovolt und Frequenz 5,00 Megahertz"},
-        {"von 19,00 MHz bis 21,00 MHz; 101,3 keV", "von 19,00 Megahertz bis 21,00 Megahertz; 101,3 "
-                                                   "Kiloelektronenvolt"},
+        {"Spannung 100 kV und Frequenz 5,00 MHz",
+         "Spannung 100 Kilovolt und Frequenz 5,00 Megahertz"},
+        {"von 19,00 MHz bis 21,00 MHz", "von 19,00 Megahertz bis 21,00 Megahertz"},
+        {"noch etwa 1 h 1 min", "noch etwa 1 Stunde 1 Minute"},
+        {"Fertig nach 1,0 s und 21 s", "Fertig nach 1,0 Sekunden und 21 Sekunden"},
         {"Gespeichert: /tmp/in 5 s/kurve.png", "Gespeichert: /tmp/in 5 s/kurve.png"},
         {"2029 haben das Ende erreicht, 15 sind umgekehrt", "2029 haben das Ende erreicht, 15 sind "
                                                             "umgekehrt"},
