@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "window/reader_texts.h"
+
 namespace velantor {
 namespace {
 
@@ -326,7 +328,8 @@ QWidget* LiveLine(QWidget* window) {
 void Announce(QWidget* window, const QString& text) {
     QWidget* note = LiveLine(window);
     const QString pending = note->property(kPending).toString();
-    note->setProperty(kPending, pending.isEmpty() ? text : pending + QStringLiteral(". ") + text);
+    note->setProperty(kPending, QString::fromStdString(
+                                    JoinedAnnouncement(pending.toStdString(), text.toStdString())));
 }
 
 } // namespace velantor

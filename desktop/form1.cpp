@@ -226,6 +226,9 @@ TShell QtShell() {
     shell.SetReaderText = [](TControl edit, std::string_view text) {
         SetReadableText(Form1->Control(edit), FromUtf8(text));
     };
+    shell.Name = [](TControl control, std::string_view text) {
+        Form1->Control(control)->setAccessibleName(FromUtf8(text));
+    };
     shell.Describe = [](TControl control, std::string_view text) {
         Form1->Control(control)->setAccessibleDescription(FromUtf8(text));
     };
@@ -327,18 +330,14 @@ TForm1::TForm1() {
 
     // Names for assistive technology, which reads a button by its caption but finds nothing on
     // the bars, fields and pictures: the words of the label beside each (without the layout's
-    // double blanks), and for the pictures what they show. A field's value is its text.
-    // Units in words: a synthesiser spells "kV" and "MHz" letter by letter.
+    // double blanks); the window's behaviour names the rest (ReaderName) in FormCreate, units in
+    // words, since a synthesiser spells "kV" and "MHz" letter by letter. A field's value is its
+    // text.
     const auto labelWords = [](const QLabel* label) { return label->text().simplified(); };
-    Label3->setAccessibleName(QString::fromUtf8("Spannung an den Driftröhren in Kilovolt"));
-    Label4->setAccessibleName(QString::fromUtf8("Frequenz in Megahertz"));
+    Label3->setAccessibleName(QString::fromUtf8(ReaderName(TControl::ScrollBar1)));
+    Label4->setAccessibleName(QString::fromUtf8(ReaderName(TControl::ScrollBar3)));
     Label5->setAccessibleName(labelWords(Label5));
     ScrollBar2->setAccessibleName(labelWords(Label1));
-    ScrollBar1->setAccessibleName(Label3->accessibleName());
-    Edit2->setAccessibleName(QString::fromUtf8("Angezeigte Spannung"));
-    ScrollBar3->setAccessibleName(Label4->accessibleName());
-    Edit3->setAccessibleName(QString::fromUtf8("Angezeigte Frequenz"));
-    Button8->setAccessibleName(QString::fromUtf8("optimale Frequenz bei 100 Kilovolt"));
     // The fields read as text of their own: the whole number with its unit.
     Edit1->setAccessibleName(labelWords(Label5));
     Edit4->setAccessibleName(labelWords(Label9));
@@ -346,33 +345,17 @@ TForm1::TForm1() {
     SetAccessibleRole(Edit4, QAccessible::EditableText);
     SetAccessibleRole(Edit2, QAccessible::EditableText);
     SetAccessibleRole(Edit3, QAccessible::EditableText);
-    PaintBox1->setAccessibleName(QString::fromUtf8("Beschleuniger"));
-    PaintBox1->setAccessibleDescription(QString::fromUtf8(
-        "Die zehn Driftröhren mit der Polarität jeder Röhre und den Teilchen auf ihrem Weg"));
-    PaintBox2->setAccessibleName(QString::fromUtf8("Spannungsverlauf"));
-    PaintBox2->setAccessibleDescription(QString::fromUtf8(
-        "Die Spannung des Generators über der Zeit; weiße Linien markieren die Zeitpunkte, zu "
-        "denen das Teilchen einen Spalt durchquert"));
     // The info page is read where the keys are: in the box, which scrolls as the reader reads.
     SetAccessibleRole(ScrollBox1, QAccessible::Document);
     ScrollBox1->setAccessibleName(QString::fromUtf8("Informationsseite"));
     SetReadableText(ScrollBox1, QString::fromStdString(InfoPageText()));
     InstallReadingKeys(ScrollBox1);
     HideFromReaders(Image1);
-    Image2->setAccessibleName(QString::fromUtf8("Tabelle der Konstanten"));
-    Image2->setAccessibleDescription(QString::fromUtf8(
-        "Tabelle der Elementarladung und der Massen von Proton, Deuteron und Triton"));
     // The constants' whole text, for the reader's reading commands; Tab reaches it.
     SetAccessibleRole(Image2, QAccessible::Document);
     SetReadableText(Image2, QString::fromStdString(ConstantsText()));
     Image2->setFocusPolicy(Qt::StrongFocus);
     InstallReadingKeys(Image2);
-    // The panels, named as a reader announces them on entering.
-    Panel1->setAccessibleName(QString::fromUtf8("Ablauf"));
-    Panel2->setAccessibleName(QString::fromUtf8("Einstellungen"));
-    Panel4->setAccessibleName(QString::fromUtf8("Ergebnisse"));
-    Panel6->setAccessibleName(QString::fromUtf8("Konstanten"));
-    Panel5->setAccessibleName(QString::fromUtf8("Information"));
     const QString amplitude = labelWords(Label2) + ' ' + labelWords(Label7);
     Panel3->setAccessibleName(amplitude);
     RadioButton1->setAccessibleDescription(amplitude);

@@ -112,8 +112,8 @@ QString TCurvePage::TableSummary(const QString& text) const {
     if (best < 0)
         return tr("Kein Lauf erreicht das Ende des Beschleunigers");
     const QString bestAt = SpokenNumber(table.Rows[best][speedColumn - 1]);
-    const QString at = setting == "mhz"       ? bestAt + " MHz"
-                       : setting == "voltage" ? bestAt + " kV"
+    const QString at = setting == "mhz"       ? bestAt + " Megahertz"
+                       : setting == "voltage" ? bestAt + " Kilovolt"
                                               : tr("Simulationsgeschwindigkeit %1").arg(bestAt);
     return tr("Die Kurve zeigt die höchste Endgeschwindigkeit, %1 mal 10 hoch 6 Meter pro "
               "Sekunde, bei %2")

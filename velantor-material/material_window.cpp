@@ -295,7 +295,7 @@ void TMaterialWindow::ShowResult() {
         Preview->Clear();
         Preview->setAccessibleDescription(tr("noch kein Ergebnis"));
     } else {
-        Preview->setAccessibleDescription(result.Description);
+        Preview->setAccessibleDescription(SpokenUnits(result.Description));
     }
     UpdateResultState();
 }

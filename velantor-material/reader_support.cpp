@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,7 +22,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return static_cast<const QLabel*>(widget())->text();
+            return SpokenUnits(static_cast<const QLabel*>(widget())->text());
         return QAccessibleWidget::text(t);
     }
 };
@@ -197,6 +198,29 @@ qsizetype IndexOfHighest(const QStringList& fields) {
         }
     }
     return best;
+}
+
+QString SpokenUnits(QString text) {
+    struct TUnit {
+        const char* Symbol;
+        const char* One; ///< after a whole 1
+        const char* Many;
+    };
+    // Those of the window's settings and of its durations ("2 min 5 s", "1 h 3 min").
+    static const TUnit Units[] = {
+        {"MHz", "Megahertz", "Megahertz"}, {"kV", "Kilovolt", "Kilovolt"},
+        {"h", "Stunde", "Stunden"},        {"min", "Minute", "Minuten"},
+        {"s", "Sekunde", "Sekunden"},
+    };
+    for (const TUnit& unit : Units) {
+        // A symbol after a number, standing alone: "5,00 MHz", not the "s" of "5 sind".
+        const QString symbol = QRegularExpression::escape(QString::fromUtf8(unit.Symbol));
+        text.replace(QRegularExpression(QStringLiteral("(?<![\\d,.])1 %1(?![\\w/])").arg(symbol)),
+                     QStringLiteral("1 ") + QString::fromUtf8(unit.One));
+        text.replace(QRegularExpression(QStringLiteral("(\\d) %1(?![\\w/])").arg(symbol)),
+                     QStringLiteral("\\1 ") + QString::fromUtf8(unit.Many));
+    }
+    return text;
 }
 
 QString SpokenNumber(QString number) {

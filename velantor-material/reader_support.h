@@ -52,6 +52,10 @@ TRunnerTable ReadRunnerTable(const QString& text);
 /// such as a run's outcome "backwards" in place of its final speed.
 qsizetype IndexOfHighest(const QStringList& fields);
 
+/// A text as a reader hears it: the unit symbols after a number, which a synthesiser would
+/// spell, in words ("5,00 MHz" → "5,00 Megahertz", "nach 3,1 s" → "nach 3,1 Sekunden").
+QString SpokenUnits(QString text);
+
 /// A number of the table as a reader says it in German: "13,8326".
 QString SpokenNumber(QString number);
 

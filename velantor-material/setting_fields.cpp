@@ -81,7 +81,7 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
         fields.VoltageBox = NewVoltageBox(prefix + "Voltage", 100);
         fields.VoltageBox->setAccessibleName(QObject::tr("Spannung"));
         fields.VoltageBox->setAccessibleDescription(
-            QObject::tr("Scheitelwert der Wechselspannung an den Röhren, 10 bis 200 kV"));
+            QObject::tr("Scheitelwert der Wechselspannung an den Röhren, 10 bis 200 Kilovolt"));
         form->addRow(QObject::tr("&Spannung:"), fields.VoltageBox);
         QObject::connect(fields.VoltageBox, &QDoubleSpinBox::valueChanged, page,
                          &TMaterialPage::Changed);
@@ -89,7 +89,7 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
         fields.FrequencyBox = NewFrequencyBox(prefix + "Frequency", 20.0);
         fields.FrequencyBox->setAccessibleName(QObject::tr("Frequenz"));
         fields.FrequencyBox->setAccessibleDescription(
-            QObject::tr("Frequenz des Hochfrequenzgenerators, 5,00 bis 40,00 MHz"));
+            QObject::tr("Frequenz des Hochfrequenzgenerators, 5,00 bis 40,00 Megahertz"));
         form->addRow(QObject::tr("&Frequenz:"), fields.FrequencyBox);
         QObject::connect(fields.FrequencyBox, &QDoubleSpinBox::valueChanged, page,
                          &TMaterialPage::Changed);
@@ -97,10 +97,11 @@ TSettingFields AddSettingFields(TMaterialPage* page, QFormLayout* form, const QS
         fields.PresetButton = new QPushButton(QObject::tr("&optimale Frequenz bei 100 kV"));
         fields.PresetButton->setObjectName(prefix + "Preset");
         fields.PresetButton->setAutoDefault(true);
-        fields.PresetButton->setAccessibleName(QObject::tr("optimale Frequenz bei 100 kV"));
-        fields.PresetButton->setAccessibleDescription(QObject::tr(
-            "Stellt 100 kV und die Frequenz ein, bei der die gewählte Teilchenart in Resonanz "
-            "mit den Röhren ist"));
+        fields.PresetButton->setAccessibleName(QObject::tr("optimale Frequenz bei 100 Kilovolt"));
+        fields.PresetButton->setAccessibleDescription(
+            QObject::tr("Stellt 100 Kilovolt und die Frequenz ein, bei der die gewählte "
+                        "Teilchenart in Resonanz "
+                        "mit den Röhren ist"));
         form->addRow(QString(), fields.PresetButton);
         QObject::connect(fields.PresetButton, &QPushButton::clicked, page, [fields] {
             const TPresetPositions preset = OptimalPreset(Chosen(fields).Value);

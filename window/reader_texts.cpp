@@ -75,6 +75,57 @@ std::string ConstantsText() {
     });
 }
 
+namespace {
+
+struct TReaderLabel {
+    TControl Control;
+    const char* Name;
+    const char* Description;
+};
+
+constexpr TReaderLabel ReaderLabels[] = {
+    {TControl::Panel1, "Ablauf", nullptr},
+    {TControl::Panel2, "Einstellungen", nullptr},
+    {TControl::Panel4, "Ergebnisse", nullptr},
+    {TControl::Panel5, "Information", nullptr},
+    {TControl::Panel6, "Konstanten", nullptr},
+    {TControl::ScrollBar1, "Spannung an den Driftröhren in Kilovolt", nullptr},
+    {TControl::ScrollBar3, "Frequenz in Megahertz", nullptr},
+    {TControl::Edit2, "Angezeigte Spannung", nullptr},
+    {TControl::Edit3, "Angezeigte Frequenz", nullptr},
+    {TControl::Button8, "optimale Frequenz bei 100 Kilovolt", nullptr},
+    {TControl::PaintBox1, "Beschleuniger",
+     "Die zehn Driftröhren mit der Polarität jeder Röhre und den Teilchen auf ihrem Weg"},
+    {TControl::PaintBox2, "Spannungsverlauf",
+     "Die Spannung des Generators über der Zeit; weiße Linien markieren die Zeitpunkte, zu denen "
+     "das Teilchen einen Spalt durchquert"},
+    {TControl::Image2, "Tabelle der Konstanten",
+     "Tabelle der Elementarladung und der Massen von Proton, Deuteron und Triton"},
+};
+
+const TReaderLabel* ReaderLabel(TControl control) {
+    for (const TReaderLabel& label : ReaderLabels)
+        if (label.Control == control)
+            return &label;
+    return nullptr;
+}
+
+} // namespace
+
+const char* ReaderName(TControl control) {
+    const TReaderLabel* label = ReaderLabel(control);
+    return label ? label->Name : nullptr;
+}
+
+const char* ReaderDescription(TControl control) {
+    const TReaderLabel* label = ReaderLabel(control);
+    return label ? label->Description : nullptr;
+}
+
+std::string JoinedAnnouncement(std::string_view said, std::string_view next) {
+    return said.empty() ? std::string(next) : std::string(said) + ". " + std::string(next);
+}
+
 std::string VoltageValueText(int position) {
     return std::string(VoltageText(position).View()) + " Kilovolt";
 }

@@ -7,12 +7,25 @@
 #include <string>
 #include <string_view>
 
+#include "window/controls.h"
+
 namespace velantor {
 
 /// The info page: its heading and three paragraphs, one a line.
 std::string InfoPageText();
 /// The constants table: its heading and one line for each constant, with value and unit.
 std::string ConstantsText();
+
+/// A control's name for a reader where the window shows no caption or one with a unit symbol:
+/// the panels, the pictures, the bars and fields with their units in words ("Frequenz in
+/// Megahertz"); null for a control that its caption names.
+const char* ReaderName(TControl control);
+/// What a picture shows, for a reader; null for other controls.
+const char* ReaderDescription(TControl control);
+
+/// What one pass of the event loop has announced so far with the next announcement, said as one
+/// text in order: a reader cuts off what it is saying at each new announcement.
+std::string JoinedAnnouncement(std::string_view said, std::string_view next);
 
 /// The voltage as the window shows it, with its unit: "100 Kilovolt".
 std::string VoltageValueText(int position);

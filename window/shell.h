@@ -21,6 +21,8 @@ struct TShell {
     void (*ShowValueText)(TControl bar, std::string_view text) = [](TControl, std::string_view) {};
     /// What a reader reads for a field: its text in words, with its unit.
     void (*SetReaderText)(TControl edit, std::string_view text) = [](TControl, std::string_view) {};
+    /// A control's name for a reader, where its caption does not name it in words.
+    void (*Name)(TControl control, std::string_view text) = [](TControl, std::string_view) {};
     /// A control's description for a reader (the start button names the last result).
     void (*Describe)(TControl control, std::string_view text) = [](TControl, std::string_view) {};
     /// A control that a shown panel covers: not there for a reader, nor for the keys.

@@ -232,6 +232,13 @@ void FormCreate() {
     SetText(TControl::Edit3, FrequencyText(Frequency));
     SetText(TControl::Edit2, VoltageText(Position(TControl::ScrollBar1)));
     // Then what a reader is told of the controls before the first change.
+    for (int i = 1; i < kControlCount; ++i) {
+        const auto control = static_cast<TControl>(i);
+        if (const char* name = ReaderName(control))
+            Shell.Name(control, name);
+        if (const char* description = ReaderDescription(control))
+            Shell.Describe(control, description);
+    }
     SetText(TControl::Edit1, "");
     SetText(TControl::Edit4, "");
     for (TControl bar : {TControl::ScrollBar1, TControl::ScrollBar2, TControl::ScrollBar3})

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""Drives Velantor and its material window with the keys a blind student or teacher uses and
-checks what Orca says for each, read from the speech server's file. In the window: the info page
-by Down and Say All, the bars' values on focus, at a step and by where-am-I, choosing deuterons,
-the preset, a single run's end and its result again, the constants, the bunch stream with Pause,
-Weiter and Neu, INFO during a run. In the material window: a made curve, the preview's text,
-where-am-I on the preview, the message again by Tab and by the status bar command, a save and a
-failure. No utterance of either window may have a decimal point or "hochgestellt"; none of the
-window a percentage or a unit symbol. Then the page opens in Chromium (when it has been built).
-Every key waits for what it should make Orca say, with a generous limit, never for a fixed time.
+"""Drives Velantor, its material window and the page with the keys a blind student or teacher
+uses and checks what Orca says for each, read from the speech server's file. In the window: the
+info page by Down and Say All, the bars' values on focus, at a step and by where-am-I, choosing
+deuterons, the preset, a single run's end and its result again, the constants, the bunch stream
+with Pause, Weiter and Neu, INFO during a run. In the material window: a made curve, the
+preview's text, where-am-I on the preview, the message again by Tab and by the status bar
+command, a save and a failure. In the page in Chromium (when it has been built): the window's
+tasks once more, deuterons, the preset, a single run's end heard once, the constants, the bunch
+stream and INFO. No utterance may have a decimal point, "hochgestellt" or a unit symbol; none of
+the window or the page a value as a percentage. Every key waits for what it should make Orca
+say, with a generous limit, never for a fixed time. A window given as "-" is left out.
 Usage: orca_listen.py SPOKEN_FILE SCRATCH VELANTOR MATERIAL_WINDOW [PAGE]"""
 import os
 import re
@@ -135,177 +137,254 @@ def close(process):
         process.wait()
 
 
-def no_stumbles(text, what, desktop=True):
-    """What a reader must never hear: a number with a decimal point or a raised digit spelled as
-    such; in the window also a unit symbol, which a synthesiser spells, or a value as a
-    percentage (the material window's progress bar is one)."""
+def no_stumbles(text, what, percentages=False):
+    """What a reader must never hear: a number with a decimal point, a raised digit spelled as
+    such or a unit symbol, which a synthesiser spells; and a value as a percentage, but where
+    `percentages` allows one (the material window's progress bar is one)."""
     check(not re.search(r"\d\.\d", text), f"{what}: no decimal point is spoken")
     check("hochgestellt" not in text, f"{what}: no \"hochgestellt\" is spoken")
-    if desktop:
-        symbols = re.findall(r"\b(?:kV|MHz|m/s)\b|10⁶", text)
-        check(not symbols, f"{what}: no unit symbol is spoken {symbols}")
+    symbols = re.findall(r"\b(?:kV|MHz|m/s)\b|\d (?:s|µs)(?![\w/])|10⁶", text)
+    check(not symbols, f"{what}: no unit symbol is spoken {symbols}")
+    if not percentages:
         check(not re.search(r"\d Prozent", text), f"{what}: no value is said as a percentage")
+
+
+def bunch_stream_and_info():
+    """From "Start: Teilchenpakete": the bunch stream started, paused, resumed, and "Neu" heard
+    with the end it brings; then INFO during a run, which ends it and shows the info page with
+    the focus on its button. Returns what INFO was heard with."""
+    key("space", "Teilchenpakete gestartet")
+    key("shift+Tab", "Pause Druckknopf")
+    key("space", "Weiter Druckknopf")
+    key("space", "Pause Druckknopf")
+    key("Tab", "Start: Teilchenpakete Druckknopf")
+    key("Tab", "Neu Druckknopf")
+    heard = key("space", "Teilchenpakete beendet")
+    has(heard, "Neu: Anzeige gelöscht\\. Teilchenpakete beendet",
+        "\"Neu\" during the stream is heard, then the stream's end")
+    key("shift+Tab", "Start: Teilchenpakete Druckknopf")
+    key("space", "Teilchenpakete gestartet")
+    for name in ("Neu", "Simulationsgeschwindigkeit", "INFO"):
+        key("Tab", name)
+    return key("space", "(?=.*Simulation Druckknopf)(?=.*Teilchenpakete beendet)")
+
+
+def the_window():
+    """The window: the tasks of a lesson, then what no utterance may have."""
+    window_start = len(spoken())
+    program = start(velantor, "Velantor für Protonen")
+
+    # The info page: Shift+Tab to it, Down reads the next sentence, Say All reads on.
+    heard = key("shift+Tab", "Informationsseite Dokumenten-Rahmen")
+    first = r"Das Programm simuliert einen Driftröhren-Linearbeschleuniger für Protonen\."
+    heard = key("Down", first)
+    check("Da der Bildschirm" not in heard, "Down reads one sentence, not the paragraph")
+    heard = key("Down", "Bildschirm")
+    check(heard.startswith("Da der Bildschirm nur begrenzten Platz bietet"),
+          "the next Down the next sentence")
+    heard = key("KP_Add", "nicht berücksichtigt")
+    has(heard, "Bevor die Protonen die erste Röhre erreichen", "Say All reads on from there")
+    has(heard, "100 Kilovolt", "Say All says the unit of 100 kV in words")
+    key("Control", "Steuerung")
+
+    # Into the simulation: the focus on the single start.
+    key("Tab", "Simulation Druckknopf")
+    # Entering a panel, a reader reads its name and the labels that label nothing: none here.
+    heard = key("Return", "Start: einzelnes Teilchen Druckknopf")
+    check("Amplitude" not in heard, "entering the run control reads no loose label")
+
+    # The bars: on focus and at each step their value with its unit; where-am-I gives the value.
+    for name in ("Pause", "Start: Teilchenpakete", "Neu"):
+        key("Tab", name + " Druckknopf")
+    heard = key("Tab", "Simulationsgeschwindigkeit Rollbalken.*120 von 400, Zeitschritt 300 "
+                "Pikosekunden")
+    key("Right", "121 von 400, Zeitschritt 302,5 Pikosekunden")
+    key("End", "400 von 400, Zeitschritt 1000 Pikosekunden")
+    key("Tab", "INFO Druckknopf")
+    key("Tab", "konstant.*Radioknopf")
+    key("Tab", "Ende Druckknopf")
+    heard = key("Tab", "Spannung an den Driftröhren in Kilovolt Rollbalken.*100 Kilovolt")
+    check("Frequenz" not in heard, "entering the settings reads no loose label")
+    key("Right", "101 Kilovolt")
+    key("Left", "100 Kilovolt")
+    key("Page_Up", "90 Kilovolt")
+    key("Page_Up", "80 Kilovolt")
+    heard = key("KP_Enter", "Rollbalken.*80 Kilovolt")
+    check("Prozent" not in heard, "where-am-I on a bar gives its value, not a percentage")
+    heard = key("Tab", "Angezeigte Spannung.*80 Kilovolt")
+    check("ausgewählt" not in heard, "the field is not read as selected text")
+    heard = key("Tab", "Frequenz in Megahertz Rollbalken.*20,00 Megahertz")
+    check("20.00" not in heard, "the frequency bar on focus has a decimal comma")
+    key("Right", "20,01 Megahertz")
+    key("Left", "20,00 Megahertz")
+
+    # Deuterons chosen with Down, heard as chosen; the preset says what it set for them.
+    key("Tab", "Angezeigte Frequenz")
+    key("Tab", "Protonen.*Radioknopf")
+    heard = key("Down", "Deuteriumkerne.*Radioknopf")
+    has(heard, r"Deuteriumkerne\. ausgewählt Radioknopf", "Down chooses deuterons, heard as chosen")
+    key("Tab", "optimale Frequenz bei 100 Kilovolt Druckknopf")
+    key("space", "100 Kilovolt, 14,15 Megahertz")
+    heard = key("Tab", "Endgeschwindigkeit.*noch kein Ergebnis")
+    check("Meter pro Sekunde" not in heard, "entering the results reads no loose unit")
+
+    # The constants, while they are open: announced, reached by Shift+Tab, read by Say All.
+    key("Tab", "Beschleunigungszeit")
+    key("Tab", "Konstanten Druckknopf")
+    key("space", "Konstanten geöffnet")
+    for name in ("Beschleunigungszeit", "Endgeschwindigkeit", "schließen"):
+        heard = key("shift+Tab", name)
+    heard = key("shift+Tab", "Tabelle der Konstanten")
+    check("Spannung" not in heard, "the covered settings are skipped")
+    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm")
+    key("Control", "Steuerung")
+    key("Tab", "schließen Druckknopf")
+    key("space", "Konstanten geschlossen")
+
+    # A single run: its end is announced while the focus stays on the start button, and the start
+    # button says the result again when asked where it is.
+    key("Tab", "Start: einzelnes Teilchen Druckknopf")
+    # At speed 400 the run is over before a reader has said its start, which the end then cuts off;
+    # the bunch stream below, which lasts, checks that a start is heard.
+    heard = key("space", r"Lauf beendet\..*Mikrosekunden")
+    result = (r"Endgeschwindigkeit (\d+,\d+) mal 10 hoch 6 Meter pro Sekunde, "
+              r"Beschleunigungszeit (\d+,\d+) Mikrosekunden")
+    ended = re.search(r"Lauf beendet\. " + result, heard)
+    check(ended is not None, "the end of the run says both results in words")
+    speed = ended.group(1) if ended else r"\d+,\d+"
+    heard = key("KP_Enter", "Letztes Ergebnis: Endgeschwindigkeit " + speed +
+                " mal 10 hoch 6 Meter pro Sekunde")
+    check("Lauf beendet" not in key("Tab", "Pause Druckknopf"),
+          "where-am-I on the start button starts no run")
+
+    key("Tab", "Start: Teilchenpakete Druckknopf")
+    heard = bunch_stream_and_info()
+    has(heard, "Information Panel", "INFO shows the info page")
+    key("Return", "Start: einzelnes Teilchen Druckknopf")
+    close(program)
+    no_stumbles(joined(spoken()[window_start:]), "the window")
+
+
+def the_material_window():
+    """The material window: a made curve, its preview's text, the message again, a save and a
+    failure. Its temporary folder is its own, so that the test can take it away."""
+    material_start = len(spoken())
+    temporary = os.path.join(scratch, "material-tmp")
+    os.makedirs(temporary)
+    program = start(material_window, "Unterrichtsmaterial", TMPDIR=temporary)
+    heard = key("Tab", "Verlauf über: Frequenz Kombinationsfeld")
+    check(heard.count("Verlauf über") == 1, "the combo box's label is said once")
+    heard = key("Return", r"Fertig nach \d+(,\d)? Sekunden")
+    has(heard, r"Speichern unter", "the focus is on \"Speichern unter\" once the curve is made")
+
+    highest = (r"Die Kurve zeigt die höchste Endgeschwindigkeit, \d+,\d+ mal 10 hoch 6 Meter pro "
+               r"Sekunde, bei \d+,\d+ Megahertz")
+    heard = key("shift+Tab", "Vorschau.*" + highest)
+    has(heard, "Vorschau. Resonanzkurve: die Endgeschwindigkeit über Frequenz",
+        "the preview on focus says what it shows")
+    key("KP_Enter", "Vorschau Resonanzkurve.*" + highest)
+    check("Abbrechen" not in key("Tab", "Speichern unter.*Endung"),
+          "where-am-I on the preview starts no job")
+    key("shift+Tab", "Vorschau.*" + highest)
+    message = r"Fertig nach \d+(,\d)? Sekunden\. was das letzte Erstellen oder Speichern ergab"
+    heard = key("shift+Tab", message)
+    has(heard, message, "Shift+Tab reaches the message again")
+    heard = key("Insert+KP_Enter Insert+KP_Enter", "Statusleiste.*Standardknopf")
+    has(heard, "Statusleiste. " + message, "the status bar command says the message again")
+    key("Tab", "Vorschau.*" + highest)
+    key("Tab", "Speichern unter.*Endung")
+
+    # Saving: the dialog says the whole file name; the message says where it went.
+    heard = key("Return", r"Dateiname: Text\. .* ausgewählt")
+    has(heard, r"Dateiname: Text\. resonanzkurve-frequenz-protonen\.png ausgewählt",
+        "the save dialog says the whole file name")
+    key("Return", r"Gespeichert: .*/resonanzkurve-frequenz-protonen\.png\. was das letzte")
+
+    # A failure: where the temporary folder was there is a file; Erstellen says why it cannot make
+    # the curve.
+    shutil.rmtree(temporary)
+    open(temporary, "w").close()
+    heard = key("alt+e", r"Das Material konnte im temporären Ordner nicht erstellt werden: .* ergab")
+    has(heard, "werden: Den Ordner gibt es nicht mehr", "the failure says why in words")
+    close(program)
+    no_stumbles(joined(spoken()[material_start:]), "the material window", percentages=True)
+
+
+def the_page():
+    """The page in Chromium: the same tasks as in the window, heard the same way."""
+    page_start = len(spoken())
+    browser = open_page(page)
+    key("Return", "Start: einzelnes Teilchen Druckknopf")
+    for name in ("Pause", "Start: Teilchenpakete", "Neu"):
+        key("Tab", name + " Druckknopf")
+    key("Tab", "Simulationsgeschwindigkeit.*120 von 400, Zeitschritt 300 Pikosekunden")
+    key("End", "400 von 400, Zeitschritt 1000 Pikosekunden")
+    key("Tab", "INFO Druckknopf")
+    key("Tab", "konstant.*Radioknopf")
+    key("Tab", "Ende Druckknopf")
+    key("Tab", "Spannung an den Driftröhren in Kilovolt.*100 Kilovolt")
+    # The browser's slider keys: PageDown goes towards the minimum.
+    key("Page_Down", "90 Kilovolt")
+    key("Page_Down", "80 Kilovolt")
+    key("Tab", "Angezeigte Spannung.*80 Kilovolt")
+    key("Tab", "Frequenz in Megahertz.*20,00 Megahertz")
+    key("Tab", "Angezeigte Frequenz")
+
+    # Deuterons chosen with Down, not Orca's reading position moved; then the preset for them.
+    key("Tab", "Protonen.*Radioknopf")
+    heard = key("Down", "Deuteriumkerne.*Radioknopf")
+    has(heard, r"Deuteriumkerne\. ausgewählt Radioknopf", "Down chooses deuterons, heard as chosen")
+    key("Tab", "optimale Frequenz bei 100 Kilovolt Druckknopf")
+    key("space", "100 Kilovolt, 14,15 Megahertz")
+    key("Tab", "Endgeschwindigkeit.*noch kein Ergebnis")
+
+    # The constants: announced, reached by Shift+Tab, read by Say All.
+    key("Tab", "Beschleunigungszeit.*noch kein Ergebnis")
+    key("Tab", "Konstanten Druckknopf")
+    key("space", "Konstanten geöffnet")
+    for name in ("Beschleunigungszeit", "Endgeschwindigkeit", "schließen"):
+        key("shift+Tab", name)
+    key("shift+Tab", "Tabelle der Konstanten")
+    # Say All reads on through the page and takes the focus along to "schließen".
+    key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm.*schließen")
+    key("Control", "Steuerung")
+    key("space", "Konstanten geschlossen")
+
+    # Back to the start, by the Tab order backwards, and a deuteron's single run: its end heard
+    # once, with both results in words.
+    for name in ("Beschleunigungszeit", "Endgeschwindigkeit", "optimale Frequenz",
+                 "Deuteriumkerne", "Angezeigte Frequenz", "Frequenz in Megahertz",
+                 "Angezeigte Spannung", "Spannung an den Driftröhren", "Ende", "konstant", "INFO",
+                 "Simulationsgeschwindigkeit", "Neu", "Start: Teilchenpakete", "Pause",
+                 "Start: einzelnes Teilchen"):
+        key("shift+Tab", name)
+    result = (r"Lauf beendet\. Endgeschwindigkeit (\d+,\d+) mal 10 hoch 6 Meter pro Sekunde, "
+              r"Beschleunigungszeit (\d+,\d+) Mikrosekunden")
+    ended = key("space", result)
+    speed = re.search(result, ended)
+    speed = speed.group(1) if speed else r"\d+,\d+"
+    after = key("Tab", "Pause Druckknopf")
+    check(len(re.findall(speed, ended + after)) == 1, "the result of the run is heard once")
+    # The start button names the result again, once the focus has left it and come back.
+    key("shift+Tab", "Start: einzelnes Teilchen Druckknopf.*Letztes Ergebnis: Endgeschwindigkeit "
+        + speed + " mal 10 hoch 6 Meter pro Sekunde")
+    key("Tab", "Pause Druckknopf")
+    key("Tab", "Start: Teilchenpakete Druckknopf")
+    bunch_stream_and_info()
+    close(browser)
+    no_stumbles(joined(spoken()[page_start:]), "the page")
 
 
 # Orca is ready once it has said so; its start takes long on a loaded machine.
 if not check(wait_for(lambda: "Bildschirmleser an" in spoken(), 180), "Orca speaks"):
     sys.exit(1)
-
-window_start = len(spoken())
-program = start(velantor, "Velantor für Protonen")
-
-# The info page: Shift+Tab to it, Down reads the next sentence, Say All reads on.
-heard = key("shift+Tab", "Informationsseite Dokumenten-Rahmen")
-first = r"Das Programm simuliert einen Driftröhren-Linearbeschleuniger für Protonen\."
-heard = key("Down", first)
-check("Da der Bildschirm" not in heard, "Down reads one sentence, not the paragraph")
-heard = key("Down", "Bildschirm")
-check(heard.startswith("Da der Bildschirm nur begrenzten Platz bietet"),
-      "the next Down the next sentence")
-heard = key("KP_Add", "nicht berücksichtigt")
-has(heard, "Bevor die Protonen die erste Röhre erreichen", "Say All reads on from there")
-has(heard, "100 Kilovolt", "Say All says the unit of 100 kV in words")
-key("Control", "Steuerung")
-
-# Into the simulation: the focus on the single start.
-key("Tab", "Simulation Druckknopf")
-# Entering a panel, a reader reads its name and the labels that label nothing: none here.
-heard = key("Return", "Start: einzelnes Teilchen Druckknopf")
-check("Amplitude" not in heard, "entering the run control reads no loose label")
-
-# The bars: on focus and at each step their value with its unit; where-am-I gives the value.
-for name in ("Pause", "Start: Teilchenpakete", "Neu"):
-    key("Tab", name + " Druckknopf")
-heard = key("Tab", "Simulationsgeschwindigkeit Rollbalken.*120 von 400, Zeitschritt 300 "
-            "Pikosekunden")
-key("Right", "121 von 400, Zeitschritt 302,5 Pikosekunden")
-key("End", "400 von 400, Zeitschritt 1000 Pikosekunden")
-key("Tab", "INFO Druckknopf")
-key("Tab", "konstant.*Radioknopf")
-key("Tab", "Ende Druckknopf")
-heard = key("Tab", "Spannung an den Driftröhren in Kilovolt Rollbalken.*100 Kilovolt")
-check("Frequenz" not in heard, "entering the settings reads no loose label")
-key("Right", "101 Kilovolt")
-key("Left", "100 Kilovolt")
-key("Page_Up", "90 Kilovolt")
-key("Page_Up", "80 Kilovolt")
-heard = key("KP_Enter", "Rollbalken.*80 Kilovolt")
-check("Prozent" not in heard, "where-am-I on a bar gives its value, not a percentage")
-heard = key("Tab", "Angezeigte Spannung.*80 Kilovolt")
-check("ausgewählt" not in heard, "the field is not read as selected text")
-heard = key("Tab", "Frequenz in Megahertz Rollbalken.*20,00 Megahertz")
-check("20.00" not in heard, "the frequency bar on focus has a decimal comma")
-key("Right", "20,01 Megahertz")
-key("Left", "20,00 Megahertz")
-
-# Deuterons chosen with Down, heard as chosen; the preset says what it set for them.
-key("Tab", "Angezeigte Frequenz")
-key("Tab", "Protonen.*Radioknopf")
-heard = key("Down", "Deuteriumkerne.*Radioknopf")
-has(heard, r"Deuteriumkerne\. ausgewählt Radioknopf", "Down chooses deuterons, heard as chosen")
-key("Tab", "optimale Frequenz bei 100 Kilovolt Druckknopf")
-key("space", "100 Kilovolt, 14,15 Megahertz")
-heard = key("Tab", "Endgeschwindigkeit.*noch kein Ergebnis")
-check("Meter pro Sekunde" not in heard, "entering the results reads no loose unit")
-
-# The constants, while they are open: announced, reached by Shift+Tab, read by Say All.
-key("Tab", "Beschleunigungszeit")
-key("Tab", "Konstanten Druckknopf")
-key("space", "Konstanten geöffnet")
-for name in ("Beschleunigungszeit", "Endgeschwindigkeit", "schließen"):
-    heard = key("shift+Tab", name)
-heard = key("shift+Tab", "Tabelle der Konstanten")
-check("Spannung" not in heard, "the covered settings are skipped")
-key("KP_Add", "Masse Triton: m gleich 5,00735630 mal 10 hoch minus 27 Kilogramm")
-key("Control", "Steuerung")
-key("Tab", "schließen Druckknopf")
-key("space", "Konstanten geschlossen")
-
-# A single run: its end is announced while the focus stays on the start button, and the start
-# button says the result again when asked where it is.
-key("Tab", "Start: einzelnes Teilchen Druckknopf")
-# At speed 400 the run is over before a reader has said its start, which the end then cuts off;
-# the bunch stream below, which lasts, checks that a start is heard.
-heard = key("space", r"Lauf beendet\..*Mikrosekunden")
-result = (r"Endgeschwindigkeit (\d+,\d+) mal 10 hoch 6 Meter pro Sekunde, "
-          r"Beschleunigungszeit (\d+,\d+) Mikrosekunden")
-ended = re.search(r"Lauf beendet\. " + result, heard)
-check(ended is not None, "the end of the run says both results in words")
-speed = ended.group(1) if ended else r"\d+,\d+"
-heard = key("KP_Enter", "Letztes Ergebnis: Endgeschwindigkeit " + speed +
-            " mal 10 hoch 6 Meter pro Sekunde")
-check("Lauf beendet" not in key("Tab", "Pause Druckknopf"),
-      "where-am-I on the start button starts no run")
-
-# The bunch stream: started, paused, resumed, and "Neu" heard with the end it brings.
-key("Tab", "Start: Teilchenpakete Druckknopf")
-key("space", "Teilchenpakete gestartet")
-key("shift+Tab", "Pause Druckknopf")
-key("space", "Weiter Druckknopf")
-key("space", "Pause Druckknopf")
-key("Tab", "Start: Teilchenpakete Druckknopf")
-key("Tab", "Neu Druckknopf")
-heard = key("space", "Teilchenpakete beendet")
-has(heard, "Neu: Anzeige gelöscht\\. Teilchenpakete beendet",
-    "\"Neu\" during the stream is heard, then the stream's end")
-
-# INFO during a run ends it and shows the info page with the focus on its button.
-key("shift+Tab", "Start: Teilchenpakete Druckknopf")
-key("space", "Teilchenpakete gestartet")
-for name in ("Neu", "Simulationsgeschwindigkeit", "INFO"):
-    key("Tab", name)
-heard = key("space", "(?=.*Simulation Druckknopf)(?=.*Teilchenpakete beendet)")
-has(heard, "Information Panel", "INFO shows the info page")
-key("Return", "Start: einzelnes Teilchen Druckknopf")
-close(program)
-no_stumbles(joined(spoken()[window_start:]), "the window")
-
-# The material window: a made curve, its preview's text, the message again, a save and a
-# failure. Its temporary folder is its own, so that the test can take it away.
-material_start = len(spoken())
-temporary = os.path.join(scratch, "material-tmp")
-os.makedirs(temporary)
-program = start(material_window, "Unterrichtsmaterial", TMPDIR=temporary)
-heard = key("Tab", "Verlauf über: Frequenz Kombinationsfeld")
-check(heard.count("Verlauf über") == 1, "the combo box's label is said once")
-heard = key("Return", r"Fertig nach \d+(,\d)? s")
-has(heard, r"Speichern unter", "the focus is on \"Speichern unter\" once the curve is made")
-
-highest = (r"Die Kurve zeigt die höchste Endgeschwindigkeit, \d+,\d+ mal 10 hoch 6 Meter pro "
-           r"Sekunde, bei \d+,\d+ (MHz|Megahertz)")
-heard = key("shift+Tab", "Vorschau.*" + highest)
-has(heard, "Vorschau. Resonanzkurve: die Endgeschwindigkeit über Frequenz",
-    "the preview on focus says what it shows")
-key("KP_Enter", "Vorschau Resonanzkurve.*" + highest)
-check("Abbrechen" not in key("Tab", "Speichern unter.*Endung"),
-      "where-am-I on the preview starts no job")
-key("shift+Tab", "Vorschau.*" + highest)
-message = r"Fertig nach \d+(,\d)? s\. was das letzte Erstellen oder Speichern ergab"
-heard = key("shift+Tab", message)
-has(heard, message, "Shift+Tab reaches the message again")
-heard = key("Insert+KP_Enter Insert+KP_Enter", "Statusleiste.*Standardknopf")
-has(heard, "Statusleiste. " + message, "the status bar command says the message again")
-key("Tab", "Vorschau.*" + highest)
-key("Tab", "Speichern unter.*Endung")
-
-# Saving: the dialog says the whole file name; the message says where it went.
-heard = key("Return", r"Dateiname: Text\. .* ausgewählt")
-has(heard, r"Dateiname: Text\. resonanzkurve-frequenz-protonen\.png ausgewählt",
-    "the save dialog says the whole file name")
-key("Return", r"Gespeichert: .*/resonanzkurve-frequenz-protonen\.png\. was das letzte")
-
-# A failure: where the temporary folder was there is a file; Erstellen says why it cannot make
-# the curve.
-shutil.rmtree(temporary)
-open(temporary, "w").close()
-heard = key("alt+e", r"Das Material konnte im temporären Ordner nicht erstellt werden: .* ergab")
-has(heard, "werden: Den Ordner gibt es nicht mehr", "the failure says why in words")
-close(program)
-no_stumbles(joined(spoken()[material_start:]), "the material window", desktop=False)
-
-# The page: Orca reads it in Chromium.
+# "-" for a window leaves it out, to listen to the rest alone.
+if velantor != "-":
+    the_window()
+if material_window != "-":
+    the_material_window()
 if not page or not os.path.exists(page) or not shutil.which("chromium"):
     print(f"skipped the page: no page at {page} (make web) or no chromium", flush=True)
 else:
-    close(open_page(page))
+    the_page()
 sys.exit(1 if failures else 0)

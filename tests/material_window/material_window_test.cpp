@@ -6,6 +6,7 @@
 #include "map_page.h"
 #include "number_field.h"
 #include "preview.h"
+#include "reader_support.h"
 #include "shell_command.h"
 #include "window_fixture.h"
 #include "worksheet_page.h"
@@ -37,6 +38,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace velantor::material_window::test {
 
@@ -946,7 +948,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAccessibleCase{"curveStep", "Bereich, Schrittweite"},
         TAccessibleCase{"curveSpecies", "Teilchenart"}, TAccessibleCase{"curveVoltage", "Spannung"},
         TAccessibleCase{"curveFrequency", "Frequenz"},
-        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100 kV"},
+        TAccessibleCase{"curvePreset", "optimale Frequenz bei 100 Kilovolt"},
         TAccessibleCase{"curveSpeed", "Simulationsgeschwindigkeit"},
         TAccessibleCase{"mapFrequencyFrom", "Frequenz von"},
         TAccessibleCase{"mapVoltageStep", "Spannung, Schrittweite"},
@@ -968,7 +970,12 @@ TEST_F(MaterialWindow, TheMessageIsANotificationAndTheIdleBarReadsZero) {
     ASSERT_TRUE(WaitForJob());
     QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Find<QWidget>("message"));
     EXPECT_EQ(line->role(), QAccessible::Notification);
-    EXPECT_EQ(line->text(QAccessible::Name), MessageText());
+    // The line shows the unit's symbol; a reader hears it in words.
+    EXPECT_TRUE(MessageText().contains(QRegularExpression("^Fertig nach \\d+([,.]\\d)? s\\.$")))
+        << MessageText().toStdString();
+    EXPECT_TRUE(line->text(QAccessible::Name)
+                    .contains(QRegularExpression("^Fertig nach \\d+([,.]\\d)? Sekunden\\.$")))
+        << line->text(QAccessible::Name).toStdString();
     // In a status bar, which a reader's status bar command reads again.
     EXPECT_EQ(line->parent()->role(), QAccessible::StatusBar);
     EXPECT_TRUE(MessageText().startsWith("Fertig")) << MessageText().toStdString();
@@ -1014,12 +1021,31 @@ TEST_F(MaterialWindow, ThePreviewSaysWhereTheCurveIsHighest) {
     const QString said = Find<QWidget>("preview")->accessibleDescription();
     const QRegularExpression highest(
         "^Resonanzkurve: .*\\. Die Kurve zeigt die höchste Endgeschwindigkeit, (\\d+,\\d+) mal 10 "
-        "hoch 6 Meter pro Sekunde, bei (\\d+,\\d+) MHz$");
+        "hoch 6 Meter pro Sekunde, bei (\\d+,\\d+) Megahertz$");
     const QRegularExpressionMatch match = highest.match(said);
     ASSERT_TRUE(match.hasMatch()) << said.toStdString();
     const double at = QString(match.captured(2)).replace(',', '.').toDouble();
     EXPECT_GE(at, 19.9);
     EXPECT_LE(at, 20.1);
+}
+
+// A message as a reader hears it: the unit symbols after a number in words, the rest as shown.
+TEST(SpokenUnits, SayTheSymbolsAfterANumberInWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fertig nach 3,1 s.", "Fertig nach 3,1 Sekunden."},
+        {"Fertig nach 2 min 5 s.", "Fertig nach 2 Minuten 5 Sekunden."},
+        {"Frequenz 20,40 MHz unerwartet beendet", "Frequenz 20,40 Megahertz unerwartet beendet"},
+        {"Spannung 100 kV und Frequenz 5,00 MHz",
+         "Spannung 100 Kilovolt und Frequenz 5,00 Megahertz"},
+        {"von 19,00 MHz bis 21,00 MHz", "von 19,00 Megahertz bis 21,00 Megahertz"},
+        {"noch etwa 1 h 1 min", "noch etwa 1 Stunde 1 Minute"},
+        {"Fertig nach 1,0 s und 21 s", "Fertig nach 1,0 Sekunden und 21 Sekunden"},
+        {"Gespeichert: /tmp/in 5 s/kurve.png", "Gespeichert: /tmp/in 5 s/kurve.png"},
+        {"2029 haben das Ende erreicht, 15 sind umgekehrt", "2029 haben das Ende erreicht, 15 sind "
+                                                            "umgekehrt"},
+    };
+    for (const auto& [shown, heard] : cases)
+        EXPECT_EQ(SpokenUnits(QString::fromUtf8(shown)).toStdString(), heard);
 }
 
 // The gaps' picture is told by its largest gain, read from the runner's lines.
@@ -1048,7 +1074,7 @@ TEST(TableSummary, EachPageTellsWhatItsTableShows) {
     const TCase cases[] = {
         {&curve, "voltage;final_speed;flight_time\n50;9,1;0,4\n100;backwards;\n150;9,4;0,3\n",
          "Die Kurve zeigt die höchste Endgeschwindigkeit, 9,4 mal 10 hoch 6 Meter pro Sekunde, bei "
-         "150 kV"},
+         "150 Kilovolt"},
         {&map,
          "voltage,1000,1415,2000,2450\n50,4.0665,9.7017,5.3434,backwards\n"
          "100,7.8258,4.3993,13.8326,3.6971\n150,backwards,6.6042,14.6919,16.5456\n",

@@ -22,6 +22,7 @@ export interface PageCalls {
   showRange(control: number, minimum: number, maximum: number, start: number, largeStep: number): void;
   showPosition(control: number, position: number): void;
   showValueText(control: number, text: string): void;
+  name(control: number, text: string): void;
   describe(control: number, text: string): void;
   announce(text: string): void;
   focus(control: number): void;
@@ -33,7 +34,7 @@ export interface PageCalls {
 // Every name once: the compiler refuses a name missing here.
 const EveryPageCall: { [Name in keyof PageCalls]: true } = {
   showText: true, showControl: true, setCovered: true, showRange: true, showPosition: true,
-  showValueText: true, describe: true, announce: true, focus: true, scrollInfoPageToTop: true,
+  showValueText: true, name: true, describe: true, announce: true, focus: true, scrollInfoPageToTop: true,
   showNestingLimit: true, showClosed: true,
 };
 export const PageCallNames = Object.keys(EveryPageCall) as (keyof PageCalls)[];

@@ -19,3 +19,10 @@ export function ControlNumber(name: ControlName): number {
 export function ControlElement(control: number): HTMLElement {
   return document.getElementById(Controls[control])!;
 }
+
+// A field Tab reaches shows its number unselected, as on the desktop: a reader would call the
+// number "ausgewählt", as if it were about to be replaced.
+export function KeepFieldsUnselected(): void {
+  for (const field of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input.edit")))
+    field.addEventListener("focus", () => field.setSelectionRange(field.value.length, field.value.length));
+}

@@ -4,7 +4,7 @@
 // once, and the areas that changed, which the page draws at its next animation frame.
 // boundary.ts is what crosses between the two.
 import { FromWorker, PageCalls, Picture, ToWorker, TraceSize, ViewSize } from "./boundary";
-import { ControlElement, ControlName, ControlNumber, Controls } from "./controls";
+import { ControlElement, ControlName, ControlNumber, Controls, KeepFieldsUnselected } from "./controls";
 import { FitToWindow } from "./layout";
 import { ConnectScrollBars } from "./scrollbars";
 import { runJob } from "./material/engine";
@@ -102,11 +102,26 @@ const Page: PageCalls = {
   showValueText(control, text) {
     ControlElement(control).setAttribute("aria-valuetext", text);
   },
-  describe(control, text) {
-    ControlElement(control).setAttribute("aria-description", text);
+  name(control, text) {
+    ControlElement(control).setAttribute("aria-label", text);
   },
+  // A reader says at once a new description of the control that has the focus: the start
+  // button's new "Letztes Ergebnis" would repeat the result that the end of the run announces.
+  // So the focused control takes its new description when the focus leaves it.
+  describe(control, text) {
+    const element = ControlElement(control);
+    if (!element.contains(document.activeElement))
+      element.setAttribute("aria-description", text);
+    else
+      element.addEventListener("blur", () => element.setAttribute("aria-description", text),
+                               { once: true });
+  },
+  // Each announcement a new line of the live region, so that a text like the last is heard
+  // again; the older lines go, unheard.
   announce(text) {
-    byId("Announcer").textContent = text;
+    const line = document.createElement("p");
+    line.textContent = text;
+    byId("Announcer").replaceChildren(line);
   },
   focus: (control) => ControlElement(control).focus(),
   scrollInfoPageToTop() {
@@ -235,6 +250,7 @@ function ConnectControls(): void {
   for (const radio of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=radio]")))
     radio.addEventListener("change", () => Post(radio.id as ControlName));
   byId("Reopen").addEventListener("click", () => location.reload());
+  KeepFieldsUnselected();
 }
 
 // The pictures' text, a paragraph a line, where a screen reader reads it.

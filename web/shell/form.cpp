@@ -33,6 +33,19 @@ std::string RecordedEvents;
 std::string RecordedAnnouncements;
 int PumpDepth = 0;
 
+// What the window has announced since the page last had the browser's turn, said as one text
+// when the browser gets it again.
+std::string PendingAnnouncement;
+
+// Kept out of the pump's frame, of which each run nested in another keeps one: inlined there it
+// made them large enough that a thousand nested runs overran the module's stack.
+[[gnu::noinline]] void SayPending() {
+    if (PendingAnnouncement.empty())
+        return;
+    Announce(PendingAnnouncement);
+    PendingAnnouncement.clear();
+}
+
 // When the steps since the last frame began; a run gives way once its share of a frame is used
 // up. The module has a thread of its own (the page draws and takes input on another), so the
 // share is nearly all of a 60 Hz frame, a little less so that each of the page's frames finds a
@@ -84,6 +97,7 @@ void HandlePendingEvents() {
 void ProcessEvents() {
     if (Paused || Now() - FrameStart >= kFrameBudgetMs) {
         ShowChangedAreas();
+        SayPending();
         WaitForFrame(Paused);
         FrameStart = Now();
     }
@@ -113,6 +127,9 @@ TShell PageShell() {
         .SetText = ShowText,
         .ShowPosition = ShowPosition,
         .ShowValueText = ShowValueText,
+        .Name = Name,
+        // A field's text as a reader hears it is its description: the page shows the number.
+        .SetReaderText = Describe,
         .Describe = Describe,
         .SetCovered = SetCovered,
         // A closed window says nothing more: the runs that end after "Ende" are not heard.
@@ -122,7 +139,7 @@ TShell PageShell() {
                     return;
                 if (RecordingEvents)
                     RecordedAnnouncements.append(text).push_back('\n');
-                Announce(text);
+                PendingAnnouncement = JoinedAnnouncement(PendingAnnouncement, text);
             },
         .PumpEvents = HandlePendingEvents,
         .ScrollInfoPageToTop = ScrollInfoPageToTop,
@@ -205,6 +222,7 @@ EMSCRIPTEN_KEEPALIVE void velantor_handle_events() {
     FrameStart = Now();
     HandlePendingEvents();
     ShowChangedAreas();
+    SayPending();
 }
 
 // For the tests: the same bunch positions on every load, and the hook stream of the runs.

@@ -31,6 +31,8 @@ EM_JS(void, page_show_position, (int32_t control, int32_t position),
       { Module.page.showPosition(control, position); });
 EM_JS(void, page_show_value_text, (int32_t control, const char* text, int32_t length),
       { Module.page.showValueText(control, UTF8ToString(text, length)); });
+EM_JS(void, page_name, (int32_t control, const char* text, int32_t length),
+      { Module.page.name(control, UTF8ToString(text, length)); });
 EM_JS(void, page_describe, (int32_t control, const char* text, int32_t length),
       { Module.page.describe(control, UTF8ToString(text, length)); });
 EM_JS(void, page_set_covered, (int32_t control, bool covered),
@@ -86,6 +88,10 @@ void ShowPosition(TControl bar, int32_t position) {
 
 void ShowValueText(TControl bar, std::string_view text) {
     page_show_value_text(static_cast<int32_t>(bar), text.data(), static_cast<int32_t>(text.size()));
+}
+
+void Name(TControl control, std::string_view text) {
+    page_name(static_cast<int32_t>(control), text.data(), static_cast<int32_t>(text.size()));
 }
 
 void Describe(TControl control, std::string_view text) {

@@ -37,6 +37,8 @@ void ShowRange(TControl bar, TBarRange range);
 void ShowPosition(TControl bar, int32_t position);
 /// A bar's value as a screen reader tells it, with its unit.
 void ShowValueText(TControl bar, std::string_view text);
+/// A control's name for a screen reader.
+void Name(TControl control, std::string_view text);
 /// A control's description for a screen reader.
 void Describe(TControl control, std::string_view text);
 /// A control that a shown panel covers takes no focus and no input, and a reader does not find it.

@@ -1,6 +1,6 @@
-// What a screen reader finds in the page: the desktop window's names and roles, values with
-// their units and decimal commas, the pictures as text, the result in a polite live region, a
-// visible focus mark, and nothing covered by a panel within reach.
+// What a screen reader finds in the page: the desktop window's names and roles, numbers in
+// words with their units and decimal commas, the pictures as text, what one press did in a
+// polite live region, a visible focus mark, and nothing covered by a panel within reach.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { Drag, Focused, Idle, OpenPage } from "./support.mjs";
@@ -22,8 +22,8 @@ const Find = (nodes, role, name) => nodes.find((node) => node.role === role && n
 // the platform's accessibility interface; the attribute is read from the page.
 const ValueText = (page, bar) => page.$eval(`#${bar}`, (element) => element.getAttribute("aria-valuetext"));
 
-async function WithPage(body) {
-  const { browser, page } = await OpenPage();
+async function WithPage(body, kind = "chromium") {
+  const { browser, page } = await OpenPage({ browser: kind });
   try {
     await body(page);
   } finally {
@@ -49,13 +49,13 @@ test("the controls have the desktop's names, roles and values with units", () =>
     await Idle(page);
     const nodes = await Tree(page);
     for (const name of ["Start: einzelnes Teilchen", "Start: Teilchenpakete", "Pause", "Neu", "INFO",
-                        "Ende", "optimale Frequenz bei 100kV", "Konstanten"])
+                        "Ende", "optimale Frequenz bei 100 Kilovolt", "Konstanten"])
       assert.ok(Find(nodes, "button", name), `button ${name}`);
     assert.equal(Find(nodes, "button", "Weiter"), undefined, "hidden while Pause shows");
     const sliders = [
       ["ScrollBar2", "Simulationsgeschwindigkeit", 120, "120 von 400, Zeitschritt 300 Pikosekunden"],
-      ["ScrollBar1", "Spannung an den Driftröhren (kV)", 100, "100 Kilovolt"],
-      ["ScrollBar3", "Frequenz (MHz)", 2000, "20,00 Megahertz"],
+      ["ScrollBar1", "Spannung an den Driftröhren in Kilovolt", 100, "100 Kilovolt"],
+      ["ScrollBar3", "Frequenz in Megahertz", 2000, "20,00 Megahertz"],
     ];
     for (const [bar, name, value, valuetext] of sliders) {
       assert.equal(Find(nodes, "slider", name)?.value, value, name);
@@ -67,8 +67,16 @@ test("the controls have the desktop's names, roles and values with units", () =>
     assert.ok(Find(nodes, "radiogroup", "Amplitude der Spannung in der Grafik"));
     for (const name of ["Ablauf", "Einstellungen", "Ergebnisse"])
       assert.ok(Find(nodes, "group", name), `panel ${name}`);
-    assert.equal(Find(nodes, "textbox", "Frequenz (MHz)")?.value, "20,00");
-    assert.equal(Find(nodes, "textbox", "Endgeschwindigkeit")?.description, "in 10⁶ m/s");
+    assert.ok(Find(nodes, "application", "Velantor für Protonen"), "the window as an application");
+    const fields = [["Angezeigte Spannung", "100", "100 Kilovolt"],
+                    ["Angezeigte Frequenz", "20,00", "20,00 Megahertz"],
+                    ["Endgeschwindigkeit", "", "noch kein Ergebnis"],
+                    ["Beschleunigungszeit", "", "noch kein Ergebnis"]];
+    for (const [name, value, description] of fields) {
+      const field = Find(nodes, "textbox", name);
+      assert.equal(field?.value ?? "", value, name);
+      assert.equal(field?.description, description, name);
+    }
     assert.ok(Find(nodes, "image", "Beschleuniger"));
     assert.ok(Find(nodes, "image", "Spannungsverlauf"));
   }));
@@ -86,7 +94,7 @@ test("a value is told with its unit on every change, the preset's too", () =>
     assert.equal(await ValueText(page, "ScrollBar2"), "3 von 400, Zeitschritt 7,5 Pikosekunden");
   }));
 
-test("the end of a single run is announced politely, and the start button names the result", () =>
+test("the end of a single run is announced politely, and the start button names the result once left", () =>
   WithPage(async (page) => {
     await page.keyboard.press("Enter");
     await Idle(page);
@@ -95,8 +103,16 @@ test("the end of a single run is announced politely, and the start button names 
     const [live, said] = await page.$eval("#Announcer", (element) =>
       [element.getAttribute("aria-live"), element.textContent]);
     assert.equal(live, "polite");
-    assert.match(said, /^Lauf beendet\. Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden/);
-    assert.equal(Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description,
+    // Once, in a line of its own: the start went out at the run's first frame.
+    assert.equal(said, "Lauf beendet. Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden");
+    assert.equal(Find(await Tree(page), "textbox", "Endgeschwindigkeit")?.description,
+                 "13,8326 mal 10 hoch 6 Meter pro Sekunde");
+    // Not while it has the focus: a reader would say the new description at once, the result a
+    // second time.
+    const start = async () => Find(await Tree(page), "button", "Start: einzelnes Teilchen")?.description;
+    assert.ok(!(await start()));
+    await page.keyboard.press("Tab");
+    assert.equal(await start(),
                  "Letztes Ergebnis: Endgeschwindigkeit 13,8326 mal 10 hoch 6 Meter pro Sekunde, Beschleunigungszeit 0,308 Mikrosekunden");
   }));
 
@@ -109,7 +125,7 @@ test("the constants as text cover the settings, which leave the reader's and the
     await Idle(page);
     assert.equal(await Focused(page), "Button9", "a focused setting hands the focus to schließen");
     const nodes = await Tree(page);
-    assert.equal(Find(nodes, "slider", "Frequenz (MHz)"), undefined);
+    assert.equal(Find(nodes, "slider", "Frequenz in Megahertz"), undefined);
     const constants = Find(nodes, "document", "Tabelle der Konstanten");
     assert.match(Nodes(constants).map((node) => node.name ?? "").join(" "),
                  /Masse Proton: m gleich 1,672621777 mal 10 hoch minus 27 Kilogramm/);
@@ -160,3 +176,51 @@ test("the focused control carries the yellow mark", () =>
     const mark = await page.$eval("#Button5", (element) => getComputedStyle(element).boxShadow);
     assert.match(mark, /rgb\(255, 255, 0\)/);
   }));
+
+// What a press announces while a run goes on is said as one line, in order: "Neu" during the
+// bunch stream and the stream's end that it brings.
+test("the announcements of one press are joined, a new press's in a new line", () =>
+  WithPage(async (page) => {
+    await page.keyboard.press("Enter");
+    await Idle(page);
+    const shown = await page.evaluate(() => velantor.framesShown());
+    await page.click("#Button4");
+    await page.waitForFunction((before) => velantor.framesShown() > before + 3, {}, shown);
+    await page.click("#Button10");
+    await Idle(page);
+    const lines = () => page.$$eval("#Announcer p", (found) => found.map((line) => line.textContent));
+    assert.deepEqual(await lines(), ["Neu: Anzeige gelöscht. Teilchenpakete beendet"]);
+    const first = await page.$("#Announcer p");
+    await page.click("#Button10");
+    await Idle(page);
+    assert.deepEqual(await lines(), ["Neu: Anzeige gelöscht"]);
+    assert.ok(await first.evaluate((line) => !line.isConnected), "a new line, heard again");
+  }));
+
+// No unit symbol, raised digit or decimal point where a reader reads: in the names,
+// descriptions and values of the elements and in what the live region says, after a run.
+const Unreadable = /\b(?:kV|MHz|m\/s|microsec)\b|µs|[⁰¹²³⁴-⁹]|\d\.\d/;
+
+for (const kind of ["chromium", "firefox"])
+  test(`every text a reader reads is in words (${kind})`, () =>
+    WithPage(async (page) => {
+      await page.keyboard.press("Enter");
+      await Idle(page);
+      await page.keyboard.press("Enter"); // a single run
+      await Idle(page);
+      const read = await page.evaluate(() => {
+        const texts = [document.getElementById("Announcer").textContent];
+        for (const element of Array.from(document.querySelectorAll("#Form1 *"))) {
+          if (element.closest("[aria-hidden=true]"))
+            continue;
+          for (const attribute of ["aria-label", "aria-description", "aria-valuetext"])
+            texts.push(element.getAttribute(attribute) ?? "");
+          // A name given in words takes the place of the element's own text.
+          if (!element.children.length && !element.hasAttribute("aria-label"))
+            texts.push(element.textContent);
+        }
+        return texts;
+      });
+      assert.deepEqual(read.filter((text) => Unreadable.test(text)), []);
+      assert.ok(read.includes("Spannung an den Driftröhren in Kilovolt"), "the names are given");
+    }, kind));
