@@ -17,7 +17,8 @@ const bundle = await esbuild.build({
   minify: true,
   format: "iife",
   target: "es2022",
-  alias: { "velantor-page": glue },
+  alias: { "velantor-page": glue,
+           "velantor-material-forms": join(dirname(glue), "velantor-material-forms.js") },
   write: false,
   logLevel: "warning",
 });
@@ -48,7 +49,7 @@ const dataUrl = (file) => {
 };
 let single = html
   .replace(/content="default-src[^"]*"/,
-           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:"`)
+           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data: blob:; connect-src data:; frame-src blob:"`)
   .replace('<link rel="stylesheet" href="velantor.css">', () => `<style>\n${style}</style>`)
   .replace('<script src="velantor.js"></script>', () =>
     `<script id="velantor-wasm" type="application/octet-stream">${readFileSync(wasm).toString("base64")}</script>\n` +

@@ -5,6 +5,7 @@
 import VelantorPage, { VelantorModule } from "velantor-page";
 import { ControlElement, ControlName, ControlNumber } from "./controls";
 import { FitToWindow } from "./layout";
+import { ConnectMaterialView } from "./material/view";
 import { ConnectScrollBars } from "./scrollbars";
 
 interface QueuedEvent {
@@ -173,7 +174,7 @@ async function WasmBinary(): Promise<ArrayBuffer> {
 }
 
 function ConnectControls(): void {
-  for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button")))
+  for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button[id^=Button]")))
     button.addEventListener("click", () => Post(button.id as ControlName));
   ConnectScrollBars(Post);
   for (const radio of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=radio]")))
@@ -207,6 +208,7 @@ async function Start(): Promise<void> {
   const order = module.ccall("velantor_tab_order", "string", [], []).split(" ");
   order.forEach((name: string, index: number) => { byId(name).tabIndex = index + 1; });
   ConnectControls();
+  ConnectMaterialView();
   document.documentElement.dataset.ready = "";
 }
 
