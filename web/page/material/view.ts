@@ -364,15 +364,22 @@ async function Make(): Promise<void> {
   }
   job = null;
   SetRunning(false);
+  ShowOutcome(page, result, failure, { name, command, description }, started);
+  const view = byId("MaterialView");
+  view.dataset.jobsEnded = String(Number(view.dataset.jobsEnded ?? 0) + 1); // for the tests
+}
+
+function ShowOutcome(page: PageView, result: JobResult | null, failure: string,
+                     made: { name: string; command: string; description: string }, started: number): void {
   if (failure)
     return Message(failure, failure !== texts.cancelled, false);
-  const file = result!.files.find((candidate) => candidate.name === name);
+  const file = result!.files.find((candidate) => candidate.name === made.name);
   if (result!.exitCode !== 0 || !file)
     return Message(FailureText(result!.stderr, result!.exitCode), true, false);
   if (page.result)
     URL.revokeObjectURL(page.result.url);
   const blob = new Blob([file.bytes as BlobPart], { type: Shown[page.format.value] });
-  page.result = { blob, url: URL.createObjectURL(blob), name, command, description };
+  page.result = { ...made, blob, url: URL.createObjectURL(blob) };
   ShowResult();
   Message(FinishedText((performance.now() - started) / 1000), false);
   byId("MaterialSave").focus();
