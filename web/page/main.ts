@@ -7,6 +7,7 @@ import { ControlElement, ControlName, ControlNumber } from "./controls";
 import { FitToWindow } from "./layout";
 import { ConnectMaterialView } from "./material/view";
 import { ConnectScrollBars } from "./scrollbars";
+import { runJob } from "./material/engine";
 
 interface QueuedEvent {
   control: number;
@@ -222,6 +223,7 @@ async function Start(): Promise<void> {
   heap32: () => module.HEAP32,
   call: (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
     module.ccall(name, returnType, argTypes, args),
+  runJob,
 };
 
 // The module's calls run from a frame's callback or a handled promise: an error there ends up
