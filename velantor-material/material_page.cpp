@@ -3,6 +3,7 @@
 // scanned setting's range) and turn fields off; a field's unit and range follow them too.
 #include "material_page.h"
 
+#include "material_pages/table_summary.h"
 #include "number_field.h"
 #include "reader_support.h"
 
@@ -152,10 +153,6 @@ QStringList TMaterialPage::SaveFilters() const {
     return filters;
 }
 
-QString TMaterialPage::ResultDescription() const {
-    return Q(mp::ResultDescription(Page, Values(), DecimalSeparator()));
-}
-
 double TMaterialPage::Seconds() const {
     return mp::Seconds(Page, Values(), QThread::idealThreadCount());
 }
@@ -166,6 +163,14 @@ QString TMaterialPage::Notice() const {
 
 QString TMaterialPage::WrongValue() const {
     return Q(mp::WrongValue(Page, Values(), DecimalSeparator()));
+}
+
+QString TMaterialPage::TableSummary(const QString& table) const {
+    return Q(mp::TableSummary(Page, Values(), table.toStdString()));
+}
+
+QString TMaterialPage::MadeDescription(const QString& table) const {
+    return Q(mp::MadeDescription(Page, Values(), table.toStdString(), DecimalSeparator()));
 }
 
 } // namespace velantor::material_window

@@ -25,8 +25,6 @@ public:
     QString DefaultFileName() const;
     /// The save dialog's name filters, the format made first: "PNG-Bild (*.png)".
     QStringList SaveFilters() const;
-    /// What the preview shows, for a screen reader.
-    QString ResultDescription() const;
     /// About how long the job takes on this computer, in seconds; 0 for the quick ones.
     double Seconds() const;
     /// What a teacher should know before the job runs; empty if nothing.
@@ -36,6 +34,8 @@ public:
     /// What the made picture shows, from the table that the runner wrote beside it, for a screen
     /// reader; empty where the page tells nothing of it.
     QString TableSummary(const QString& table) const;
+    /// What the made result shows, for a screen reader: the description and what the table tells.
+    QString MadeDescription(const QString& table) const;
 
 signals:
     void Changed(); ///< any setting of the page

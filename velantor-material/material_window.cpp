@@ -278,9 +278,8 @@ void TMaterialWindow::ShowResult() {
 
 void TMaterialWindow::UpdateResultState() {
     const bool current = ResultIsCurrent();
-    Preview->SetNotice(Busy && SaveTarget.isEmpty()
-                           ? QString::fromUtf8(material_pages::kMakingText)
-                       : Busy ? tr("Das Ergebnis wird gespeichert …")
+    Preview->SetNotice(Busy && SaveTarget.isEmpty() ? QString::fromUtf8(material_pages::kMakingText)
+                       : Busy                       ? tr("Das Ergebnis wird gespeichert …")
                        : !current && !Preview->CurrentImage().isNull()
                            ? QString::fromUtf8(material_pages::kOutdatedText)
                            : QString());
@@ -389,11 +388,12 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
         return;
     }
     if (outcome == TJobOutcome::Failed) {
-        ShowMessage(target.isEmpty() ? QString::fromStdString(material_pages::NotMadeText(
-                                           FailureText(failure).toStdString()))
-                                     : tr("%1 konnte nicht gespeichert werden: %2")
-                                           .arg(target, FailureText(failure)),
-                    true);
+        ShowMessage(
+            target.isEmpty()
+                ? QString::fromStdString(
+                      material_pages::NotMadeText(FailureText(failure).toStdString()))
+                : tr("%1 konnte nicht gespeichert werden: %2").arg(target, FailureText(failure)),
+            true);
         MakeButton->setFocus();
         return;
     }
@@ -418,12 +418,10 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
     TResult& result = Results[static_cast<size_t>(JobPage)];
     const TMaterialPage* page = PageWidgets[static_cast<size_t>(JobPage)];
     QFile table(folder->filePath(kTableFile));
-    const QString shown = table.open(QIODevice::ReadOnly)
-                              ? page->TableSummary(QString::fromUtf8(table.readAll()))
-                              : QString();
+    const QString description = page->MadeDescription(
+        table.open(QIODevice::ReadOnly) ? QString::fromUtf8(table.readAll()) : QString());
     result = {std::shared_ptr<QTemporaryDir>(std::move(folder)), JobFile, JobArguments,
-              shown.isEmpty() ? page->ResultDescription()
-                              : page->ResultDescription() + QStringLiteral(". ") + shown};
+              description};
     ShowResult();
     ShowMessage(QString::fromStdString(material_pages::FinishedText(
                     static_cast<double>(JobClock.elapsed()) / 1000, DecimalSeparator())),

@@ -3,6 +3,7 @@
 // its own. The view keeps what was typed; the rules read it here.
 #include "material_pages/job_texts.h"
 #include "material_pages/pages.h"
+#include "material_pages/table_summary.h"
 #include "material_pages/window_texts.h"
 
 #include <emscripten/emscripten.h>
@@ -208,6 +209,14 @@ EMSCRIPTEN_KEEPALIVE const char* velantor_material_state(int index, const char* 
                 ",\"fileName\":" + Json(mp::DefaultFileName(page, values)) +
                 ",\"questions\":" + Json(questions) +
                 ",\"description\":" + Json(mp::ResultDescription(page, values, separator)) + "}");
+}
+
+/// What the result made of what was typed shows, with what the runner's output tells.
+EMSCRIPTEN_KEEPALIVE const char* velantor_material_made(int index, const char* typed,
+                                                        const char* output, char separator) {
+    const mp::TPage& page = mp::Pages().at(static_cast<size_t>(index));
+    std::vector<std::string> fresh;
+    return Kept(mp::MadeDescription(page, TypedValues(page, typed, fresh), output, separator));
 }
 
 /// "Fertig nach 3,9 s."

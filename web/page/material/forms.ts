@@ -80,14 +80,21 @@ export async function LoadForms(): Promise<{ pages: PageInfo[]; texts: Texts }> 
   return JSON.parse(forms.ccall("velantor_material_pages", "string", [], []));
 }
 
+const Lines = (typed: Map<string, string>) =>
+  Array.from(typed, ([name, text]) => `${name}\t${text.replace(/[\t\n]/g, " ")}`).join("\n");
+
 /// typed: each field's text by name (a choice: its entry); changed: the field changed or the
 /// button pressed, or "".
 export function State(page: number, typed: Map<string, string>, changed: string): PageState {
-  const lines = Array.from(typed, ([name, text]) => `${name}\t${text.replace(/[\t\n]/g, " ")}`);
   return JSON.parse(forms.ccall("velantor_material_state", "string",
     ["number", "string", "string", "number", "number"],
-    [page, lines.join("\n"), changed, navigator.hardwareConcurrency || 1, separator]));
+    [page, Lines(typed), changed, navigator.hardwareConcurrency || 1, separator]));
 }
+
+/// What a result made of what was typed shows, with what the runner printed, for a reader.
+export const MadeDescription = (page: number, typed: Map<string, string>, output: string): string =>
+  forms.ccall("velantor_material_made", "string", ["number", "string", "string", "number"],
+              [page, Lines(typed), output, separator]);
 
 export const FinishedText = (seconds: number): string =>
   forms.ccall("velantor_material_finished", "string", ["number", "number"], [seconds, separator]);

@@ -4,7 +4,8 @@
 // is the file that is saved and copied.
 import { JobResult, runJob } from "./engine";
 import {
-  FailureText, FieldInfo, FinishedText, LoadForms, PageInfo, PageState, State, Texts, TimeLeftText,
+  FailureText, FieldInfo, FinishedText, LoadForms, MadeDescription, PageInfo, PageState, State, Texts,
+  TimeLeftText,
 } from "./forms";
 
 // What only the page needs to say: the browser's own limits.
@@ -346,7 +347,7 @@ async function Make(): Promise<void> {
   const page = pages[current];
   const command = Command();
   const name = OutputName();
-  const description = state.description;
+  const typed = Typed(page);
   const started = performance.now();
   job = new AbortController();
   SetRunning(true);
@@ -354,7 +355,9 @@ async function Make(): Promise<void> {
   let result: JobResult | null = null;
   let failure = "";
   try {
-    result = await runJob(OutputArguments(), {
+    // As the window runs it: the runner's error lines name a failure's reason.
+    const [verb, ...options] = OutputArguments();
+    result = await runJob([verb, "--progress=lines", ...options], {
       signal: job.signal,
       onProgress: (done, total) => Progress(done, total, (performance.now() - started) / 1000),
     });
@@ -364,13 +367,13 @@ async function Make(): Promise<void> {
   }
   job = null;
   SetRunning(false);
-  ShowOutcome(page, result, failure, { name, command, description }, started);
+  ShowOutcome(page, result, failure, { name, command, typed }, started);
   const view = byId("MaterialView");
   view.dataset.jobsEnded = String(Number(view.dataset.jobsEnded ?? 0) + 1); // for the tests
 }
 
 function ShowOutcome(page: PageView, result: JobResult | null, failure: string,
-                     made: { name: string; command: string; description: string }, started: number): void {
+                     made: { name: string; command: string; typed: Map<string, string> }, started: number): void {
   if (failure)
     return Message(failure, failure !== texts.cancelled, false);
   const file = result!.files.find((candidate) => candidate.name === made.name);
@@ -379,7 +382,8 @@ function ShowOutcome(page: PageView, result: JobResult | null, failure: string,
   if (page.result)
     URL.revokeObjectURL(page.result.url);
   const blob = new Blob([file.bytes as BlobPart], { type: Shown[page.format.value] });
-  page.result = { ...made, blob, url: URL.createObjectURL(blob) };
+  page.result = { name: made.name, command: made.command, blob, url: URL.createObjectURL(blob),
+                  description: MadeDescription(pages.indexOf(page), made.typed, result!.stdout) };
   ShowResult();
   Message(FinishedText((performance.now() - started) / 1000), false);
   byId("MaterialSave").focus();
