@@ -136,18 +136,19 @@ export function MaterialViewTests(browser) {
       assert.equal(await page.$eval("#MaterialMake", (button) => button.disabled), false);
     }));
 
-  test(`${browser}: each page's default job is made, shown, and saved under the window's file name`, () =>
+  test(`${browser}: each page's default job is made, shown, and saved under the window's file name`, (t) =>
     WithView(browser, async (page) => {
       for (const job of DefaultJobs) {
-        await ChoosePage(page, job.title);
-        const message = await Made(page);
-        assert.match(message, /^Fertig nach \d+(,\d)? (s|min)/, job.title);
-        const shown = await page.waitForSelector(`#MaterialPreview ${job.element}`);
-        if (job.element === "img")
-          assert.ok(await shown.evaluate((image) => image.decode().then(() => image.naturalWidth > 0)));
-        assert.equal(await page.$eval("#MaterialSave", (button) => button.disabled), false);
-        const saved = await Saved(page);
-        assert.deepEqual(saved, { name: job.file, shown: true });
+        await t.test(job.title, async () => {
+          await ChoosePage(page, job.title);
+          const message = await Made(page);
+          assert.match(message, /^Fertig nach \d+(,\d)? (s|min)/);
+          const shown = await page.waitForSelector(`#MaterialPreview ${job.element}`);
+          if (job.element === "img")
+            assert.ok(await shown.evaluate((image) => image.decode().then(() => image.naturalWidth > 0)));
+          assert.equal(await page.$eval("#MaterialSave", (button) => button.disabled), false);
+          assert.deepEqual(await Saved(page), { name: job.file, shown: true });
+        });
       }
     }));
 
