@@ -15,7 +15,7 @@ export interface JobOptions {
 
 type Done = Extract<RunMessage, { type: "done" }>;
 
-interface Parts { script: string; wasm: ArrayBuffer; } // the script's URL, the module's bytes
+interface Parts { script: string; wasm: WebAssembly.Module; } // the script's URL, the module
 let parts: Promise<Parts> | null = null;
 
 function Decoded(base64: string): ArrayBuffer {
@@ -26,8 +26,9 @@ function Decoded(base64: string): ArrayBuffer {
   return bytes.buffer;
 }
 
-// Read once, at the first job: the page's start does not pay for the material. The worker's
-// script becomes a Blob URL, which a page opened from a file may start workers from.
+// Read and compiled once, at the first job: the page's start does not pay for the material, and
+// each worker only instantiates the module. The worker's script becomes a Blob URL, which a page
+// opened from a file may start workers from.
 async function Parts(): Promise<Parts> {
   const script = document.getElementById("velantor-material-worker");
   const wasm = document.getElementById("velantor-material-wasm");
@@ -36,7 +37,8 @@ async function Parts(): Promise<Parts> {
     : await Promise.all([
       fetch("velantor-material-worker.js").then((response) => response.text()),
       fetch("velantor-material.wasm").then((response) => response.arrayBuffer())]);
-  return { script: URL.createObjectURL(new Blob([text], { type: "text/javascript" })), wasm: bytes };
+  return { script: URL.createObjectURL(new Blob([text], { type: "text/javascript" })),
+           wasm: await WebAssembly.compile(bytes) };
 }
 
 const Cancelled = () => new DOMException("Der Auftrag wurde abgebrochen.", "AbortError");
@@ -103,7 +105,8 @@ export function runJob(args: string[], options: JobOptions = {}): Promise<JobRes
             Start({ first, workers: message.workers }, ShareDone).catch(Fail);
         } else if (message.type === "piece") {
           lines[message.index] = message.line;
-          onProgress?.(++arrived, count);
+          ++arrived;
+          onProgress?.(arrived, count);
         } else if (message.type === "failed") {
           Fail(new Error(message.message));
         } else {

@@ -7,7 +7,7 @@ import VelantorMaterial from "velantor-material";
 /// What the page asks: the command line and the language, and either a share of the scan
 /// (`first` of `workers`) or the lines of all its pieces, from which the outputs are written.
 export interface RunRequest {
-  wasm: ArrayBuffer;
+  wasm: WebAssembly.Module;
   args: string[];
   language: string;
   first?: number;
@@ -58,7 +58,10 @@ async function Run(request: RunRequest): Promise<void> {
   });
   let exitCode = 0;
   const module = await VelantorMaterial({
-    wasmBinary: request.wasm,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(request.wasm, imports).then(receive);
+      return {};
+    },
     preRun: [(m) => {
       m.ENV.LANG = `${request.language.replace("-", "_")}.UTF-8`;
       m.FS.init(null, stdout.put, stderr.put);
@@ -92,6 +95,7 @@ async function Run(request: RunRequest): Promise<void> {
       throw error;
     exitCode = (error as { status: number }).status;
   }
+  module.FS.ignorePermissions = true; // the files are handed over whatever mode they were given
   const files = module.FS.readdir(Folder)
     .filter((name: string) => module.FS.isFile(module.FS.stat(`${Folder}/${name}`).mode))
     .map((name: string) => ({ name, bytes: module.FS.readFile(`${Folder}/${name}`) as Uint8Array }));

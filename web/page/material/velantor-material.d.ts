@@ -7,7 +7,8 @@ declare module "velantor-material" {
     ccall(name: string, returnType: string | null, argTypes: string[], args: unknown[]): any;
   }
   export default function VelantorMaterial(options: {
-    wasmBinary: ArrayBuffer;
+    instantiateWasm(imports: WebAssembly.Imports,
+                    receive: (instance: WebAssembly.Instance) => void): object;
     preRun: ((module: MaterialModule) => void)[];
     scanStarts(count: number): number;
     pieceDone(index: number, line: string): void;
