@@ -3,6 +3,7 @@
 // shared rules (forms.ts); the jobs run in the page's workers (engine.ts). What the preview shows
 // is the file that is saved and copied.
 import { JobResult, runJob } from "./engine";
+import { DrawFigure } from "./figure";
 import {
   FailureText, FieldInfo, FinishedText, LoadForms, MadeDescription, PageInfo, PageState, State, Texts,
   TimeLeftText,
@@ -347,6 +348,9 @@ async function Make(): Promise<void> {
   const page = pages[current];
   const command = Command();
   const name = OutputName();
+  // The page's module writes a plot as SVG; its PNG is that SVG drawn at its size.
+  const written = name.endsWith(".png") && Object.values(page.format.options).some(
+    (option) => option.value === "svg") ? name.replace(/\.png$/, ".svg") : name;
   const typed = Typed(page);
   const started = performance.now();
   job = new AbortController();
@@ -356,7 +360,7 @@ async function Make(): Promise<void> {
   let failure = "";
   try {
     // As the window runs it: the runner's error lines name a failure's reason.
-    const [verb, ...options] = OutputArguments();
+    const [verb, ...options] = OutputArguments().map((argument) => (argument === name ? written : argument));
     result = await runJob([verb, "--progress=lines", ...options], {
       signal: job.signal,
       onProgress: (done, total) => Progress(done, total, (performance.now() - started) / 1000),
@@ -365,28 +369,39 @@ async function Make(): Promise<void> {
     failure = error instanceof DOMException && error.name === "AbortError" ? texts.cancelled
             : String(error);
   }
+  let bytes = result?.files.find((file) => file.name === written)?.bytes;
+  if (bytes && written !== name)
+    bytes = await PngOfSvg(bytes).catch(() => undefined);
   job = null;
   SetRunning(false);
-  ShowOutcome(page, result, failure, { name, command, typed }, started);
+  ShowOutcome(page, result, bytes, failure, { name, command, typed }, started);
   const view = byId("MaterialView");
   view.dataset.jobsEnded = String(Number(view.dataset.jobsEnded ?? 0) + 1); // for the tests
 }
 
-function ShowOutcome(page: PageView, result: JobResult | null, failure: string,
+function ShowOutcome(page: PageView, result: JobResult | null, bytes: Uint8Array | undefined, failure: string,
                      made: { name: string; command: string; typed: Map<string, string> }, started: number): void {
   if (failure)
     return Message(failure, failure !== texts.cancelled, false);
-  const file = result!.files.find((candidate) => candidate.name === made.name);
-  if (result!.exitCode !== 0 || !file)
+  if (result!.exitCode !== 0 || !bytes)
     return Message(FailureText(result!.stderr, result!.exitCode), true, false);
   if (page.result)
     URL.revokeObjectURL(page.result.url);
-  const blob = new Blob([file.bytes as BlobPart], { type: Shown[page.format.value] });
+  const blob = new Blob([bytes as BlobPart], { type: Shown[page.format.value] });
   page.result = { name: made.name, command: made.command, blob, url: URL.createObjectURL(blob),
                   description: MadeDescription(pages.indexOf(page), made.typed, result!.stdout) };
   ShowResult();
   Message(FinishedText((performance.now() - started) / 1000), false);
   byId("MaterialSave").focus();
+}
+
+async function PngOfSvg(svg: Uint8Array): Promise<Uint8Array> {
+  const text = new TextDecoder().decode(svg);
+  const size = text.match(/<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"/);
+  const canvas = Element("canvas", { width: Number(size?.[1] ?? 1200), height: Number(size?.[2] ?? 800) });
+  await DrawFigure(canvas.getContext("2d")!, text);
+  const png = await new Promise<Blob | null>((done) => canvas.toBlob(done, "image/png"));
+  return new Uint8Array(await png!.arrayBuffer());
 }
 
 function Progress(done: number, total: number, elapsed: number): void {
