@@ -174,6 +174,33 @@ export function MaterialViewTests(browser) {
       assert.equal(await page.$eval("#MaterialSave", (button) => button.disabled), true);
       assert.equal(await page.$eval("#MaterialMake", (button) => button.disabled), false);
     }));
+
+  test(`${browser}: the picture goes to the clipboard as PNG, and a refusal is said in German`, () =>
+    WithView(browser, async (page) => {
+      await ChoosePage(page, "Energiegewinn in den Spalten");
+      await Made(page);
+      // The browser's clipboard as a stub: one that takes the picture, one that refuses it.
+      const cases = [
+        { refuses: false, message: "Das Bild liegt in der Zwischenablage.", types: ["image/png"] },
+        { refuses: true, message: "Dieser Browser lässt das Kopieren in die Zwischenablage nicht zu. " +
+                                  "Das Ergebnis kann mit „Speichern unter …“ gespeichert werden.", types: [] },
+      ];
+      for (const { refuses, message, types } of cases) {
+        await page.evaluate((refuses) => {
+          window.copied = [];
+          Object.defineProperty(navigator, "clipboard", { configurable: true, value: {
+            write: async (items) => {
+              if (refuses)
+                throw new DOMException("refused", "NotAllowedError");
+              window.copied = items.flatMap((item) => item.types);
+            } } });
+        }, refuses);
+        await page.click("#MaterialCopy");
+        await page.waitForFunction((text) => document.getElementById("MaterialMessage").textContent === text,
+                                   { timeout: Generous }, message);
+        assert.deepEqual(await page.evaluate(() => window.copied), types);
+      }
+    }));
 }
 
 /// Chromium saves the file itself: its name is the material window's, its bytes the preview's.
