@@ -1,0 +1,39 @@
+// The worksheet from its numbers to its PDF without a toolkit: the figures of each group, the
+// accelerator picture the tasks name, the pages and the file. The runner calls it after its
+// runs; the page calls WorksheetPdf with the numbers its own runs gave.
+#pragma once
+
+#include "worksheet_document.h"
+#include "worksheet_numbers.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velantor::material {
+
+/// The window's accelerator picture, 1000 x 280: the picture under the sheet's drawing of it.
+inline constexpr int kSchematicWidth = 1000, kSchematicHeight = 280;
+
+inline constexpr int kMaxGroups = 6;
+
+/// The settings of `groups` groups (1 to kMaxGroups): the species and speed of `base`, voltages
+/// spread evenly over 50 to 150 kV in steps of 5 kV (100 kV for one group), and for each the
+/// frequency position at which the tubes are in resonance at that voltage.
+std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups);
+
+/// The numbers of the sheet for the setting (groups 0) or for `groups` groups, from their runs
+/// and scans; false, with a line on stderr, when a scan failed.
+bool ComputeWorksheetNumbers(const TRunSettings& settings, int groups,
+                             std::vector<TSheetNumbers>& numbers);
+
+/// The pages for the groups' numbers (one group: the sheet of one setting), the accelerator
+/// drawn over `schematic`.
+std::vector<TSheetPage> SheetPages(const std::vector<TSheetNumbers>& groups,
+                                   std::shared_ptr<const TRgbPicture> schematic);
+
+/// The worksheet's PDF for the groups' numbers, the same bytes in every build.
+std::string WorksheetPdf(const std::vector<TSheetNumbers>& groups,
+                         std::shared_ptr<const TRgbPicture> schematic);
+
+} // namespace velantor::material
