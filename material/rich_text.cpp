@@ -4,6 +4,7 @@
 #include "rich_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <variant>
 #include <vector>
@@ -62,6 +63,16 @@ double Width(const TPiece& p) {
     return FaceTextWidth(p.Text, Face(p.Style), Size(p.Style));
 }
 
+// A line's height above and below its baseline at the size, in whole pixels as the sheet's
+// lines have always been set.
+double LineAscent(double points) {
+    return std::ceil(FaceAscent(points) / kPixel) * kPixel;
+}
+
+double LineDescent(double points) {
+    return std::ceil(FaceDescent(points) / kPixel) * kPixel;
+}
+
 // A piece's baseline above the line's: a superscript rises, a subscript sinks.
 double Rise(const TStyle& s) {
     return s.Shift > 0 ? 0.33 * s.Points : s.Shift < 0 ? -0.2 * s.Points : 0;
@@ -116,8 +127,8 @@ TLaidParagraph Break(const TParagraph& para, double width, double points) {
     TLine line;
     const auto finish = [&] {
         if (line.Pieces.empty()) {
-            line.Ascent = FaceAscent(points);
-            line.Descent = FaceDescent(points);
+            line.Ascent = LineAscent(points);
+            line.Descent = LineDescent(points);
         }
         laid.Height += line.Ascent + line.Descent;
         laid.Lines.push_back(std::move(line));
@@ -133,9 +144,9 @@ TLaidParagraph Break(const TParagraph& para, double width, double points) {
             finish();
         double x = line.Width + (line.Pieces.empty() ? 0 : word.Space);
         for (const TPiece& piece : word.Pieces) {
-            const double size = Size(piece.Style), rise = Rise(piece.Style);
-            line.Ascent = std::max(line.Ascent, FaceAscent(size) + rise);
-            line.Descent = std::max(line.Descent, FaceDescent(size) - rise);
+            // Scripts stay within the line of their text's size.
+            line.Ascent = std::max(line.Ascent, LineAscent(piece.Style.Points));
+            line.Descent = std::max(line.Descent, LineDescent(piece.Style.Points));
             line.Pieces.push_back({x, piece});
             x += Width(piece);
         }
@@ -402,9 +413,11 @@ double PlaceTable(TRichFlow& flow, const TTable& table, double left, double top,
     for (double w : widths)
         edges.push_back(edges.back() + w);
 
-    double y = top;
+    // Each rule across takes two pixels of the table's height.
+    const double rule = table.Border ? 2 * kPixel : 0;
+    double y = top + rule;
     if (table.Border)
-        flow.Rules.push_back({left, y, left + width, y});
+        flow.Rules.push_back({left, top + kPixel, left + width, top + kPixel});
     for (const auto& row : table.Rows) {
         double height = 0;
         size_t c = 0;
@@ -420,16 +433,16 @@ double PlaceTable(TRichFlow& flow, const TTable& table, double left, double top,
             c += static_cast<size_t>(cell.Span);
         }
         if (row.empty())
-            height = FaceAscent(flow.Points) + FaceDescent(flow.Points);
-        const double bottom = y + height + 2 * table.Padding;
+            height = LineAscent(flow.Points) + LineDescent(flow.Points);
+        const double bottom = y + height + 2 * table.Padding + rule;
         if (table.Border) {
             size_t at = 0;
             for (const TCell& cell : row) {
-                flow.Rules.push_back({edges[at], y, edges[at], bottom});
+                flow.Rules.push_back({edges[at], y - kPixel, edges[at], bottom - kPixel});
                 at += static_cast<size_t>(cell.Span);
             }
-            flow.Rules.push_back({left + width, y, left + width, bottom});
-            flow.Rules.push_back({left, bottom, left + width, bottom});
+            flow.Rules.push_back({left + width, y - kPixel, left + width, bottom - kPixel});
+            flow.Rules.push_back({left, bottom - kPixel, left + width, bottom - kPixel});
         }
         y = bottom;
     }
@@ -444,19 +457,21 @@ TRichText::TRichText(const std::string& html, double width, double points)
     Flow->Width = width;
     Flow->Points = points;
     Parse(html, points, *Flow);
-    double y = 0, margin = 0; // the margin still owed below the item before
+    // Paragraphs' margins collapse and stand only between paragraphs: not at the text's top or
+    // foot, nor next to a table.
+    double y = 0, margin = 0; // the margin owed below the paragraph before
+    bool first = true;
     for (const TItem& item : Flow->Items) {
         if (const auto* para = std::get_if<TParagraph>(&item)) {
-            // A paragraph's margins collapse with its neighbours'.
-            if (para->Margins)
-                y += std::max(margin, kParagraphMargin) - margin;
+            if (!first)
+                y += std::max(margin, para->Margins ? kParagraphMargin : 0);
             y += Place(*Flow, *para, 0, y, width);
             margin = para->Margins ? kParagraphMargin : 0;
-            y += margin;
         } else {
             y += PlaceTable(*Flow, std::get<TTable>(item), 0, y, width);
             margin = 0;
         }
+        first = false;
     }
     Flow->Height = y;
 }
