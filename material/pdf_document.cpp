@@ -129,29 +129,12 @@ std::string CirclePath(double x, double y, double r) {
            " " + Num(y - c) + " " + Num(x + r) + " " + Num(y) + " c\n";
 }
 
-// The picture's rows run-length coded as the PDF's filter reads them.
-std::string RunLength(const std::vector<uint8_t>& data) {
-    std::string out;
-    size_t i = 0;
-    while (i < data.size()) {
-        size_t run = 1;
-        while (i + run < data.size() && run < 128 && data[i + run] == data[i])
-            ++run;
-        if (run > 1) {
-            out += static_cast<char>(257 - run);
-            out += static_cast<char>(data[i]);
-            i += run;
-            continue;
-        }
-        size_t literal = 1;
-        while (i + literal < data.size() && literal < 128 &&
-               !(i + literal + 1 < data.size() && data[i + literal] == data[i + literal + 1]))
-            ++literal;
-        out += static_cast<char>(literal - 1);
-        out.append(reinterpret_cast<const char*>(data.data() + i), literal);
-        i += literal;
-    }
-    return out + static_cast<char>(128);
+// A big-endian number of the PNG's chunks.
+uint32_t Big32(std::string_view bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
 }
 
 // A PDF text string: the title in UTF-16 with its byte order mark.
@@ -323,10 +306,32 @@ void TPdfDocument::Figure(const TFigure& figure, const TRect& at) {
     out += "Q\n0 g\n";
 }
 
-void TPdfDocument::Picture(const TRgbPicture& picture, const TRect& at) {
-    auto known = std::find(Pictures.begin(), Pictures.end(), &picture);
-    if (known == Pictures.end())
-        known = Pictures.insert(Pictures.end(), &picture);
+void TPdfDocument::Picture(const TPngPicture& picture, const TRect& at) {
+    const std::string_view png = picture.Bytes;
+    auto known = std::find_if(Pictures.begin(), Pictures.end(),
+                              [&](const auto& p) { return p.first == png.data(); });
+    if (known == Pictures.end()) {
+        TImage image;
+        bool plain = png.size() > 8 && png.substr(1, 3) == "PNG";
+        for (size_t i = 8; plain && i + 12 <= png.size();) {
+            const uint32_t length = Big32(png, i);
+            const std::string_view type = png.substr(i + 4, 4);
+            if (i + 12 + length > png.size())
+                break;
+            const std::string_view data = png.substr(i + 8, length);
+            if (type == "IHDR") {
+                image.Width = static_cast<int>(Big32(data, 0));
+                image.Height = static_cast<int>(Big32(data, 4));
+                plain = data[8] == 8 && data[9] == 2 && data[12] == 0; // 8-bit RGB, in rows
+            } else if (type == "IDAT") {
+                image.Data += data;
+            }
+            i += 12 + length;
+        }
+        if (!plain || image.Data.empty())
+            return;
+        known = Pictures.insert(Pictures.end(), {png.data(), std::move(image)});
+    }
     Pages.back() += "q " + Num(at.Width) + " 0 0 " + Num(at.Height) + " " + Num(at.Left) + " " +
                     Num(PageHeight - at.Bottom()) + " cm /P" +
                     std::to_string(known - Pictures.begin()) + " Do Q\n";
@@ -404,11 +409,13 @@ std::string TPdfDocument::Bytes(const std::string& title) const {
         map += "endcmap CMapName currentdict /CMap defineresource pop end end";
         object(stream("", map));
     }
-    for (const TRgbPicture* picture : Pictures)
-        object(stream("/Type /XObject /Subtype /Image /Width " + std::to_string(picture->Width) +
-                          " /Height " + std::to_string(picture->Height) +
-                          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /RunLengthDecode ",
-                      RunLength(picture->Rgb)));
+    for (const auto& [png, image] : Pictures)
+        object(stream("/Type /XObject /Subtype /Image /Width " + std::to_string(image.Width) +
+                          " /Height " + std::to_string(image.Height) +
+                          " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode "
+                          "/DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns " +
+                          std::to_string(image.Width) + " >> ",
+                      image.Data));
 
     std::string resources = "<< /Font <<";
     for (int f = 0; f < 4; ++f)

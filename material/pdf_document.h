@@ -22,10 +22,10 @@ double FaceTextWidth(std::string_view text, TFace face, double points);
 double FaceAscent(double points);
 double FaceDescent(double points);
 
-/// Pixels in rows of RGB bytes, top row first.
-struct TRgbPicture {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Rgb;
+/// A PNG file's bytes, 8-bit RGB and not interlaced, as the window's pictures are: the PDF
+/// takes its compressed rows as they are.
+struct TPngPicture {
+    std::string_view Bytes;
 };
 
 class TPdfDocument {
@@ -38,8 +38,8 @@ public:
     void Line(double x0, double y0, double x1, double y1, double width, TColour colour);
     /// The figure's canvas scaled onto the rectangle, clipped to it.
     void Figure(const TFigure& figure, const TRect& at);
-    /// The picture scaled onto the rectangle.
-    void Picture(const TRgbPicture& picture, const TRect& at);
+    /// The picture scaled onto the rectangle; a PNG of another kind is left out.
+    void Picture(const TPngPicture& picture, const TRect& at);
 
     /// The whole file; the bytes depend only on what was drawn and the title, and the file names
     /// Velantor as its producer.
@@ -57,7 +57,11 @@ private:
     double PageWidth, PageHeight;
     std::vector<std::string> Pages; ///< content streams
     TFontUse Fonts[4];
-    std::vector<const TRgbPicture*> Pictures; ///< kept by the caller until Bytes
+    struct TImage {
+        int Width = 0, Height = 0;
+        std::string Data; ///< the PNG's zlib stream
+    };
+    std::vector<std::pair<const char*, TImage>> Pictures; ///< by the PNG's first byte
     std::vector<uint8_t> Alphas;              ///< the graphics states' opacities
 };
 

@@ -12,11 +12,11 @@
 
 namespace velantor::material {
 
-/// A picture or a plot: a drawing on its canvas, over an optional picture that covers the
-/// rectangle `PictureAt` of the canvas.
+/// A picture or a plot: a drawing on its canvas, over an optional picture (no bytes: none) that
+/// covers the rectangle `PictureAt` of the canvas.
 struct TSheetFigure {
     TFigure Drawing;
-    std::shared_ptr<const TRgbPicture> Picture;
+    TPngPicture Picture;
     TRect PictureAt;
 };
 

@@ -79,10 +79,10 @@ QImage Rendered(const TSheetFigure& figure) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kPictureScale, kPictureScale);
-    if (figure.Picture) {
-        const QImage picture(figure.Picture->Rgb.data(), figure.Picture->Width,
-                             figure.Picture->Height, 3 * figure.Picture->Width,
-                             QImage::Format_RGB888);
+    if (!figure.Picture.Bytes.empty()) {
+        const QImage picture = QImage::fromData(
+            reinterpret_cast<const uchar*>(figure.Picture.Bytes.data()),
+            static_cast<int>(figure.Picture.Bytes.size()), "PNG");
         const TRect& at = figure.PictureAt;
         painter.drawImage(QRectF(at.Left, at.Top, at.Width, at.Height), picture);
     }

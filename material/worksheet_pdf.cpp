@@ -30,9 +30,9 @@ void RuleLines(TPdfDocument& pdf, double left, double right, double top, int cou
 }
 
 void DrawFigure(TPdfDocument& pdf, const TSheetFigure& f, const TRect& at) {
-    if (f.Picture) {
+    if (!f.Picture.Bytes.empty()) {
         const double scale = at.Width / f.Drawing.Canvas.Width;
-        pdf.Picture(*f.Picture, {at.Left + f.PictureAt.Left * scale,
+        pdf.Picture(f.Picture, {at.Left + f.PictureAt.Left * scale,
                                  at.Top + f.PictureAt.Top * scale, f.PictureAt.Width * scale,
                                  f.PictureAt.Height * scale});
     }

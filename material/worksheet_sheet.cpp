@@ -2,6 +2,7 @@
 // texts are made.
 #include "worksheet_sheet.h"
 
+#include "accelerator_png.h"
 #include "font_metrics.h"
 #include "plot_look.h"
 #include "plots.h"
@@ -16,9 +17,10 @@ namespace velantor::material {
 
 namespace {
 
-// The window's accelerator picture with a band above for the tube numbers and one below for the
+// The window's accelerator picture, 1000 x 280, with a band above for the tube numbers and one below for the
 // note on the polarity.
 constexpr double kBandAbove = 44, kBandBelow = 56;
+constexpr double kSchematicWidth = 1000, kSchematicHeight = 280;
 constexpr TSize kAcceleratorSize{kSchematicWidth, kBandAbove + kSchematicHeight + kBandBelow};
 
 // Restores the texts' decimal separator when the sheet is made.
@@ -53,9 +55,9 @@ std::vector<std::string> Wrapped(const std::string& text, double width, const TF
 // The accelerator as the sheet's tasks name it: the tubes numbered above, the gaps numbered
 // between them, the ion source where the particles start, the beam's direction, and the tubes'
 // polarity at a moment when gap 1 accelerates.
-TSheetFigure SheetAccelerator(std::shared_ptr<const TRgbPicture> schematic) {
+TSheetFigure SheetAccelerator() {
     TSheetFigure sheet;
-    sheet.Picture = std::move(schematic);
+    sheet.Picture = {kAcceleratorPng};
     sheet.PictureAt = {0, kBandAbove, kSchematicWidth, kSchematicHeight};
     TFigure& f = sheet.Drawing;
     f.Canvas = kAcceleratorSize;
@@ -109,7 +111,7 @@ TSheetFigure SheetAccelerator(std::shared_ptr<const TRgbPicture> schematic) {
 }
 
 std::shared_ptr<const TSheetFigure> Plot(TFigure figure) {
-    return std::make_shared<const TSheetFigure>(TSheetFigure{std::move(figure), nullptr, {}});
+    return std::make_shared<const TSheetFigure>(TSheetFigure{std::move(figure), {}, {}});
 }
 
 } // namespace
@@ -138,8 +140,7 @@ bool ComputeWorksheetNumbers(const TRunSettings& settings, int groups,
     return true;
 }
 
-std::vector<TSheetPage> SheetPages(const std::vector<TSheetNumbers>& groups,
-                                   std::shared_ptr<const TRgbPicture> schematic) {
+std::vector<TSheetPage> SheetPages(const std::vector<TSheetNumbers>& groups) {
     const TCommaTexts comma;
     std::vector<TSheetGroup> sheets;
     for (const TSheetNumbers& n : groups) {
@@ -151,12 +152,19 @@ std::vector<TSheetPage> SheetPages(const std::vector<TSheetNumbers>& groups,
              Plot(GapsFigure(n.OffCrossings, off, kCompactPlotSize, TGapPhase::Centre))});
     }
     return WorksheetPages(sheets,
-                          std::make_shared<const TSheetFigure>(SheetAccelerator(schematic)));
+                          std::make_shared<const TSheetFigure>(SheetAccelerator()));
 }
 
-std::string WorksheetPdf(const std::vector<TSheetNumbers>& groups,
-                         std::shared_ptr<const TRgbPicture> schematic) {
-    return PdfDocument(SheetPages(groups, std::move(schematic)), WorksheetTitle);
+std::string WorksheetPdf(const std::vector<TSheetNumbers>& groups) {
+    return PdfDocument(SheetPages(groups), WorksheetTitle);
+}
+
+bool MakeWorksheetPdf(const TRunSettings& settings, int groups, std::string& pdf) {
+    std::vector<TSheetNumbers> numbers;
+    if (!ComputeWorksheetNumbers(settings, groups, numbers))
+        return false;
+    pdf = WorksheetPdf(numbers);
+    return true;
 }
 
 } // namespace velantor::material

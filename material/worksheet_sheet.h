@@ -1,6 +1,6 @@
-// The worksheet from its numbers to its PDF without a toolkit: the figures of each group, the
-// accelerator picture the tasks name, the pages and the file. The runner calls it after its
-// runs; the page calls WorksheetPdf with the numbers its own runs gave.
+// The worksheet from its setting to its PDF without a toolkit: the numbers, the figures of each
+// group, the accelerator picture the tasks name, the pages and the file, the same in the runner
+// and in the page.
 #pragma once
 
 #include "worksheet_document.h"
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace velantor::material {
-
-/// The window's accelerator picture, 1000 x 280: the picture under the sheet's drawing of it.
-inline constexpr int kSchematicWidth = 1000, kSchematicHeight = 280;
 
 inline constexpr int kMaxGroups = 6;
 
@@ -27,13 +24,15 @@ std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups);
 bool ComputeWorksheetNumbers(const TRunSettings& settings, int groups,
                              std::vector<TSheetNumbers>& numbers);
 
-/// The pages for the groups' numbers (one group: the sheet of one setting), the accelerator
-/// drawn over `schematic`.
-std::vector<TSheetPage> SheetPages(const std::vector<TSheetNumbers>& groups,
-                                   std::shared_ptr<const TRgbPicture> schematic);
+/// The pages for the groups' numbers (one group: the sheet of one setting).
+std::vector<TSheetPage> SheetPages(const std::vector<TSheetNumbers>& groups);
 
 /// The worksheet's PDF for the groups' numbers, the same bytes in every build.
-std::string WorksheetPdf(const std::vector<TSheetNumbers>& groups,
-                         std::shared_ptr<const TRgbPicture> schematic);
+std::string WorksheetPdf(const std::vector<TSheetNumbers>& groups);
+
+/// The worksheet's PDF for the setting (groups 0) or for `groups` groups, its runs and scans
+/// included: what `velantor-cli worksheet --out x.pdf` writes. False, with a line on stderr,
+/// when a scan failed.
+bool MakeWorksheetPdf(const TRunSettings& settings, int groups, std::string& pdf);
 
 } // namespace velantor::material
