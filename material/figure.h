@@ -4,7 +4,9 @@
 // render it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -128,5 +130,11 @@ struct TFigure {
 
 /// An empty figure on white.
 TFigure BlankFigure(TSize canvas);
+
+/// An animation's figures, made one at a time so that a long one is never held whole.
+struct TFigureFrames {
+    size_t Count = 0;
+    std::function<TFigure(size_t)> Frame;
+};
 
 } // namespace velantor::material
