@@ -55,6 +55,11 @@ TFace Face(const TStyle& s) {
                   : (s.Italic ? TFace::Italic : TFace::Regular);
 }
 
+bool Same(const TStyle& a, const TStyle& b) {
+    return a.Bold == b.Bold && a.Italic == b.Italic && a.Overline == b.Overline &&
+           a.Shift == b.Shift && a.Points == b.Points;
+}
+
 double Size(const TStyle& s) {
     return s.Shift == 0 ? s.Points : s.Points * kScriptScale;
 }
@@ -142,12 +147,21 @@ TLaidParagraph Break(const TParagraph& para, double width, double points) {
         const double before = line.Pieces.empty() ? 0 : word.Space;
         if (!line.Pieces.empty() && line.Width + before + word.Width > width)
             finish();
-        double x = line.Width + (line.Pieces.empty() ? 0 : word.Space);
+        // The space stays a character of the text before it, and pieces of one style join, so
+        // that a reader of the file finds the words as they were written.
+        if (!line.Pieces.empty())
+            line.Pieces.back().second.Text += ' ';
+        double x = line.Pieces.empty()
+                       ? 0
+                       : line.Pieces.back().first + Width(line.Pieces.back().second);
         for (const TPiece& piece : word.Pieces) {
             // Scripts stay within the line of their text's size.
             line.Ascent = std::max(line.Ascent, LineAscent(piece.Style.Points));
             line.Descent = std::max(line.Descent, LineDescent(piece.Style.Points));
-            line.Pieces.push_back({x, piece});
+            if (!line.Pieces.empty() && Same(line.Pieces.back().second.Style, piece.Style))
+                line.Pieces.back().second.Text += piece.Text;
+            else
+                line.Pieces.push_back({x, piece});
             x += Width(piece);
         }
         line.Width = x;
@@ -246,11 +260,7 @@ void Parse(const std::string& html, double points, TRichFlow& flow) {
         if (!paragraph)
             return;
         if (!paragraph->Pieces.empty() && !paragraph->Pieces.back().Text.empty() &&
-            !styles.empty() && paragraph->Pieces.back().Style.Bold == styles.back().Bold &&
-            paragraph->Pieces.back().Style.Italic == styles.back().Italic &&
-            paragraph->Pieces.back().Style.Overline == styles.back().Overline &&
-            paragraph->Pieces.back().Style.Shift == styles.back().Shift &&
-            paragraph->Pieces.back().Style.Points == styles.back().Points)
+            Same(paragraph->Pieces.back().Style, styles.back()))
             paragraph->Pieces.back().Text += text;
         else
             paragraph->Pieces.push_back({text, styles.back()});

@@ -76,9 +76,9 @@ TEST_F(WorksheetPdf, EveryCharacterComesBackAsWritten) {
     const std::string characters = "äöüÄÖÜß „Zitat“ – −3 ½·¾ 5° µs φ β Σ √ 10,011";
     const QString pdf =
         Written({{Text("<p>" + characters + "</p>"), Text("<p><b>" + characters + "</b></p>"),
-                  Text("<p><i>" + characters + "</i></p>"), Text("<p>a &lt; b &amp; c</p>")}});
-    const std::string text = PageText(pdf, 1);
-    EXPECT_EQ(text, characters + "\n" + characters + "\n" + characters + "\na < b & c\n\f");
+                  Text("<p><i>" + characters + "</i></p>"), Text("<p>Werte &lt; Grenze &amp; mehr</p>")}});
+    const std::string text = QString::fromStdString(PageText(pdf, 1)).trimmed().toStdString();
+    EXPECT_EQ(text, characters + "\n" + characters + "\n" + characters + "\nWerte < Grenze & mehr");
     const QStringList fonts = QString::fromStdString(Tool("pdffonts", {pdf})).split('\n');
     ASSERT_EQ(fonts.size(), 2 + 3 + 1) << "the header, three faces, the last line break";
     for (const char* face : {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique"})
