@@ -18,7 +18,8 @@ namespace velantor::material {
 namespace {
 
 bool Write(const std::string& file, const QByteArray& data) {
-    const std::optional<TWriteError> error = WriteFileAtomically(file, data);
+    const std::optional<TWriteError> error =
+        WriteFileAtomically(file, std::string_view(data.constData(), static_cast<size_t>(data.size())));
     if (error)
         ReportFailure(error->Failure, "", error->Message());
     return !error;

@@ -28,12 +28,10 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
         return Fail({TFailure::Io, file, "a worksheet is written as .pdf or .odt"});
     if (const auto error = CheckWritable(file)) // before the runs, which take a while
         return Fail(*error);
-    QByteArray data;
+    std::string data;
     if (QString::fromStdString(file).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-        std::string pdf;
-        if (!MakeWorksheetPdf(settings, groups, pdf))
+        if (!MakeWorksheetPdf(settings, groups, data))
             return false;
-        data = QByteArray::fromStdString(pdf);
     } else {
         std::vector<TSheetNumbers> numbers;
         if (!ComputeWorksheetNumbers(settings, groups, numbers))
@@ -42,7 +40,7 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
         // seed their order, and with it the bytes, would change from one run to the next.
         QHashSeed::setDeterministicGlobalSeed();
         const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
-        data = OdtDocument(SheetPages(numbers));
+        data = OdtDocument(SheetPages(numbers)).toStdString();
     }
     if (const auto error = WriteFileAtomically(file, data))
         return Fail(*error);
