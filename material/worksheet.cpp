@@ -1,5 +1,5 @@
-// The scans fork their workers, so every run is done before the GUI application that the ODT's
-// rich text needs is made; the PDF needs none.
+// The ODT: the scans fork their workers, so every run is done before the GUI application that
+// its rich text needs is made. The PDF needs none (worksheet_sheet.h).
 #include "worksheet.h"
 
 #include "drawing_application.h"
@@ -8,7 +8,6 @@
 
 #include <QGuiApplication>
 #include <QHashFunctions>
-#include <QString>
 
 #include <memory>
 
@@ -26,23 +25,18 @@ bool Fail(const TWriteError& error) {
 bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int groups) {
     if (!IsWorksheetFile(file))
         return Fail({TFailure::Io, file, "a worksheet is written as .pdf or .odt"});
+    if (IsPdfFile(file))
+        return WriteWorksheetPdf(file, settings, groups);
     if (const auto error = CheckWritable(file)) // before the runs, which take a while
         return Fail(*error);
-    std::string data;
-    if (QString::fromStdString(file).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-        if (!MakeWorksheetPdf(settings, groups, data))
-            return false;
-    } else {
-        std::vector<TSheetNumbers> numbers;
-        if (!ComputeWorksheetNumbers(settings, groups, numbers))
-            return false;
-        // Qt's ODF writer keeps fonts and styles in hash tables; with the per-process random
-        // seed their order, and with it the bytes, would change from one run to the next.
-        QHashSeed::setDeterministicGlobalSeed();
-        const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
-        data = OdtDocument(SheetPages(numbers)).toStdString();
-    }
-    if (const auto error = WriteFileAtomically(file, data))
+    std::vector<TSheetNumbers> numbers;
+    if (!ComputeWorksheetNumbers(settings, groups, numbers))
+        return false;
+    // Qt's ODF writer keeps fonts and styles in hash tables; with the per-process random seed
+    // their order, and with it the bytes, would change from one run to the next.
+    QHashSeed::setDeterministicGlobalSeed();
+    const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
+    if (const auto error = WriteFileAtomically(file, OdtDocument(SheetPages(numbers)).toStdString()))
         return Fail(*error);
     return true;
 }

@@ -9,10 +9,6 @@
 
 namespace velantor::material {
 
-/// Whether the file's ending names a worksheet format: ".pdf" or ".odt", in any case, after a
-/// name.
-bool IsWorksheetFile(const std::string& file); // in file_output.cpp, with the other names' checks
-
 /// Writes the worksheet for the settings (groups 0) or for `groups` groups to `file`, whose
 /// ending chooses the format; the runs' scans show their progress. The file appears only when
 /// it is complete. False, with a line on stderr, when it could not be made or written.

@@ -3,6 +3,8 @@
 #include "worksheet_sheet.h"
 
 #include "accelerator_png.h"
+#include "failure.h"
+#include "file_output.h"
 #include "font_metrics.h"
 #include "plot_look.h"
 #include "plots.h"
@@ -165,6 +167,23 @@ bool MakeWorksheetPdf(const TRunSettings& settings, int groups, std::string& pdf
         return false;
     pdf = WorksheetPdf(numbers);
     return true;
+}
+
+} // namespace velantor::material
+
+namespace velantor::material {
+
+bool WriteWorksheetPdf(const std::string& file, const TRunSettings& settings, int groups) {
+    std::optional<TWriteError> error = CheckWritable(file); // before the runs, which take a while
+    std::string pdf;
+    if (!error) {
+        if (!MakeWorksheetPdf(settings, groups, pdf))
+            return false;
+        error = WriteFileAtomically(file, pdf);
+    }
+    if (error)
+        ReportFailure(error->Failure, "", error->Message());
+    return !error;
 }
 
 } // namespace velantor::material

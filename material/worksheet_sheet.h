@@ -35,4 +35,9 @@ std::string WorksheetPdf(const std::vector<TSheetNumbers>& groups);
 /// when a scan failed.
 bool MakeWorksheetPdf(const TRunSettings& settings, int groups, std::string& pdf);
 
+/// Writes that PDF to `file`, refused before the runs when it cannot be written; the file
+/// appears only when it is complete. False, with a line on stderr, when it could not be made or
+/// written.
+bool WriteWorksheetPdf(const std::string& file, const TRunSettings& settings, int groups);
+
 } // namespace velantor::material

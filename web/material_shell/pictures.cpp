@@ -3,6 +3,7 @@
 #include "velantor-cli/pictures.h"
 
 #include "material/failure.h"
+#include "material/worksheet_sheet.h"
 
 #include <string>
 
@@ -64,8 +65,11 @@ bool WriteEnergyAlongAnimation(const std::string& file, const material::TRunSett
 bool WriteTransmissionPlot(const std::string& file, const material::TTransmissionCurve&) {
     return NotDrawn(file);
 }
-bool WriteWorksheet(const std::string& file, const material::TRunSettings&, int) {
-    return NotDrawn(file);
+// The worksheet as PDF, the runner's own file; the ODT needs Qt's rich text.
+bool WriteWorksheet(const std::string& file, const material::TRunSettings& settings, int groups) {
+    if (!material::IsPdfFile(file))
+        return NotDrawn(file);
+    return material::WriteWorksheetPdf(file, settings, groups);
 }
 
 } // namespace pictures
