@@ -348,7 +348,7 @@ TEST_P(CliWorksheet, CaseOutcomesAreTheRunnersOutcomes) {
 // keep its width: a narrow no-break space is about 0.2 em, an ordinary space 0.28 em, in boxes
 // as high as the standard font's ascender and descender, 0.925 em. Every
 // number of the running text stands on the line of its unit, a narrow space from it, and so do
-// the parts of "φ = 0°". The plots' captions, drawn as pictures at a smaller size, do not break.
+// the parts of "φ = 0°". The plots' captions, drawn at a smaller size, do not count.
 TEST_P(CliWorksheet, NumbersAreJoinedToTheirUnitsByANarrowSpace) {
     const QString html = QDir(Dir.path()).filePath("words.html");
     Tool("pdftotext", {"-bbox-layout", Written("pdf"), html});
@@ -379,14 +379,14 @@ TEST_P(CliWorksheet, NumbersAreJoinedToTheirUnitsByANarrowSpace) {
                             QRegularExpression::DotMatchesEverythingOption)
              .globalMatch(layout)) {
         std::vector<TWord> words;
+        // Words set smaller are a plot's captions, or indices and exponents, which no unit
+        // follows.
         for (const QRegularExpressionMatch& w : wordTag.globalMatch(line.captured(1)))
-            words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
-                             w.captured(3).toDouble(), w.captured(4).toDouble(),
-                             w.captured(5).replace("&amp;", "&")});
+            if (w.captured(4).toDouble() - w.captured(2).toDouble() >= 7)
+                words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
+                                 w.captured(3).toDouble(), w.captured(4).toDouble(),
+                                 w.captured(5).replace("&amp;", "&")});
         if (words.empty())
-            continue;
-        const double height = words.front().Bottom - words.front().Top;
-        if (height < 7) // a plot's caption
             continue;
         if (!previousLine.empty())
             EXPECT_FALSE(joined(previousLine.back().Text, words.front().Text))
