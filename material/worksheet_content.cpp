@@ -162,8 +162,8 @@ std::string Name(Species s) {
     return SpeciesCaption(s);
 }
 
-std::string PhaseText(long double degrees, int decimals) {
-    if (std::isnan(degrees))
+std::string PhaseText(Extended degrees, int decimals) {
+    if (IsNaN(degrees))
         return kDash;
     return Q(SheetNumber(degrees, decimals, 6)) + std::string("°");
 }
@@ -510,9 +510,12 @@ TSheetBlock AnswerText(const std::string& html) {
 
 // The energy from the panel's e: 10 q U in joules as a power of ten.
 std::string Joules(int voltage) {
-    const long double joules = 10.0L * voltage * 1000.0L * 1.602176565e-19L;
-    const int exponent = static_cast<int>(std::floor(std::log10(joules)));
-    return Q(SheetNumber(joules / std::pow(10.0L, exponent), 3, 4)) + std::string("·10<sup>") +
+    // The power of ten below it by whole steps, the same on every platform.
+    Extended mantissa = Extended(10 * voltage) * 1000 * Extended(1.602176565e-19);
+    int exponent = 0;
+    for (; mantissa < 1; --exponent)
+        mantissa *= 10;
+    return Q(SheetNumber(mantissa, 3, 4)) + std::string("·10<sup>") +
            kMinus + std::to_string(-exponent) + std::string("</sup>") + kThin +
            std::string("J");
 }
@@ -732,7 +735,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back({std::string("E in keV"),
                     PerGroup(groups, [](auto& n) { return Q(n.FormulaEnergyKeV); })});
     rows.push_back({std::string("E in MeV"), PerGroup(groups, [](auto& n) {
-                        return Q(SheetNumber(10.0L * n.Setting.Voltage / 1000.0L, 3, 4));
+                        return Q(SheetNumber(Extended(10 * n.Setting.Voltage) / 1000, 3, 4));
                     })});
     rows.push_back({Sub("v", "10") + std::string(" = ") + Root("10") + std::string("·") +
                         Sub("v", "1") + std::string(" in ") + SpeedUnit() +

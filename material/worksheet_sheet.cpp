@@ -33,7 +33,7 @@ struct TCommaTexts {
 };
 
 // x in the picture of a position on the line: the picture's 366 pixels per metre.
-double PictureX(long double metres) {
+double PictureX(Extended metres) {
     return static_cast<double>(366 * metres);
 }
 
@@ -67,8 +67,8 @@ TSheetFigure SheetAccelerator() {
     f.Fill({0, kBandAbove + kSchematicHeight, kAcceleratorSize.Width, kBandBelow}, kWhite);
     const double tubeTop = kBandAbove + 39, tubeMiddle = kBandAbove + 68;
     for (int k = 1; k <= 10; ++k) {
-        const long double start = k == 1 ? LineEntrance() : GapPosition(k - 1);
-        const long double end = k == 10 ? GapPosition(9) + TubeLength[10] : GapPosition(k);
+        const Extended start = k == 1 ? LineEntrance() : GapPosition(k - 1);
+        const Extended end = k == 10 ? GapPosition(9) + TubeLength[10] : GapPosition(k);
         const double middle = PictureX((start + end) / 2);
         DrawText(f, {middle - 30, tubeTop - 34, 60, 30}, THAlign::Centre, TVAlign::Centre,
                  std::to_string(k), {24, true}, kInk);
