@@ -3,6 +3,7 @@
 #include "velantor-cli/pictures.h"
 
 #include "material/failure.h"
+#include "material/file_output.h"
 #include "material/worksheet_sheet.h"
 
 #include <string>
