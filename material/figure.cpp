@@ -41,7 +41,7 @@ void TFigure::Clip(const TRect& rect) {
 }
 
 void TFigure::Unclip() {
-    Items.push_back(TUnclip{});
+    Items.emplace_back(std::in_place_type<TUnclip>);
 }
 
 TFigure BlankFigure(TSize canvas) {

@@ -4,14 +4,15 @@
 
 #include "drawing_application.h"
 #include "figure_painter.h"
-#include "figure_svg.h"
 #include "file_output.h"
 #include "gif_writer.h"
+#include "svg_file.h"
 
 #include <QBuffer>
 #include <QString>
 
 #include <memory>
+#include <string_view>
 
 namespace velantor::material {
 
@@ -19,7 +20,7 @@ namespace {
 
 bool Write(const std::string& file, const QByteArray& data) {
     const std::optional<TWriteError> error =
-        WriteFileAtomically(file, std::string_view(data.constData(), static_cast<size_t>(data.size())));
+        WriteFileAtomically(file, std::string_view(data.constData(), data.size()));
     if (error)
         ReportFailure(error->Failure, "", error->Message());
     return !error;
@@ -28,10 +29,8 @@ bool Write(const std::string& file, const QByteArray& data) {
 } // namespace
 
 bool SavePlot(const std::string& file, const TFigure& figure) {
-    if (QString::fromStdString(file).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        const std::string svg = FigureSvg(figure);
-        return Write(file, QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-    }
+    if (QString::fromStdString(file).endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        return SaveSvg(file, figure);
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
