@@ -23,25 +23,62 @@ const char* const kFaceNames[4] = {"Helvetica", "Helvetica-Bold", "Helvetica-Obl
 // character is shown as a question mark.
 const std::map<char32_t, const char*>& GlyphNames() {
     static const std::map<char32_t, const char*> names = {
-        {0xA0, "space"},          {0xB0, "degree"},         {0xB1, "plusminus"},
-        {0xB2, "twosuperior"},    {0xB3, "threesuperior"},  {0xB5, "mu"},
-        {0xB7, "periodcentered"}, {0xBD, "onehalf"},        {0xBC, "onequarter"},
-        {0xBE, "threequarters"},  {0xC4, "Adieresis"},      {0xD6, "Odieresis"},
-        {0xDC, "Udieresis"},      {0xDF, "germandbls"},     {0xE4, "adieresis"},
-        {0xF6, "odieresis"},      {0xFC, "udieresis"},      {0xD7, "multiply"},
-        {0xE9, "eacute"},         {0xA7, "section"},        {0x394, "Delta"},
-        {0x3A3, "Sigma"},         {0x3B1, "alpha"},         {0x3B2, "beta"},
-        {0x3B3, "gamma"},         {0x3B7, "eta"},           {0x3BB, "lambda"},
-        {0x3BC, "mu"},            {0x3C0, "pi"},            {0x3C6, "phi"},
-        {0x3C9, "omega"},         {0x2013, "endash"},       {0x2014, "emdash"},
-        {0x2018, "quoteleft"},    {0x2019, "quoteright"},   {0x201A, "quotesinglbase"},
-        {0x201C, "quotedblleft"}, {0x201D, "quotedblright"}, {0x201E, "quotedblbase"},
-        {0x2022, "bullet"},       {0x2026, "ellipsis"},     {0x2009, "space"},
-        {0x202F, "space"},        {0x2070, "zerosuperior"}, {0x2074, "foursuperior"},
-        {0x2075, "fivesuperior"}, {0x2076, "sixsuperior"},  {0x2079, "ninesuperior"},
-        {0x2212, "minus"},        {0x221A, "radical"},      {0x2248, "approxequal"},
-        {0x2264, "lessequal"},    {0x2265, "greaterequal"}, {0x2192, "arrowright"},
-        {0x2211, "summation"},    {0x2260, "notequal"},
+        {0xA0, "space"},
+        {0xB0, "degree"},
+        {0xB1, "plusminus"},
+        {0xB2, "twosuperior"},
+        {0xB3, "threesuperior"},
+        {0xB5, "mu"},
+        {0xB7, "periodcentered"},
+        {0xBD, "onehalf"},
+        {0xBC, "onequarter"},
+        {0xBE, "threequarters"},
+        {0xC4, "Adieresis"},
+        {0xD6, "Odieresis"},
+        {0xDC, "Udieresis"},
+        {0xDF, "germandbls"},
+        {0xE4, "adieresis"},
+        {0xF6, "odieresis"},
+        {0xFC, "udieresis"},
+        {0xD7, "multiply"},
+        {0xE9, "eacute"},
+        {0xA7, "section"},
+        {0x394, "Delta"},
+        {0x3A3, "Sigma"},
+        {0x3B1, "alpha"},
+        {0x3B2, "beta"},
+        {0x3B3, "gamma"},
+        {0x3B7, "eta"},
+        {0x3BB, "lambda"},
+        {0x3BC, "mu"},
+        {0x3C0, "pi"},
+        {0x3C6, "phi"},
+        {0x3C9, "omega"},
+        {0x2013, "endash"},
+        {0x2014, "emdash"},
+        {0x2018, "quoteleft"},
+        {0x2019, "quoteright"},
+        {0x201A, "quotesinglbase"},
+        {0x201C, "quotedblleft"},
+        {0x201D, "quotedblright"},
+        {0x201E, "quotedblbase"},
+        {0x2022, "bullet"},
+        {0x2026, "ellipsis"},
+        {0x2009, "space"},
+        {0x202F, "space"},
+        {0x2070, "zerosuperior"},
+        {0x2074, "foursuperior"},
+        {0x2075, "fivesuperior"},
+        {0x2076, "sixsuperior"},
+        {0x2079, "ninesuperior"},
+        {0x2212, "minus"},
+        {0x221A, "radical"},
+        {0x2248, "approxequal"},
+        {0x2264, "lessequal"},
+        {0x2265, "greaterequal"},
+        {0x2192, "arrowright"},
+        {0x2211, "summation"},
+        {0x2260, "notequal"},
     };
     return names;
 }
@@ -206,8 +243,7 @@ void TPdfDocument::Text(double x, double baseline, TFace face, double points,
                     Encoded(text, face) + " Tj ET\n";
 }
 
-void TPdfDocument::Line(double x0, double y0, double x1, double y1, double width,
-                        TColour colour) {
+void TPdfDocument::Line(double x0, double y0, double x1, double y1, double width, TColour colour) {
     Pages.back() += Rgb(colour, false) + Num(width) + " w 0 J [] 0 d " + Num(x0) + " " +
                     Num(PageHeight - y0) + " m " + Num(x1) + " " + Num(PageHeight - y1) + " l S\n";
 }
@@ -420,8 +456,8 @@ std::string TPdfDocument::Bytes(const std::string& title) const {
     std::string resources = "<< /Font <<";
     for (int f = 0; f < 4; ++f)
         if (Fonts[f].Used)
-            resources += " /F" + std::to_string(f + 1) + " " + std::to_string(fontObjects[f]) +
-                         " 0 R";
+            resources +=
+                " /F" + std::to_string(f + 1) + " " + std::to_string(fontObjects[f]) + " 0 R";
     resources += " >> /XObject <<";
     for (size_t i = 0; i < Pictures.size(); ++i)
         resources += " /P" + std::to_string(i) + " " +
@@ -448,9 +484,9 @@ std::string TPdfDocument::Bytes(const std::string& title) const {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
         out += line;
     }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-           " /Root 1 0 R /Info " + std::to_string(offsets.size()) + " 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R /Info " +
+           std::to_string(offsets.size()) + " 0 R >>\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
     return out;
 }
 

@@ -62,7 +62,7 @@ private:
         std::string Data; ///< the PNG's zlib stream
     };
     std::vector<std::pair<const char*, TImage>> Pictures; ///< by the PNG's first byte
-    std::vector<uint8_t> Alphas;              ///< the graphics states' opacities
+    std::vector<uint8_t> Alphas;                          ///< the graphics states' opacities
 };
 
 } // namespace velantor::material

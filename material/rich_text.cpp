@@ -151,9 +151,8 @@ TLaidParagraph Break(const TParagraph& para, double width, double points) {
         // that a reader of the file finds the words as they were written.
         if (!line.Pieces.empty())
             line.Pieces.back().second.Text += ' ';
-        double x = line.Pieces.empty()
-                       ? 0
-                       : line.Pieces.back().first + Width(line.Pieces.back().second);
+        double x =
+            line.Pieces.empty() ? 0 : line.Pieces.back().first + Width(line.Pieces.back().second);
         for (const TPiece& piece : word.Pieces) {
             // Scripts stay within the line of their text's size.
             line.Ascent = std::max(line.Ascent, LineAscent(piece.Style.Points));
@@ -272,9 +271,8 @@ void Parse(const std::string& html, double points, TRichFlow& flow) {
             const std::string tag = html.substr(i + 1, end - i - 1);
             i = end + 1;
             const bool closing = tag[0] == '/';
-            const std::string name =
-                tag.substr(closing ? 1 : 0, tag.find_first_of(" /", closing ? 1 : 0) -
-                                                (closing ? 1 : 0));
+            const std::string name = tag.substr(
+                closing ? 1 : 0, tag.find_first_of(" /", closing ? 1 : 0) - (closing ? 1 : 0));
             TStyle style = styles.back();
             if (name == "b" || name == "i" || name == "sub" || name == "sup" || name == "span") {
                 if (closing) {
@@ -317,7 +315,8 @@ void Parse(const std::string& html, double points, TRichFlow& flow) {
             } else if (name == "table" && !closing) {
                 flow.Items.push_back(TTable{});
                 table = &std::get<TTable>(flow.Items.back());
-                table->Padding = std::strtod(Attribute(tag, "cellpadding").c_str(), nullptr) * kPixel;
+                table->Padding =
+                    std::strtod(Attribute(tag, "cellpadding").c_str(), nullptr) * kPixel;
                 table->Border = Attribute(tag, "border") == "1";
                 paragraph = nullptr;
             } else if (name == "table") {
@@ -399,8 +398,8 @@ double PlaceTable(TRichFlow& flow, const TTable& table, double left, double top,
             if (cell.Span == 1) {
                 if (cell.WidthPercent > 0)
                     fixed[c] = std::max(fixed[c], cell.WidthPercent * width / 100);
-                natural[c] = std::max(natural[c], CellNatural(cell, flow.Points) +
-                                                      2 * table.Padding + kPixel);
+                natural[c] = std::max(natural[c],
+                                      CellNatural(cell, flow.Points) + 2 * table.Padding + kPixel);
             }
             c += static_cast<size_t>(cell.Span);
         }
@@ -416,9 +415,9 @@ double PlaceTable(TRichFlow& flow, const TTable& table, double left, double top,
         }
     std::vector<double> widths(columns);
     for (size_t c = 0; c < columns; ++c)
-        widths[c] = fixed[c] > 0        ? fixed[c]
-                    : naturalSum > 0    ? rest * natural[c] / naturalSum
-                                        : rest / static_cast<double>(free);
+        widths[c] = fixed[c] > 0     ? fixed[c]
+                    : naturalSum > 0 ? rest * natural[c] / naturalSum
+                                     : rest / static_cast<double>(free);
     std::vector<double> edges{left};
     for (double w : widths)
         edges.push_back(edges.back() + w);
@@ -433,9 +432,8 @@ double PlaceTable(TRichFlow& flow, const TTable& table, double left, double top,
         size_t c = 0;
         for (const TCell& cell : row) {
             const double cellLeft = edges[c] + table.Padding;
-            const double cellWidth =
-                edges[std::min(columns, c + static_cast<size_t>(cell.Span))] - edges[c] -
-                2 * table.Padding;
+            const double cellWidth = edges[std::min(columns, c + static_cast<size_t>(cell.Span))] -
+                                     edges[c] - 2 * table.Padding;
             double at = y + table.Padding;
             for (const TParagraph& p : cell.Paragraphs)
                 at += Place(flow, p, cellLeft, at, cellWidth);

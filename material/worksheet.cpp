@@ -36,7 +36,8 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
     // their order, and with it the bytes, would change from one run to the next.
     QHashSeed::setDeterministicGlobalSeed();
     const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
-    if (const auto error = WriteFileAtomically(file, OdtDocument(SheetPages(numbers)).toStdString()))
+    if (const auto error =
+            WriteFileAtomically(file, OdtDocument(SheetPages(numbers)).toStdString()))
         return Fail(*error);
     return true;
 }

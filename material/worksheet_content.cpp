@@ -102,8 +102,8 @@ std::string SpeedUnit() {
 // The masses as the constants panel prints them.
 std::string PanelMass(Species s) {
     const std::string mantissa = s == Species::Deuteron ? std::string("3,34358348")
-                             : s == Species::Triton ? std::string("5,00735630")
-                                                    : std::string("1,672621777");
+                                 : s == Species::Triton ? std::string("5,00735630")
+                                                        : std::string("1,672621777");
     return Unit(mantissa + std::string("·10<sup>") + kMinus + std::string("27</sup>"),
                 std::string("kg"));
 }
@@ -111,8 +111,8 @@ std::string PanelMass(Species s) {
 // The mass the model computes with, where it differs from the panel's.
 std::string ModelMass(Species s) {
     const std::string mantissa = s == Species::Deuteron ? std::string("3,34358348")
-                             : s == Species::Triton ? std::string("5,0073563")
-                                                    : std::string("1,67262158");
+                                 : s == Species::Triton ? std::string("5,0073563")
+                                                        : std::string("1,67262158");
     return Unit(mantissa + std::string("·10<sup>") + kMinus + std::string("27</sup>"),
                 std::string("kg"));
 }
@@ -128,9 +128,9 @@ std::string Heading(const std::string& text) {
     return std::string("<p style=\"font-size: 16pt\"><b>") + text + std::string("</b></p>");
 }
 
-const std::string kTableStart = std::string(
-    "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"%1\" border=\"1\" "
-    "style=\"border-collapse: collapse; border-style: solid; border-color: #555555\">");
+const std::string kTableStart =
+    std::string("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"%1\" border=\"1\" "
+                "style=\"border-collapse: collapse; border-style: solid; border-color: #555555\">");
 
 TSheetBlock Text(const std::string& html, double gapAfter = 2.5) {
     TSheetBlock b;
@@ -182,11 +182,11 @@ std::string GivenValues(const TSheetNumbers& n, int group) {
             PanelMass(s.SpeciesChoice) + std::string("<br>Ladung: q = e = ") + kPanelCharge +
             std::string("<br>Spannung: U = ") + kV(s.Voltage) +
             std::string(" zwischen benachbarten Röhren") + std::string("<br>Frequenz: f = ") +
-            MHz(s.Frequency) + std::string("<br>Röhren: ") + Sub("L", "1") +
-            std::string(" = ") + Unit(Q(n.TubeLength[1]), "mm") + std::string(", ") +
-            Sub("L", "k") + std::string(" = ") + Root("k") + std::string("·") +
-            Sub("L", "1") + std::string("<br>Simulationsgeschwindigkeit: ") +
-            std::to_string(s.Speed) + std::string("</p>");
+            MHz(s.Frequency) + std::string("<br>Röhren: ") + Sub("L", "1") + std::string(" = ") +
+            Unit(Q(n.TubeLength[1]), "mm") + std::string(", ") + Sub("L", "k") +
+            std::string(" = ") + Root("k") + std::string("·") + Sub("L", "1") +
+            std::string("<br>Simulationsgeschwindigkeit: ") + std::to_string(s.Speed) +
+            std::string("</p>");
     return html;
 }
 
@@ -210,7 +210,7 @@ std::string EmptyTable() {
         html += Fill(std::string("<td align=\"center\"><b>%1</b></td>"), k);
     html += std::string("</tr>");
     for (const std::string& row : {Sub("v", "k") + std::string(" in ") + SpeedUnit(),
-                               Sub("L", "k") + std::string(" in mm")}) {
+                                   Sub("L", "k") + std::string(" in mm")}) {
         html += std::string("<tr><td>") + row + std::string("</td>");
         for (int k = 1; k <= 10; ++k)
             html += std::string("<td>&nbsp;</td>");
@@ -221,8 +221,7 @@ std::string EmptyTable() {
 
 std::string Task(const std::string& title, int points, const std::string& text) {
     return std::string("<p><b>") + title +
-           Fill(std::string("</b> (%1\u202FP.)&nbsp;&nbsp;"), points) + text +
-           std::string("</p>");
+           Fill(std::string("</b> (%1\u202FP.)&nbsp;&nbsp;"), points) + text + std::string("</p>");
 }
 
 // The points of tasks 1 to 9; off resonance task 2 also asks for a comparison, and task 9 is
@@ -240,7 +239,8 @@ int PointsTotal(const TSheetNumbers& n) {
 }
 
 std::string PointsLine(const TSheetNumbers& n) {
-    return Fill(std::string("%1\u202FP., dazu bis zu %2\u202FZusatzpunkte für Aufgabe 9"), PointsTotal(n), TaskPoints(9, n));
+    return Fill(std::string("%1\u202FP., dazu bis zu %2\u202FZusatzpunkte für Aufgabe 9"),
+                PointsTotal(n), TaskPoints(9, n));
 }
 
 std::string Task(int number, const TSheetNumbers& n, const std::string& text) {
@@ -261,10 +261,11 @@ std::string SpeciesCheck(const TSheetNumbers& n) {
     return std::string("Prüfe im Programm: Wähle die Teilchenart, stelle U = ") +
            kV(n.Setting.Voltage) +
            std::string(" und deine Frequenz ein und starte ein einzelnes Teilchen; bei der "
-                          "richtigen Frequenz erreicht es fast die Energie 10·q·U.");
+                       "richtigen Frequenz erreicht es fast die Energie 10·q·U.");
 }
 
-std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const std::shared_ptr<const TSheetFigure>& accelerator) {
+std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group,
+                                  const std::shared_ptr<const TSheetFigure>& accelerator) {
     const TSheetNumbers& n = g.Numbers;
     TSheetPage page;
     page.push_back(Text(Heading(WorksheetTitle), 1));
@@ -279,8 +280,8 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const std::sh
     page.push_back(Text(Task(1, n,
                              std::string("Berechne die Geschwindigkeit ") + Sub("v", "1") +
                                  std::string(", mit der die Teilchen nach der "
-                                                "Vorbeschleunigung in Röhre 1 eintreten (q·U = "
-                                                "½·m·") +
+                                             "Vorbeschleunigung in Röhre 1 eintreten (q·U = "
+                                             "½·m·") +
                                  Sub("v", "1") + std::string("<sup>2</sup>).")),
                         0));
     page.push_back(Lines(3));
@@ -289,13 +290,13 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const std::sh
         std::string("Nach k Beschleunigungen ist ") + Sub("v", "k") + std::string(" = ") +
         Root("k") + std::string("·") + Sub("v", "1") +
         std::string(". Damit das Teilchen jeden Spalt im Scheitel trifft, muss es Röhre k in "
-                       "einer halben Periode durchfliegen: ") +
-        Sub("L", "k") + std::string(" = ") + Sub("v", "k") +
-        std::string(" / (2·f). Berechne ") + Sub("v", "k") + std::string(" und ") +
-        Sub("L", "k") + std::string(" und fülle die Tabelle aus.");
+                    "einer halben Periode durchfliegen: ") +
+        Sub("L", "k") + std::string(" = ") + Sub("v", "k") + std::string(" / (2·f). Berechne ") +
+        Sub("v", "k") + std::string(" und ") + Sub("L", "k") +
+        std::string(" und fülle die Tabelle aus.");
     if (!AtResonance(n))
         lengths += std::string(" Vergleiche deine Längen mit den gebauten Röhren und "
-                                  "erläutere, was der Unterschied für die Teilchen bedeutet.");
+                               "erläutere, was der Unterschied für die Teilchen bedeutet.");
     page.push_back(Text(Task(2, n, lengths) + EmptyTable(), AtResonance(n) ? 2.5 : 0));
     if (!AtResonance(n))
         page.push_back(Lines(2));
@@ -308,24 +309,24 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const std::sh
                  std::string(" bis zum Ende der Messstrecke. Berechne die Gesamtlänge Σ") +
                  Sub("L", "k") +
                  std::string(" der zehn Röhren und die Beschleunigungszeit t vom Start bis zum "
-                                "Ende, wenn das Teilchen die Röhren 1 bis 9 jeweils in einer "
-                                "halben Periode durchfliegt.")),
+                             "Ende, wenn das Teilchen die Röhren 1 bis 9 jeweils in einer "
+                             "halben Periode durchfliegt.")),
         0));
     page.push_back(Lines(4));
 
-    page.push_back(Text(
-        Task(4, n,
-             std::string("Berechne die kinetische Energie E der Teilchen am Ende (nach der "
-                            "Vorbeschleunigung und neun Spalten im Scheitel) in J, keV und MeV "
-                            "sowie ihre Geschwindigkeit ") +
-                 Sub("v", "10") + std::string(" und β = ") + Sub("v", "10") +
-                 std::string("/c. Begründe, warum hier keine relativistische Rechnung nötig "
-                                "ist. Starte im Programm mit U und f ") +
-                 Quote(std::string("Start: einzelnes Teilchen")) +
-                 std::string(" und vergleiche mit ") +
-                 Quote(std::string("Endgeschwindigkeit")) + std::string(" und ") +
-                 Quote(std::string("Beschleunigungszeit")) + std::string(".")),
-        0));
+    page.push_back(
+        Text(Task(4, n,
+                  std::string("Berechne die kinetische Energie E der Teilchen am Ende (nach der "
+                              "Vorbeschleunigung und neun Spalten im Scheitel) in J, keV und MeV "
+                              "sowie ihre Geschwindigkeit ") +
+                      Sub("v", "10") + std::string(" und β = ") + Sub("v", "10") +
+                      std::string("/c. Begründe, warum hier keine relativistische Rechnung nötig "
+                                  "ist. Starte im Programm mit U und f ") +
+                      Quote(std::string("Start: einzelnes Teilchen")) +
+                      std::string(" und vergleiche mit ") +
+                      Quote(std::string("Endgeschwindigkeit")) + std::string(" und ") +
+                      Quote(std::string("Beschleunigungszeit")) + std::string(".")),
+             0));
     page.push_back(Lines(5));
 
     std::vector<TSheetPage> pages{page};
@@ -345,22 +346,22 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const std::sh
                        std::string(", 5\u202F% über der Resonanzfrequenz ") +
                        MHz(n.ResonanceFrequency) +
                        std::string(" für U: Energiegewinn (Balken) und Phase φ (Punkte) in "
-                                      "jedem Spalt. Beschreibe, wie sich φ von Spalt zu Spalt "
-                                      "ändert, und erläutere, warum. In welchem Spalt verliert "
-                                      "das Teilchen zum ersten Mal Energie? Begründe mit φ.")),
+                                   "jedem Spalt. Beschreibe, wie sich φ von Spalt zu Spalt "
+                                   "ändert, und erläutere, warum. In welchem Spalt verliert "
+                                   "das Teilchen zum ersten Mal Energie? Begründe mit φ.")),
               0),
          Lines(5)},
         {Figure(g.Resonance, 0, std::string(), 0),
          Text(Task(6, n,
                    std::string("Die Resonanzkurve: jeder Punkt ist ein Teilchen, gestartet "
-                                  "mit einer anderen Frequenz (") +
+                               "mit einer anderen Frequenz (") +
                        MHz(n.Scan.From) + std::string(" bis ") + MHz(n.Scan.To) +
                        std::string("), gerechnet wie im Programm mit "
-                                      "Simulationsgeschwindigkeit ") +
+                                   "Simulationsgeschwindigkeit ") +
                        std::to_string(n.Setting.Speed) +
                        std::string(". Lies ab, bei welcher Frequenz die Endgeschwindigkeit am "
-                                      "größten ist, und vergleiche mit deiner Rechnung. "
-                                      "Erläutere, warum sie auf beiden Seiten kleiner wird.")),
+                                   "größten ist, und vergleiche mit deiner Rechnung. "
+                                   "Erläutere, warum sie auf beiden Seiten kleiner wird.")),
               0),
          Lines(5)},
     };
@@ -371,13 +372,13 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const std::sh
                       std::string(" bei derselben Spannung U brauchen. ") + SpeciesCheck(n)),
              0));
     page.push_back(Lines(3));
-    page.push_back(Text(
-        Task(8, n,
-             std::string("Starte ") + Quote(std::string("Start: Teilchenpakete")) +
-                 std::string(". Erläutere, warum ein Driftröhren-Linearbeschleuniger keinen "
-                                "gleichmäßigen Strahl beschleunigt, sondern nur ") +
-                 Quote(std::string("Teilchenpakete")) + std::string(".")),
-        0));
+    page.push_back(
+        Text(Task(8, n,
+                  std::string("Starte ") + Quote(std::string("Start: Teilchenpakete")) +
+                      std::string(". Erläutere, warum ein Driftröhren-Linearbeschleuniger keinen "
+                                  "gleichmäßigen Strahl beschleunigt, sondern nur ") +
+                      Quote(std::string("Teilchenpakete")) + std::string(".")),
+             0));
     page.push_back(Lines(3));
     page.push_back(
         Text(Task(std::string("Aufgabe 9 für Experten"), TaskPoints(9, n),
@@ -402,7 +403,8 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const std::sh
 
 // A table of values with a column per group; its header names the groups when there are
 // several.
-std::string ValueTable(const std::vector<std::pair<std::string, std::vector<std::string>>>& rows, int groups) {
+std::string ValueTable(const std::vector<std::pair<std::string, std::vector<std::string>>>& rows,
+                       int groups) {
     std::string html = Fill(kTableStart, 2);
     if (groups > 1) {
         html += std::string("<tr><td></td>");
@@ -420,7 +422,8 @@ std::string ValueTable(const std::vector<std::pair<std::string, std::vector<std:
     return html + std::string("</table>");
 }
 
-template <typename F> std::vector<std::string> PerGroup(const std::vector<TSheetGroup>& groups, F value) {
+template <typename F>
+std::vector<std::string> PerGroup(const std::vector<TSheetGroup>& groups, F value) {
     std::vector<std::string> values;
     for (const TSheetGroup& g : groups)
         values.push_back(value(g.Numbers));
@@ -451,8 +454,7 @@ std::string LengthTable(const std::vector<TSheetGroup>& groups) {
         for (const auto& [label, values] : rows) {
             html += std::string("<tr><td>") + label + std::string("</td>");
             for (int k = 1; k <= 10; ++k)
-                html +=
-                    std::string("<td align=\"right\">") + Q(values[k]) + std::string("</td>");
+                html += std::string("<td align=\"right\">") + Q(values[k]) + std::string("</td>");
             html += std::string("</tr>");
         }
         return html + std::string("</table>");
@@ -515,9 +517,8 @@ std::string Joules(int voltage) {
     int exponent = 0;
     for (; mantissa < 1; --exponent)
         mantissa *= 10;
-    return Q(SheetNumber(mantissa, 3, 4)) + std::string("·10<sup>") +
-           kMinus + std::to_string(-exponent) + std::string("</sup>") + kThin +
-           std::string("J");
+    return Q(SheetNumber(mantissa, 3, 4)) + std::string("·10<sup>") + kMinus +
+           std::to_string(-exponent) + std::string("</sup>") + kThin + std::string("J");
 }
 
 // "Spalt 4" or "die Spalte 4, 5 und 6", with the verb that fits.
@@ -529,8 +530,8 @@ std::string GapsThatBrake(const std::vector<int>& gaps) {
         return std::string("Spalt ") + numbers.front() + std::string(" bremst");
     const std::string last = numbers.back();
     numbers.pop_back();
-    return std::string("die Spalte ") + Join(numbers, ", ") +
-           std::string(" und ") + last + std::string(" bremsen");
+    return std::string("die Spalte ") + Join(numbers, ", ") + std::string(" und ") + last +
+           std::string(" bremsen");
 }
 
 // What the run at the physics speed did, in words from its tally.
@@ -543,26 +544,26 @@ std::string FineRunWords(const TSheetNumbers& n) {
                std::string(" es, bis es nach ") + Unit(Q(o.FlightTime), "µs") +
                std::string(" die Strecke durch den Eingang verlässt. ") +
                Quote(std::string("Endgeschwindigkeit")) + std::string(" bleibt leer, ") +
-               Quote(std::string("Beschleunigungszeit")) +
-               std::string(" ist die Zeit bis dahin.");
+               Quote(std::string("Beschleunigungszeit")) + std::string(" ist die Zeit bis dahin.");
     if (std::fabs(o.EnergyRatio - 1) < 0.01)
         return std::string("Die Simulation erreicht fast 10·q·U. Sie kann etwas darüber "
-                              "liegen, weil die Spannung an den Spalten 1 und 2 das 1,002-fache "
-                              "und an den übrigen das 1,001-fache von U ist (höchstens ") +
+                           "liegen, weil die Spannung an den Spalten 1 und 2 das 1,002-fache "
+                           "und an den übrigen das 1,001-fache von U ist (höchstens ") +
                Q(n.LimitFactor) +
                std::string("·q·U), und darunter, weil das Teilchen die Spalte nicht genau im "
-                              "Scheitel durchquert.");
-    std::string text = Fill(std::string("Die Simulation erreicht nur %1 % von 10·q·U ("), static_cast<int>(std::lround(100 * o.EnergyRatio))) +
-                   Unit(Q(o.FinalEnergyKeV), "keV") + std::string(")");
+                           "Scheitel durchquert.");
+    std::string text = Fill(std::string("Die Simulation erreicht nur %1 % von 10·q·U ("),
+                            static_cast<int>(std::lround(100 * o.EnergyRatio))) +
+                       Unit(Q(o.FinalEnergyKeV), "keV") + std::string(")");
     if (o.FinalKeV < n.Setting.Voltage)
         text += std::string(", weniger als die q·U = ") +
                 Unit(std::to_string(n.Setting.Voltage), "keV") +
                 std::string(", mit denen das Teilchen in Röhre 1 eintritt");
     text += std::string(": f passt nicht zu U, das Teilchen durchquert die Spalte weit weg vom "
-                           "Scheitel");
+                        "Scheitel");
     if (o.BrakingGaps.empty())
         return text + std::string("; trotzdem beschleunigt jeder der neun Spalte, nur weniger "
-                                     "als im Scheitel.");
+                                  "als im Scheitel.");
     return text + std::string(", und ") + GapsThatBrake(o.BrakingGaps) + std::string(" es.");
 }
 
@@ -574,31 +575,32 @@ std::string WindowRunWords(const TSheetNumbers& n) {
         Fill(std::string("Im Programm bei Simulationsgeschwindigkeit %1 "), window.Speed);
     if (fine.Reached != window.Reached)
         return at +
-               (window.Reached ? std::string("erreicht das Teilchen dagegen das Ende (") +
-                                     Q(window.FinalSpeed) + std::string("·") + SpeedUnit() +
-                                     std::string(" nach ") + Unit(Q(window.FlightTime), "µs") +
-                                     std::string(")")
-                               : std::string("kehrt das Teilchen dagegen um (") + kDash +
-                                     std::string(", ") + Unit(Q(window.FlightTime), "µs") +
-                                     std::string(")")) +
+               (window.Reached
+                    ? std::string("erreicht das Teilchen dagegen das Ende (") +
+                          Q(window.FinalSpeed) + std::string("·") + SpeedUnit() +
+                          std::string(" nach ") + Unit(Q(window.FlightTime), "µs") +
+                          std::string(")")
+                    : std::string("kehrt das Teilchen dagegen um (") + kDash + std::string(", ") +
+                          Unit(Q(window.FlightTime), "µs") + std::string(")")) +
                Fill(std::string(": seine %1-mal größeren Zeitschritte ändern den Gewinn in jedem "
-                              "Spalt ein wenig, und bei dieser Einstellung entscheidet das, ob "
-                              "das Teilchen das Ende erreicht. Richtig ist der Lauf mit den "
-                              "kleinen Schritten."), window.Speed / kPhysicsSpeed);
+                                "Spalt ein wenig, und bei dieser Einstellung entscheidet das, ob "
+                                "das Teilchen das Ende erreicht. Richtig ist der Lauf mit den "
+                                "kleinen Schritten."),
+                    window.Speed / kPhysicsSpeed);
     if (fine.BrakingGaps.empty() != window.BrakingGaps.empty())
         return at +
                (window.BrakingGaps.empty()
                     ? std::string("bremst dagegen kein Spalt")
                     : GapsThatBrake(window.BrakingGaps) + std::string(" dagegen")) +
                std::string(": seine größeren Zeitschritte verschieben die Phasen in den "
-                              "Spalten ein wenig. Richtig ist der Lauf mit den kleinen Schritten.");
+                           "Spalten ein wenig. Richtig ist der Lauf mit den kleinen Schritten.");
     return std::string();
 }
 
 // A group's words in the answer: with several groups, each different text once, named by the
 // groups it holds for.
 std::string GroupWords(const std::vector<TSheetGroup>& groups,
-                   const std::function<std::string(const TSheetNumbers&)>& words) {
+                       const std::function<std::string(const TSheetNumbers&)>& words) {
     if (groups.size() == 1)
         return words(groups.front().Numbers);
     std::vector<std::pair<std::string, std::vector<std::string>>> texts;
@@ -637,13 +639,15 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
         setting += std::string(", U = ") + kV(first.Setting.Voltage) + std::string(", f = ") +
                    MHz(first.Setting.Frequency);
     setting +=
-        Fill(std::string(". Die Zahlen der Simulation stammen aus demselben Modell wie das Programm, "
-                       "gerechnet mit Simulationsgeschwindigkeit %1, deren Zeitschritt so klein "
-                       "ist, dass sein Fehler unter den angegebenen Stellen liegt. Das Programm "
-                       "rechnet bei Simulationsgeschwindigkeit %2 mit %2-mal größeren Schritten; "
-                       "seine Endgeschwindigkeit schwankt daher von einer Einstellung zur nächsten "
-                       "um einige Hundertstel, auch über den Wert der Formel hinaus. "
-                       "Insgesamt gibt es "), kPhysicsSpeed, first.Setting.Speed) +
+        Fill(std::string(
+                 ". Die Zahlen der Simulation stammen aus demselben Modell wie das Programm, "
+                 "gerechnet mit Simulationsgeschwindigkeit %1, deren Zeitschritt so klein "
+                 "ist, dass sein Fehler unter den angegebenen Stellen liegt. Das Programm "
+                 "rechnet bei Simulationsgeschwindigkeit %2 mit %2-mal größeren Schritten; "
+                 "seine Endgeschwindigkeit schwankt daher von einer Einstellung zur nächsten "
+                 "um einige Hundertstel, auch über den Wert der Formel hinaus. "
+                 "Insgesamt gibt es "),
+             kPhysicsSpeed, first.Setting.Speed) +
         PointsLine(first) + std::string(".</p>");
     page.push_back(AnswerText(setting));
 
@@ -666,20 +670,20 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     std::string compare =
         AtResonance(first)
             ? std::string("Bei dieser Frequenz stimmen sie mit den gebauten Röhren überein; "
-                             "kleine Unterschiede kommen von Rundungen (f auf die Stellung des "
-                             "Schiebereglers).")
+                          "kleine Unterschiede kommen von Rundungen (f auf die Stellung des "
+                          "Schiebereglers).")
             : Fill(std::string("Sie liegen um %1\u202F% %2 den gebauten Röhren: die Röhren passen "
-                             "nicht zu U und f, die Teilchen treffen die Spalte nicht im "
-                             "Scheitel."), first.LengthDeviation.substr(first.LengthDeviation.front() == '-' ? 1 : 0), first.LengthDeviation.front() == '-'
-                                                                    ? std::string("unter")
-                                                                    : std::string("über"));
+                               "nicht zu U und f, die Teilchen treffen die Spalte nicht im "
+                               "Scheitel."),
+                   first.LengthDeviation.substr(first.LengthDeviation.front() == '-' ? 1 : 0),
+                   first.LengthDeviation.front() == '-' ? std::string("unter")
+                                                        : std::string("über"));
     page.push_back(AnswerText(
         Answer(2,
                std::string("Die Röhren sind fest gebaut, für Protonen bei ") + kV(100) +
                    std::string(" und ") + MHz(2000) + std::string(": ") + Sub("L", "k") +
                    std::string(" = ") + Root("k") + std::string("·") + Sub("L", "1") +
-                   std::string(". Die Formel gibt die Längen, die zu U und f passen. ") +
-                   compare,
+                   std::string(". Die Formel gibt die Längen, die zu U und f passen. ") + compare,
                AtResonance(first) ? std::string("je Zeile 2\u202FP.")
                                   : std::string("je Zeile 2\u202FP., Vergleich 2\u202FP.")) +
         LengthTable(groups)));
@@ -688,9 +692,8 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back(
         {std::string("Σ") + Sub("L", "k") + std::string(" der Längen aus Aufgabe 2 in mm"),
          PerGroup(groups, [](auto& n) { return Q(n.TotalLength); })});
-    rows.push_back(
-        {std::string("Σ") + Sub("L", "k") + std::string(" der gebauten Röhren in mm"),
-         PerGroup(groups, [](auto& n) { return Q(n.BuiltTotalLength); })});
+    rows.push_back({std::string("Σ") + Sub("L", "k") + std::string(" der gebauten Röhren in mm"),
+                    PerGroup(groups, [](auto& n) { return Q(n.BuiltTotalLength); })});
     rows.push_back({std::string("t nach der Formel in µs"),
                     PerGroup(groups, [](auto& n) { return Q(n.FormulaFlightTime); })});
     rows.push_back({Quote(std::string("Beschleunigungszeit")) + std::string(" in µs"),
@@ -698,14 +701,14 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     const std::string machine =
         AtResonance(first)
             ? std::string(" Bei dieser Frequenz sind die berechneten Längen die gebauten; "
-                             "die Simulation braucht dafür die ") +
+                          "die Simulation braucht dafür die ") +
                   Quote(std::string("Beschleunigungszeit")) + std::string(".")
             : std::string(" Die Summe der berechneten Längen gilt für Röhren, die zu U und f "
-                             "passen, die gebauten sind anders lang. Die Formel für t beschreibt "
-                             "einen solchen passenden Beschleuniger (mit denselben Strecken ") +
+                          "passen, die gebauten sind anders lang. Die Formel für t beschreibt "
+                          "einen solchen passenden Beschleuniger (mit denselben Strecken ") +
                   Sub("s", "0") + std::string(" und ") + Sub("s", "E") +
                   std::string("); im Programm fliegt das Teilchen durch die gebauten Röhren "
-                                 "und trifft die Spalte nicht im Takt, seine ") +
+                              "und trifft die Spalte nicht im Takt, seine ") +
                   Quote(std::string("Beschleunigungszeit")) +
                   std::string(" weicht deshalb von t ab.");
     const std::string turned = GroupWords(groups, [](const TSheetNumbers& n) {
@@ -713,18 +716,17 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                               : std::string("Das Teilchen kehrt hier um: seine ") +
                                     Quote(std::string("Beschleunigungszeit")) +
                                     std::string(" ist die Zeit, bis es die Strecke durch den "
-                                                   "Eingang wieder verlässt.");
+                                                "Eingang wieder verlässt.");
     });
     page.push_back(AnswerText(
         Answer(3,
                std::string("t = ") + Sub("s", "0") + std::string("/") + Sub("v", "1") +
                    std::string(" + 9·1/(2·f) + ") + Sub("s", "E") + std::string("/") +
-                   Sub("v", "10") + std::string(" mit ") + Sub("s", "0") +
-                   std::string(" = ") + Unit(Q(first.EntryDrift), "mm") +
-                   std::string(" und ") + Sub("s", "E") + std::string(" = ") +
-                   Unit(Q(first.ExitDrift), "mm") +
+                   Sub("v", "10") + std::string(" mit ") + Sub("s", "0") + std::string(" = ") +
+                   Unit(Q(first.EntryDrift), "mm") + std::string(" und ") + Sub("s", "E") +
+                   std::string(" = ") + Unit(Q(first.ExitDrift), "mm") +
                    std::string("; die Röhren 1 bis 9 reichen vom Eingang bis zur Mitte von "
-                                  "Spalt 9.") +
+                               "Spalt 9.") +
                    machine + (turned.empty() ? std::string() : std::string(" ") + turned),
                std::string("Summe 1\u202FP., Ansatz für t 1\u202FP., Ergebnis 1\u202FP.")) +
         ValueTable(rows, count)));
@@ -732,14 +734,13 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.clear();
     rows.push_back({std::string("E = 10·q·U in J"),
                     PerGroup(groups, [](auto& n) { return Joules(n.Setting.Voltage); })});
-    rows.push_back({std::string("E in keV"),
-                    PerGroup(groups, [](auto& n) { return Q(n.FormulaEnergyKeV); })});
+    rows.push_back(
+        {std::string("E in keV"), PerGroup(groups, [](auto& n) { return Q(n.FormulaEnergyKeV); })});
     rows.push_back({std::string("E in MeV"), PerGroup(groups, [](auto& n) {
                         return Q(SheetNumber(Extended(10 * n.Setting.Voltage) / 1000, 3, 4));
                     })});
     rows.push_back({Sub("v", "10") + std::string(" = ") + Root("10") + std::string("·") +
-                        Sub("v", "1") + std::string(" in ") + SpeedUnit() +
-                        std::string("; β"),
+                        Sub("v", "1") + std::string(" in ") + SpeedUnit() + std::string("; β"),
                     PerGroup(groups, [](auto& n) {
                         return Q(n.FormulaSpeed[10]) + std::string("; ") + Q(n.Beta);
                     })});
@@ -749,41 +750,38 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     rows.push_back({std::string("Energie bei ") + Sub("v", "10") +
                         std::string(" relativistisch mehr: ¾·β<sup>2</sup> in %; in keV"),
                     PerGroup(groups, [](auto& n) {
-                        return Q(n.RelativisticPercent) + std::string("; ") +
-                               Q(n.RelativisticKeV);
+                        return Q(n.RelativisticPercent) + std::string("; ") + Q(n.RelativisticKeV);
                     })});
-    rows.push_back({std::string("höchstens möglich, ") + Q(first.LimitFactor) +
-                        std::string("·q·U, in keV"),
-                    PerGroup(groups, [](auto& n) { return Q(n.LimitEnergyKeV); })});
     rows.push_back(
-        {Quote(std::string("Endgeschwindigkeit")) + std::string(" in ") + SpeedUnit(),
-         PerGroup(groups, [](auto& n) { return OrDash(n.Fine.FinalSpeed); })});
+        {std::string("höchstens möglich, ") + Q(first.LimitFactor) + std::string("·q·U, in keV"),
+         PerGroup(groups, [](auto& n) { return Q(n.LimitEnergyKeV); })});
+    rows.push_back({Quote(std::string("Endgeschwindigkeit")) + std::string(" in ") + SpeedUnit(),
+                    PerGroup(groups, [](auto& n) { return OrDash(n.Fine.FinalSpeed); })});
     rows.push_back({std::string("kinetische Energie daraus in keV"),
                     PerGroup(groups, [](auto& n) { return OrDash(n.Fine.FinalEnergyKeV); })});
-    rows.push_back({Fill(std::string("im Programm bei Simulationsgeschwindigkeit %1: "), first.Setting.Speed) +
-                        Quote(std::string("Endgeschwindigkeit")) + std::string(", ") +
-                        Quote(std::string("Beschleunigungszeit")),
-                    PerGroup(groups, [](auto& n) {
-                        return OrDash(n.Window.FinalSpeed) + std::string("; ") +
-                               Q(n.Window.FlightTime);
-                    })});
+    rows.push_back(
+        {Fill(std::string("im Programm bei Simulationsgeschwindigkeit %1: "), first.Setting.Speed) +
+             Quote(std::string("Endgeschwindigkeit")) + std::string(", ") +
+             Quote(std::string("Beschleunigungszeit")),
+         PerGroup(groups, [](auto& n) {
+             return OrDash(n.Window.FinalSpeed) + std::string("; ") + Q(n.Window.FlightTime);
+         })});
     page.push_back(AnswerText(
-        Answer(
-            4,
-            std::string("Nach der Vorbeschleunigung und neun Spalten im Scheitel ist E = "
+        Answer(4,
+               std::string("Nach der Vorbeschleunigung und neun Spalten im Scheitel ist E = "
                            "10·q·U und ") +
-                Sub("v", "10") + std::string(" = ") + Root("10") + std::string("·") +
-                Sub("v", "1") + std::string(". β ist klein: relativistisch gerechnet ist ") +
-                Sub("v", "10") + std::string(" etwas kleiner, und ein Teilchen mit ") +
-                Sub("v", "10") +
-                std::string(" hätte um etwa ¾·β<sup>2</sup> mehr Energie (Tabelle). Das zeigt "
+                   Sub("v", "10") + std::string(" = ") + Root("10") + std::string("·") +
+                   Sub("v", "1") + std::string(". β ist klein: relativistisch gerechnet ist ") +
+                   Sub("v", "10") + std::string(" etwas kleiner, und ein Teilchen mit ") +
+                   Sub("v", "10") +
+                   std::string(" hätte um etwa ¾·β<sup>2</sup> mehr Energie (Tabelle). Das zeigt "
                                "sich in den angegebenen Stellen, bleibt aber unter 1\u202F%; das "
                                "Programm rechnet wie die Aufgabe nach Newton, darum ist es mit "
                                "der Rechnung ohne Relativität zu vergleichen. ") +
-                GroupWords(groups, FineRunWords) + std::string(" ") +
-                GroupWords(groups, WindowRunWords),
-            std::string("E in drei Einheiten 2\u202FP., ") + Sub("v", "10") +
-                std::string(" und β 1\u202FP., Begründung 1\u202FP., Vergleich 1\u202FP.")) +
+                   GroupWords(groups, FineRunWords) + std::string(" ") +
+                   GroupWords(groups, WindowRunWords),
+               std::string("E in drei Einheiten 2\u202FP., ") + Sub("v", "10") +
+                   std::string(" und β 1\u202FP., Begründung 1\u202FP., Vergleich 1\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
@@ -791,21 +789,21 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     PerGroup(groups, [](auto& n) { return MHz(n.OffFrequency); })});
     rows.push_back({std::string("erster Spalt mit Energieverlust"),
                     PerGroup(groups, [](auto& n) { return FirstLoss(n, 0); })});
-    rows.push_back({std::string("seine Phase φ"),
-                    PerGroup(groups, [](auto& n) { return FirstLoss(n, 1); })});
+    rows.push_back(
+        {std::string("seine Phase φ"), PerGroup(groups, [](auto& n) { return FirstLoss(n, 1); })});
     rows.push_back({std::string("Energiegewinn dort in keV"),
                     PerGroup(groups, [](auto& n) { return FirstLoss(n, 2); })});
     page.push_back(AnswerText(
         Answer(5,
                std::string("Die halbe Periode ist kürzer als die Flugzeit durch eine Röhre: "
-                              "das Teilchen kommt an jedem Spalt später nach dem Scheitel an, φ "
-                              "wächst (") +
+                           "das Teilchen kommt an jedem Spalt später nach dem Scheitel an, φ "
+                           "wächst (") +
                    (count > 1 ? std::string("Gruppe 1: ") : std::string()) + PhaseSlip(first) +
                    std::string("). Ein Spalt bremst, wenn das Teilchen seine Mitte mehr als "
-                                  "90° nach dem Scheitel durchquert: dann hat die Spannung das "
-                                  "Vorzeichen gewechselt."),
+                               "90° nach dem Scheitel durchquert: dann hat die Spannung das "
+                               "Vorzeichen gewechselt."),
                std::string("Beschreibung 1\u202FP., Erklärung 1\u202FP., Spalt 1\u202FP., "
-                              "Begründung 1\u202FP.")) +
+                           "Begründung 1\u202FP.")) +
         ValueTable(rows, count)));
 
     rows.clear();
@@ -814,23 +812,23 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
                     })});
     rows.push_back({std::string("Endgeschwindigkeit dort in ") + SpeedUnit(),
                     PerGroup(groups, [](auto& n) { return OrDash(n.BestFinalSpeed); })});
-    rows.push_back(
-        {std::string("Formel: ") + Sub("f", "0") + std::string(" = ") + Unit("20", "MHz") +
-             std::string("·") + Root(std::string("U / ") + kV(100)) + std::string("·") +
-             Root(Sub("m", "p") + std::string(" / m")),
-         PerGroup(groups,
-                  [](auto& n) { return Unit(Q(n.FormulaFrequency), std::string("MHz")); })});
+    rows.push_back({std::string("Formel: ") + Sub("f", "0") + std::string(" = ") +
+                        Unit("20", "MHz") + std::string("·") + Root(std::string("U / ") + kV(100)) +
+                        std::string("·") + Root(Sub("m", "p") + std::string(" / m")),
+                    PerGroup(groups, [](auto& n) {
+                        return Unit(Q(n.FormulaFrequency), std::string("MHz"));
+                    })});
     page.push_back(AnswerText(
         Answer(6,
                std::string("Das Maximum (aus Läufen in Schritten von ") +
                    Unit(std::string("0,01"), "MHz") +
                    std::string(" um die Spitze) liegt dort, wo die festen Röhren zur "
-                                  "Geschwindigkeit passen. Darunter kommt das Teilchen zu früh "
-                                  "an die Spalte (φ\u202F&lt;\u202F0), darüber zu spät "
-                                  "(φ\u202F>\u202F0); in beiden "
-                                  "Fällen gewinnt es weniger als im Scheitel. Die Kurve im Bild "
-                                  "zeigt das Programm; ihre Zacken kommen von den groben "
-                                  "Zeitschritten."),
+                               "Geschwindigkeit passen. Darunter kommt das Teilchen zu früh "
+                               "an die Spalte (φ\u202F&lt;\u202F0), darüber zu spät "
+                               "(φ\u202F>\u202F0); in beiden "
+                               "Fällen gewinnt es weniger als im Scheitel. Die Kurve im Bild "
+                               "zeigt das Programm; ihre Zacken kommen von den groben "
+                               "Zeitschritten."),
                std::string("Ablesen und Vergleich 1\u202FP., Erklärung 2\u202FP.")) +
         ValueTable(rows, count)));
 
@@ -850,33 +848,32 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     page.push_back(AnswerText(
         Answer(7,
                std::string("Bei gleicher Spannung bekommen sie dieselbe Energie q·U, sind "
-                              "aber wegen ihrer anderen Masse um den Faktor ") +
+                           "aber wegen ihrer anderen Masse um den Faktor ") +
                    Root(std::string("m / m'")) +
                    std::string(" schneller oder langsamer; damit die festen Röhren passen, "
-                                  "ändert sich die Frequenz um denselben Faktor. ") +
-                   (onlyAt100
-                        ? std::string("Nach der Wahl der Teilchenart stellt ") + preset +
-                              std::string(" ") + kV(100) + std::string(" und ") +
-                              MHz(first.Others[0].Position) + std::string(" (") +
-                              Name(first.Others[0].Which) + std::string(") bzw. ") +
-                              MHz(first.Others[1].Position) + std::string(" (") +
-                              Name(first.Others[1].Which) + std::string(") ein.")
-                        : std::string("Im Programm: Teilchenart wählen, U lassen und f von "
-                                         "Hand auf die gerundete Frequenz stellen. ") +
-                              preset + std::string(" hilft nur bei U = ") + kV(100) +
-                              std::string(": es setzt U auf ") + kV(100) +
-                              std::string(" und f auf die Frequenz dafür.")),
+                               "ändert sich die Frequenz um denselben Faktor. ") +
+                   (onlyAt100 ? std::string("Nach der Wahl der Teilchenart stellt ") + preset +
+                                    std::string(" ") + kV(100) + std::string(" und ") +
+                                    MHz(first.Others[0].Position) + std::string(" (") +
+                                    Name(first.Others[0].Which) + std::string(") bzw. ") +
+                                    MHz(first.Others[1].Position) + std::string(" (") +
+                                    Name(first.Others[1].Which) + std::string(") ein.")
+                              : std::string("Im Programm: Teilchenart wählen, U lassen und f von "
+                                            "Hand auf die gerundete Frequenz stellen. ") +
+                                    preset + std::string(" hilft nur bei U = ") + kV(100) +
+                                    std::string(": es setzt U auf ") + kV(100) +
+                                    std::string(" und f auf die Frequenz dafür.")),
                std::string("je Frequenz 1\u202FP., Prüfung 1\u202FP.")) +
         ValueTable(rows, count)));
 
     page.push_back(AnswerText(
         Answer(8,
                std::string("Ein Spalt beschleunigt nur während der halben Periode, in der das "
-                              "elektrische Feld im Spalt in Flugrichtung zeigt, und nur nahe beim "
-                              "Scheitel richtig; in der anderen halben Periode bremst er. Teilchen "
-                              "eines gleichmäßigen Strahls, die zur falschen Zeit kommen, bleiben "
-                              "zurück oder kehren um. Deshalb werden die Teilchen im Takt der "
-                              "Wechselspannung eingeschossen, ein Paket je Periode: als ") +
+                           "elektrische Feld im Spalt in Flugrichtung zeigt, und nur nahe beim "
+                           "Scheitel richtig; in der anderen halben Periode bremst er. Teilchen "
+                           "eines gleichmäßigen Strahls, die zur falschen Zeit kommen, bleiben "
+                           "zurück oder kehren um. Deshalb werden die Teilchen im Takt der "
+                           "Wechselspannung eingeschossen, ein Paket je Periode: als ") +
                    Quote(std::string("Teilchenpakete")) + std::string("."),
                std::string("Feld und Halbperiode 1\u202FP., Folgerung 1\u202FP."))));
     page.push_back(AnswerText(Answer(
@@ -899,7 +896,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
         std::string("<p><i>Hinweis:</i> Die Simulation rechnet mit m = ") + ModelMass(species) +
         std::string(" und e = 1,6021764·10<sup>") + kMinus + std::string("19</sup>") + kThin +
         std::string("C. Die Tafel „Konstanten“ zeigt die Werte des Arbeitsblatts; der "
-                       "Unterschied liegt weit unter der letzten gezeigten Stelle.</p>")));
+                    "Unterschied liegt weit unter der letzten gezeigten Stelle.</p>")));
     return page;
 }
 

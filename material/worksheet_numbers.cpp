@@ -187,13 +187,12 @@ TSheetFormulas SheetFormulas(const TRunSettings& setting) {
     const Extended rest = Mass * c * c;
     const Extended energy = 10 * Charge * 1000 * setting.Voltage;
     const Extended gamma = 1 + energy / rest;
-    n.RelativisticSpeed =
-        std::string(FinalSpeedText(c * Sqrt(1 - 1 / (gamma * gamma)) / 10));
+    n.RelativisticSpeed = std::string(FinalSpeedText(c * Sqrt(1 - 1 / (gamma * gamma)) / 10));
     const Extended realBeta = 10 * v10 / c;
     n.RelativisticKeV = SheetNumber(
         (rest * (1 / Sqrt(1 - realBeta * realBeta) - 1) - energy) / (Charge * 1000), 1, 4);
-    n.LengthDeviation = SheetNumber(
-        100 * (InjectionSpeed / (2 * Frequency) / velantor::TubeLength[1] - 1), 1, 4);
+    n.LengthDeviation =
+        SheetNumber(100 * (InjectionSpeed / (2 * Frequency) / velantor::TubeLength[1] - 1), 1, 4);
     n.FormulaFlightTime = std::string(FlightTimeText(
         static_cast<double>(entry / InjectionSpeed + 9 / (2 * Frequency) + exit / v10)));
     n.FormulaFrequency = SheetNumber(ResonanceMHz(setting.SpeciesChoice, setting.Voltage), 3, 5);

@@ -80,9 +80,9 @@ QImage Rendered(const TSheetFigure& figure) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kPictureScale, kPictureScale);
     if (!figure.Picture.Bytes.empty()) {
-        const QImage picture = QImage::fromData(
-            reinterpret_cast<const uchar*>(figure.Picture.Bytes.data()),
-            static_cast<int>(figure.Picture.Bytes.size()), "PNG");
+        const QImage picture =
+            QImage::fromData(reinterpret_cast<const uchar*>(figure.Picture.Bytes.data()),
+                             static_cast<int>(figure.Picture.Bytes.size()), "PNG");
         const TRect& at = figure.PictureAt;
         painter.drawImage(QRectF(at.Left, at.Top, at.Width, at.Height), picture);
     }

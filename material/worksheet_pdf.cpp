@@ -32,9 +32,9 @@ void RuleLines(TPdfDocument& pdf, double left, double right, double top, int cou
 void DrawFigure(TPdfDocument& pdf, const TSheetFigure& f, const TRect& at) {
     if (!f.Picture.Bytes.empty()) {
         const double scale = at.Width / f.Drawing.Canvas.Width;
-        pdf.Picture(f.Picture, {at.Left + f.PictureAt.Left * scale,
-                                 at.Top + f.PictureAt.Top * scale, f.PictureAt.Width * scale,
-                                 f.PictureAt.Height * scale});
+        pdf.Picture(f.Picture,
+                    {at.Left + f.PictureAt.Left * scale, at.Top + f.PictureAt.Top * scale,
+                     f.PictureAt.Width * scale, f.PictureAt.Height * scale});
     }
     pdf.Figure(f.Drawing, at);
 }

@@ -19,8 +19,8 @@ namespace velantor::material {
 
 namespace {
 
-// The window's accelerator picture, 1000 x 280, with a band above for the tube numbers and one below for the
-// note on the polarity.
+// The window's accelerator picture, 1000 x 280, with a band above for the tube numbers and one
+// below for the note on the polarity.
 constexpr double kBandAbove = 44, kBandBelow = 56;
 constexpr double kSchematicWidth = 1000, kSchematicHeight = 280;
 constexpr TSize kAcceleratorSize{kSchematicWidth, kBandAbove + kSchematicHeight + kBandBelow};
@@ -87,8 +87,8 @@ TSheetFigure SheetAccelerator() {
     f.Box(source, TColour{255, 236, 200}, TStroke{kInk, 2});
     DrawText(f, {source.Left, source.Top + 6, source.Width, 20}, THAlign::Centre, TVAlign::Centre,
              "Ionen-", {15}, kInk);
-    DrawText(f, {source.Left, source.Top + 26, source.Width, 20}, THAlign::Centre,
-             TVAlign::Centre, "quelle", {15}, kInk);
+    DrawText(f, {source.Left, source.Top + 26, source.Width, 20}, THAlign::Centre, TVAlign::Centre,
+             "quelle", {15}, kInk);
     // An arrow's head as strokes that close over its triangle.
     const auto arrow = [&](TPoint from, TPoint to) {
         f.Line(from, to - TPoint{10, 0}, {kInk, 2.5});
@@ -153,8 +153,7 @@ std::vector<TSheetPage> SheetPages(const std::vector<TSheetNumbers>& groups) {
             {n, Plot(CurveFigure(n.Curve, kCompactPlotSize)),
              Plot(GapsFigure(n.OffCrossings, off, kCompactPlotSize, TGapPhase::Centre))});
     }
-    return WorksheetPages(sheets,
-                          std::make_shared<const TSheetFigure>(SheetAccelerator()));
+    return WorksheetPages(sheets, std::make_shared<const TSheetFigure>(SheetAccelerator()));
 }
 
 std::string WorksheetPdf(const std::vector<TSheetNumbers>& groups) {

@@ -59,9 +59,9 @@ protected:
 // with its three lines: both go to the second sheet. The last text, with no lines under it,
 // stays where it fits.
 TEST_F(WorksheetPdf, TaskTextStartsTheNextSheetWithItsRuledLines) {
-    const QString pdf = Written({{Text("<p>Erste Seite</p>"), Ruled(32),
-                                  Text("<p>Aufgabe mit Linien</p>"), Ruled(3),
-                                  Text("<p>Schluss</p>")}});
+    const QString pdf =
+        Written({{Text("<p>Erste Seite</p>"), Ruled(32), Text("<p>Aufgabe mit Linien</p>"),
+                  Ruled(3), Text("<p>Schluss</p>")}});
     const std::string first = PageText(pdf, 1), second = PageText(pdf, 2);
     EXPECT_NE(first.find("Erste Seite"), std::string::npos) << first;
     EXPECT_EQ(first.find("Aufgabe mit Linien"), std::string::npos) << first;
@@ -74,16 +74,17 @@ TEST_F(WorksheetPdf, TaskTextStartsTheNextSheetWithItsRuledLines) {
 // the markup's entities are its characters.
 TEST_F(WorksheetPdf, EveryCharacterComesBackAsWritten) {
     const std::string characters = "äöüÄÖÜß „Zitat“ – −3 ½·¾ 5° µs φ β Σ √ 10,011";
-    const QString pdf =
-        Written({{Text("<p>" + characters + "</p>"), Text("<p><b>" + characters + "</b></p>"),
-                  Text("<p><i>" + characters + "</i></p>"), Text("<p>Werte &lt; Grenze &amp; mehr</p>")}});
+    const QString pdf = Written(
+        {{Text("<p>" + characters + "</p>"), Text("<p><b>" + characters + "</b></p>"),
+          Text("<p><i>" + characters + "</i></p>"), Text("<p>Werte &lt; Grenze &amp; mehr</p>")}});
     const std::string text = QString::fromStdString(PageText(pdf, 1)).trimmed().toStdString();
     EXPECT_EQ(text, characters + "\n" + characters + "\n" + characters + "\nWerte < Grenze & mehr");
     const QStringList fonts = QString::fromStdString(Tool("pdffonts", {pdf})).split('\n');
     ASSERT_EQ(fonts.size(), 2 + 3 + 1) << "the header, three faces, the last line break";
     for (const char* face : {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique"})
-        EXPECT_EQ(fonts.filter(QRegularExpression(QStringLiteral("^%1 +Type 1 +Custom +no +no +yes ")
-                                                      .arg(face)))
+        EXPECT_EQ(fonts
+                      .filter(QRegularExpression(
+                          QStringLiteral("^%1 +Type 1 +Custom +no +no +yes ").arg(face)))
                       .size(),
                   1)
             << face << ": " << fonts.join('\n').toStdString();
