@@ -122,16 +122,17 @@ bool Printable(char32_t c) {
     return c >= 0x20 && c < 0x7F;
 }
 
-// A number in a content stream: at most three decimals, no trailing zeros, never "-0".
+// A number in a content stream: at most three decimals, no trailing zeros, never "-0"; written
+// digit by digit, since the C library's formatting follows the locale's decimal separator.
 std::string Num(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", std::round(value * 1000) / 1000);
-    std::string s = text;
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
+    const long long thousandths = std::llround(value * 1000);
+    const unsigned long long magnitude =
+        static_cast<unsigned long long>(thousandths < 0 ? -thousandths : thousandths);
+    std::string s = (thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000);
+    std::string fraction = std::to_string(1000 + magnitude % 1000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    return fraction.empty() ? s : s + "." + fraction;
 }
 
 std::string Rgb(TColour c, bool fill) {

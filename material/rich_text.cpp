@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -208,6 +208,23 @@ std::string Attribute(const std::string& tag, const std::string& name) {
     return tag.substr(start, tag.find('"', start) - start);
 }
 
+// The number an attribute starts with, "16pt" as 16 and "1.5" as 1.5, read without the C
+// library, whose reading follows the locale's decimal separator.
+double Number(std::string_view text) {
+    double value = 0, scale = 0;
+    for (char c : text) {
+        if (c == '.' && scale == 0) {
+            scale = 1;
+        } else if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            scale *= 10;
+        } else if (c != ' ') {
+            break;
+        }
+    }
+    return scale > 1 ? value / scale : value;
+}
+
 TAlign AlignOf(const std::string& tag) {
     const std::string align = Attribute(tag, "align");
     return align == "right" ? TAlign::Right : align == "center" ? TAlign::Centre : TAlign::Left;
@@ -301,7 +318,7 @@ void Parse(const std::string& html, double points, TRichFlow& flow) {
                 const std::string css = Attribute(tag, "style");
                 const size_t size = css.find("font-size:");
                 if (size != std::string::npos) {
-                    style.Points = std::strtod(css.c_str() + size + 10, nullptr);
+                    style.Points = Number(std::string_view(css).substr(size + 10));
                     styles.push_back(style);
                 }
                 paragraph = open(true, AlignOf(tag));
@@ -315,8 +332,7 @@ void Parse(const std::string& html, double points, TRichFlow& flow) {
             } else if (name == "table" && !closing) {
                 flow.Items.push_back(TTable{});
                 table = &std::get<TTable>(flow.Items.back());
-                table->Padding =
-                    std::strtod(Attribute(tag, "cellpadding").c_str(), nullptr) * kPixel;
+                table->Padding = Number(Attribute(tag, "cellpadding")) * kPixel;
                 table->Border = Attribute(tag, "border") == "1";
                 paragraph = nullptr;
             } else if (name == "table") {
@@ -331,10 +347,10 @@ void Parse(const std::string& html, double points, TRichFlow& flow) {
                     continue;
                 TCell cell;
                 const std::string width = Attribute(tag, "width");
-                cell.WidthPercent = width.empty() ? 0 : std::strtod(width.c_str(), nullptr);
+                cell.WidthPercent = Number(width);
                 cell.Align = AlignOf(tag);
                 const std::string span = Attribute(tag, "colspan");
-                cell.Span = span.empty() ? 1 : std::max(1, std::atoi(span.c_str()));
+                cell.Span = std::max(1, static_cast<int>(Number(span)));
                 table->Rows.back().push_back(std::move(cell));
             }
             continue;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
-#include <cstdio>
 #include <functional>
 
 namespace velantor::material {
@@ -31,12 +30,6 @@ std::string Q(const std::string& text) {
 
 template <std::integral T> std::string ArgText(T value) {
     return std::to_string(value);
-}
-
-std::string ArgText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
 }
 
 std::string ArgText(const std::string& value) {
@@ -440,7 +433,7 @@ std::string Answer(int number, const std::string& explanation, const std::string
 // that names the groups.
 std::string LengthTable(const std::vector<TSheetGroup>& groups) {
     const size_t count = groups.size();
-    std::string html = Fill(kTableStart, 1.5);
+    std::string html = Fill(kTableStart, std::string("1.5"));
     const TSheetNumbers& first = groups.front().Numbers;
     if (count == 1) {
         html += std::string("<tr><td width=\"20%\"><b>k</b></td>");
