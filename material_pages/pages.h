@@ -51,8 +51,8 @@ double Seconds(const TPage& page, const TValues& values, int cores);
 /// if nothing.
 std::string Notice(const TPage& page, const TValues& values, char separator);
 
-/// "Frequenz: bitte einen Wert von 5,00 bis 40,00 MHz eingeben." for the first field on whose
-/// value is out of its range; empty if none.
+/// "Frequenz: bitte einen Wert von 5,00 bis 40,00 MHz eingeben." for the first field that is on
+/// and whose value is out of its range; empty if none.
 std::string WrongValue(const TPage& page, const TValues& values, char separator);
 
 /// What the result shows, for a screen reader.

@@ -29,7 +29,7 @@ public:
     double Seconds() const;
     /// What a teacher should know before the job runs; empty if nothing.
     QString Notice() const;
-    /// The first field on whose value is out of its range, with the range; empty if none.
+    /// The first field that is on and out of its range, with the range; empty if none.
     QString WrongValue() const;
     /// What the made picture shows, from the table that the runner wrote beside it, for a screen
     /// reader; empty where the page tells nothing of it.
