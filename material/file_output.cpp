@@ -4,7 +4,6 @@
 #include "file_output.h"
 
 #include "interruption.h"
-#include "worksheet.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,16 +18,24 @@
 
 namespace velantor::material {
 
-// Declared in worksheet.h: the worksheet's name is checked where the other names are, without
-// the worksheet's code.
+namespace {
+
+// In any case, as the runner's other names are compared.
+bool EndsWithInAnyCase(const std::string& file, std::string_view tail) {
+    return file.size() > tail.size() &&
+           std::equal(tail.rbegin(), tail.rend(), file.rbegin(), [](char a, char b) {
+               return a == b || (a >= 'a' && a <= 'z' && (b | 0x20) == a);
+           });
+}
+
+} // namespace
+
+bool IsPdfFile(const std::string& file) {
+    return EndsWithInAnyCase(file, ".pdf");
+}
+
 bool IsWorksheetFile(const std::string& file) {
-    // In any case, as the runner's other names are compared.
-    const auto endsWith = [&](std::string_view tail) {
-        return std::equal(tail.rbegin(), tail.rend(), file.rbegin(), [](char a, char b) {
-            return a == b || (a >= 'a' && a <= 'z' && (b | 0x20) == a);
-        });
-    };
-    return file.size() > 4 && (endsWith(".pdf") || endsWith(".odt"));
+    return IsPdfFile(file) || EndsWithInAnyCase(file, ".odt");
 }
 
 namespace {

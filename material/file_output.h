@@ -35,6 +35,11 @@ std::optional<TWriteError> WriteFileAtomically(const std::string& path, std::str
 /// is no other kind of file, and its folder takes a new file (tried and removed again).
 std::optional<TWriteError> CheckWritable(const std::string& path);
 
+/// Whether the file's ending names a worksheet format: ".pdf" or ".odt", in any case, after a
+/// name; and whether it is ".pdf".
+bool IsWorksheetFile(const std::string& file);
+bool IsPdfFile(const std::string& file);
+
 /// The checks of CheckWritable that need no folder: the name's length and what the target is.
 /// These are the command line's, refused before anything runs.
 std::optional<TWriteError> CheckTargetName(const std::string& path);

@@ -3,22 +3,11 @@
 #pragma once
 
 #include "settings.h"
+#include "worksheet_sheet.h"
 
 #include <string>
-#include <vector>
 
 namespace velantor::material {
-
-inline constexpr int kMaxGroups = 6;
-
-/// Whether the file's ending names a worksheet format: ".pdf" or ".odt", in any case, after a
-/// name.
-bool IsWorksheetFile(const std::string& file); // in file_output.cpp, with the other names' checks
-
-/// The settings of `groups` groups (1 to kMaxGroups): the species and speed of `base`, voltages
-/// spread evenly over 50 to 150 kV in steps of 5 kV (100 kV for one group), and for each the
-/// frequency position at which the tubes are in resonance at that voltage.
-std::vector<TRunSettings> GroupSettings(const TRunSettings& base, int groups);
 
 /// Writes the worksheet for the settings (groups 0) or for `groups` groups to `file`, whose
 /// ending chooses the format; the runs' scans show their progress. The file appears only when

@@ -18,7 +18,7 @@ namespace velantor::material {
 
 namespace {
 
-long double SpeciesMass(Species species) {
+Extended SpeciesMass(Species species) {
     SelectSpecies(species);
     return Mass;
 }
@@ -62,17 +62,17 @@ std::vector<TGapCrossing> CentreCrossings(const TRunSettings& setting) {
     struct TPassage {
         int Gap;
         double Time;
-        long double Phase;
+        Extended Phase;
     };
     std::vector<TPassage> passages;
-    long double lastX = 0; // a single run starts at the beginning of the line at time 0
+    Extended lastX = 0; // a single run starts at the beginning of the line at time 0
     double lastTime = 0;
     std::vector<TGapCrossing> crossings =
         RunSingleAt(setting, [&] {
-            const long double x = Particles[0].X;
+            const Extended x = Particles[0].X;
             const double t = SingleTally.RunTime;
             for (int k = 1; k <= 9; ++k) {
-                const long double g = GapPosition(k);
+                const Extended g = GapPosition(k);
                 if ((lastX < g) == (x < g))
                     continue;
                 const double at =
@@ -92,7 +92,7 @@ std::vector<TGapCrossing> CentreCrossings(const TRunSettings& setting) {
         if (next < passages.size() && passages[next].Gap == c.Gap && passages[next].Time < end)
             c.PhaseDegrees = passages[next++].Phase;
         else
-            c.PhaseDegrees = std::numeric_limits<long double>::quiet_NaN();
+            c.PhaseDegrees = Extended(std::numeric_limits<double>::quiet_NaN());
     }
     return crossings;
 }
@@ -106,10 +106,10 @@ TRunOutcome RunOutcome(const TRunSettings& setting) {
     o.FlightTime = single.FlightTime;
     SelectSpecies(setting.SpeciesChoice);
     if (o.Reached) { // a particle that turned back has no final energy
-        const long double energy = ShownKineticEnergyKeV(single.VX);
+        const Extended energy = ShownKineticEnergyKeV(single.VX);
         o.FinalEnergyKeV = SheetNumber(energy, 1, 6);
         o.FinalKeV = static_cast<double>(energy);
-        o.EnergyRatio = static_cast<double>(energy / (10.0L * setting.Voltage));
+        o.EnergyRatio = static_cast<double>(energy / (10 * setting.Voltage));
     }
     // Up to where it turned: on its way back a particle crosses the gaps again.
     int last = 0;
@@ -125,16 +125,16 @@ TRunOutcome RunOutcome(const TRunSettings& setting) {
 
 } // namespace
 
-long double ResonanceMHz(Species species, int voltage) {
-    return 20.0L * std::sqrt(voltage / 100.0L) *
-           std::sqrt(SpeciesMass(Species::Proton) / SpeciesMass(species));
+Extended ResonanceMHz(Species species, int voltage) {
+    return Extended(20) * Sqrt(Extended(voltage) / 100) *
+           Sqrt(SpeciesMass(Species::Proton) / SpeciesMass(species));
 }
 
 int ResonancePosition(Species species, int voltage) {
-    return static_cast<int>(std::nearbyint(100.0L * ResonanceMHz(species, voltage)));
+    return static_cast<int>(Lrint(100 * ResonanceMHz(species, voltage)));
 }
 
-std::string SheetNumber(long double value, int decimals, int precision) {
+std::string SheetNumber(Extended value, int decimals, int precision) {
     return std::string(FixedText(value, decimals, precision));
 }
 
@@ -151,51 +151,50 @@ int OffResonanceFrequency(int frequency) {
 
 TSheetFormulas SheetFormulas(const TRunSettings& setting) {
     TSheetFormulas n;
-    n.FormulaEnergyKeV = SheetNumber(10.0L * setting.Voltage, 1, 6);
+    n.FormulaEnergyKeV = SheetNumber(Extended(10 * setting.Voltage), 1, 6);
     // In thousandths of q U, so that 150 x 10,011 = 1501,65 rounds to 1501,7 as by hand and not
     // by the binary value of the factors.
     const int64_t thousandths = EnergyLimitThousandths(9);
     const int64_t tenths = (thousandths * setting.Voltage + 50) / 100;
-    n.LimitEnergyKeV = SheetNumber(tenths / 10.0L, 1, 6);
-    n.LimitFactor = SheetNumber(thousandths / 1000.0L, 3, 5);
+    n.LimitEnergyKeV = SheetNumber(Extended(tenths) / 10, 1, 6);
+    n.LimitFactor = SheetNumber(Extended(thousandths) / 1000, 3, 5);
 
     SelectSpecies(setting.SpeciesChoice);
     ComputeInjectionSpeed(setting.Voltage);
     n.InjectionSpeed = std::string(FinalSpeedText(InjectionSpeed));
     UpdateFrequency(setting.Frequency);
-    long double total = 0, built = 0;
+    Extended total = 0, built = 0;
     for (int k = 1; k <= 10; ++k) {
-        const long double vk = std::sqrt(static_cast<long double>(k)) * InjectionSpeed;
+        const Extended vk = Sqrt(Extended(k)) * InjectionSpeed;
         n.FormulaSpeed[k] = std::string(FinalSpeedText(vk));
-        n.FormulaLength[k] = SheetNumber(1000.0L * vk / (2.0L * Frequency), 3, 8);
-        n.TubeLength[k] = SheetNumber(1000.0L * velantor::TubeLength[k], 3, 8);
-        total += vk / (2.0L * Frequency);
+        n.FormulaLength[k] = SheetNumber(1000 * vk / (2 * Frequency), 3, 8);
+        n.TubeLength[k] = SheetNumber(1000 * velantor::TubeLength[k], 3, 8);
+        total += vk / (2 * Frequency);
         built += velantor::TubeLength[k];
     }
-    n.TotalLength = SheetNumber(1000.0L * total, 1, 6);
-    n.BuiltTotalLength = SheetNumber(1000.0L * built, 1, 6);
-    const long double entry = LineEntrance();
-    const long double exit = SingleRunEnd - GapPosition(9);
-    n.EntryDrift = SheetNumber(1000.0L * entry, 1, 6);
-    n.ExitDrift = SheetNumber(1000.0L * exit, 1, 6);
-    const long double v10 = std::sqrt(10.0L) * InjectionSpeed;
-    const long double beta = v10 / 29979245.8L; // the model's speeds are a tenth of the real
+    n.TotalLength = SheetNumber(1000 * total, 1, 6);
+    n.BuiltTotalLength = SheetNumber(1000 * built, 1, 6);
+    const Extended entry = LineEntrance();
+    const Extended exit = SingleRunEnd - GapPosition(9);
+    n.EntryDrift = SheetNumber(1000 * entry, 1, 6);
+    n.ExitDrift = SheetNumber(1000 * exit, 1, 6);
+    const Extended v10 = Sqrt(Extended(10)) * InjectionSpeed;
+    const Extended beta = v10 / Extended(29979245.8); // the model's speeds are a tenth of the real
     n.Beta = SheetNumber(beta, 4, 3);
-    n.RelativisticPercent = SheetNumber(75.0L * beta * beta, 2, 2);
+    n.RelativisticPercent = SheetNumber(75 * beta * beta, 2, 2);
     // Real units: the model's speeds are a tenth, its voltage positions kV.
-    const long double c = 299792458.0L;
-    const long double rest = Mass * c * c;
-    const long double energy = 10.0L * Charge * 1000.0L * setting.Voltage;
-    const long double gamma = 1 + energy / rest;
-    n.RelativisticSpeed =
-        std::string(FinalSpeedText(c * std::sqrt(1 - 1 / (gamma * gamma)) / 10.0L));
-    const long double realBeta = 10.0L * v10 / c;
+    const Extended c = 299792458;
+    const Extended rest = Mass * c * c;
+    const Extended energy = 10 * Charge * 1000 * setting.Voltage;
+    const Extended gamma = 1 + energy / rest;
+    n.RelativisticSpeed = std::string(FinalSpeedText(c * Sqrt(1 - 1 / (gamma * gamma)) / 10));
+    const Extended realBeta = 10 * v10 / c;
     n.RelativisticKeV = SheetNumber(
-        (rest * (1 / std::sqrt(1 - realBeta * realBeta) - 1) - energy) / (Charge * 1000.0L), 1, 4);
-    n.LengthDeviation = SheetNumber(
-        100.0L * (InjectionSpeed / (2.0L * Frequency) / velantor::TubeLength[1] - 1), 1, 4);
+        (rest * (1 / Sqrt(1 - realBeta * realBeta) - 1) - energy) / (Charge * 1000), 1, 4);
+    n.LengthDeviation =
+        SheetNumber(100 * (InjectionSpeed / (2 * Frequency) / velantor::TubeLength[1] - 1), 1, 4);
     n.FormulaFlightTime = std::string(FlightTimeText(
-        static_cast<double>(entry / InjectionSpeed + 9.0L / (2.0L * Frequency) + exit / v10)));
+        static_cast<double>(entry / InjectionSpeed + 9 / (2 * Frequency) + exit / v10)));
     n.FormulaFrequency = SheetNumber(ResonanceMHz(setting.SpeciesChoice, setting.Voltage), 3, 5);
     n.ResonanceFrequency = ResonancePosition(setting.SpeciesChoice, setting.Voltage);
 

@@ -7,6 +7,7 @@
 #include "scan.h"
 #include "settings.h"
 
+#include "model/extended.h"
 #include "model/single_run.h"
 
 #include <string>
@@ -93,7 +94,7 @@ struct TSheetNumbers : TSheetFormulas {
 
 /// 20 MHz sqrt(U / 100 kV) sqrt(m_p / m): the frequency at which the tubes, built for protons at
 /// 100 kV and 20 MHz, are in resonance for the species at `voltage` kV.
-long double ResonanceMHz(Species species, int voltage);
+Extended ResonanceMHz(Species species, int voltage);
 
 /// ResonanceMHz as the nearest frequency position (10 kHz).
 int ResonancePosition(Species species, int voltage);
@@ -113,6 +114,6 @@ TScan SheetScan(int frequency);
 int OffResonanceFrequency(int frequency);
 
 /// The text of a value rounded like the window's texts, with their decimal separator.
-std::string SheetNumber(long double value, int decimals, int precision);
+std::string SheetNumber(Extended value, int decimals, int precision);
 
 } // namespace velantor::material

@@ -7,22 +7,17 @@
 // but neither saved nor copied, so that what is saved is always what the command shows.
 #include "material_window.h"
 
-#include "animation_page.h"
-#include "beam_page.h"
-#include "curve_page.h"
 #include "failure_text.h"
-#include "gaps_page.h"
 #include "left_folders.h"
-#include "map_page.h"
 #include "material/file_output.h"
-#include "number_field.h"
+#include "material_page.h"
+#include "material_pages/job_texts.h"
+#include "material_pages/window_texts.h"
 #include "preview.h"
 #include "preview_controls.h"
 #include "reader_support.h"
 #include "shell_command.h"
 #include "termination.h"
-#include "time_left.h"
-#include "worksheet_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,18 +57,6 @@ const char* const kGeometryKey = "window/geometry";
 const char* const kFolderKey = "folders/last";
 const char* const kTableFile = "table.csv"; ///< the runner's table, beside the result
 
-QString UnitWord(const QString& unit) {
-    if (unit == "runs")
-        return QObject::tr("Läufen");
-    if (unit == "steps")
-        return QObject::tr("Schritten");
-    if (unit == "frames")
-        return QObject::tr("Bildern");
-    if (unit == "pages")
-        return QObject::tr("Seiten");
-    return unit;
-}
-
 // "PNG-Bild (*.png)" -> "png"
 QString FilterSuffix(const QString& filter) {
     const qsizetype at = filter.lastIndexOf("*.");
@@ -91,12 +74,12 @@ std::optional<TFailure> CopyAtomically(const QString& source, const QString& tar
     return std::nullopt;
 }
 
-QPushButton* NewButton(const QString& text, const char* name, const QString& description) {
-    auto* button = new QPushButton(text);
+QPushButton* NewButton(const material_pages::TControlText& text, const char* name) {
+    auto* button = new QPushButton(QString::fromUtf8(text.Label));
     button->setObjectName(name);
     button->setAutoDefault(true); // Enter presses the button that has the focus
-    button->setAccessibleName(QString(text).remove('&'));
-    button->setAccessibleDescription(description);
+    button->setAccessibleName(QString::fromUtf8(text.Label).remove('&'));
+    button->setAccessibleDescription(QString::fromUtf8(text.Description));
     return button;
 }
 
@@ -106,30 +89,30 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     : QMainWindow(parent), Runner(runner) {
     RemoveFoldersOfEndedWindows();
     InstallAccessibleInterfaces();
-    setWindowTitle(tr("Velantor – Unterrichtsmaterial"));
+    setWindowTitle(QString::fromUtf8(material_pages::kWindowTitle));
     auto* central = new QWidget;
     setCentralWidget(central);
     auto* columns = new QHBoxLayout(central);
 
     auto* left = new QVBoxLayout;
     columns->addLayout(left, 0);
-    auto* listLabel = new QLabel(tr("&Material:"));
+    auto* listLabel = new QLabel(QString::fromUtf8(material_pages::kPageListLabel));
     left->addWidget(listLabel);
     PageList = new QListWidget;
     PageList->setObjectName("pageList");
-    PageList->setAccessibleName(tr("Material"));
+    PageList->setAccessibleName(
+        QString::fromStdString(material_pages::PlainLabel(material_pages::kPageListLabel)));
     listLabel->setBuddy(PageList);
     left->addWidget(PageList);
 
-    auto* settingsBox = new QGroupBox(tr("Einstellungen"));
+    auto* settingsBox = new QGroupBox(QString::fromUtf8(material_pages::kSettingsTitle));
     auto* settingsLayout = new QVBoxLayout(settingsBox);
     Pages = new QStackedWidget;
     Pages->setObjectName("pages");
     settingsLayout->addWidget(Pages);
     left->addWidget(settingsBox);
-    for (TMaterialPage* page : std::initializer_list<TMaterialPage*>{
-             new TCurvePage, new TMapPage, new TGapsPage, new TAnimationPage, new TBeamPage,
-             new TWorksheetPage}) {
+    for (const material_pages::TPage& shared : material_pages::Pages()) {
+        auto* page = new TMaterialPage(shared.Kind);
         PageWidgets.push_back(page);
         Pages->addWidget(page);
         PageList->addItem(page->Title());
@@ -140,17 +123,16 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
                              2 * PageList->frameWidth() + 4);
 
     auto* buttons = new QHBoxLayout;
-    MakeButton = NewButton(tr("&Erstellen"), "makeButton",
-                           tr("erstellt das Material mit diesen Einstellungen (Eingabetaste)"));
-    CancelButton = NewButton(tr("Abbre&chen"), "cancelButton",
-                             tr("bricht das Erstellen ab; es bleibt keine Datei zurück (Esc)"));
+    MakeButton = NewButton(material_pages::kMakeButton, "makeButton");
+    CancelButton = NewButton(material_pages::kCancelButton, "cancelButton");
     buttons->addWidget(MakeButton);
     buttons->addWidget(CancelButton);
     left->addLayout(buttons);
     ProgressBar = new QProgressBar;
     ProgressBar->setObjectName("progressBar");
-    ProgressBar->setAccessibleName(tr("Fortschritt"));
-    ProgressBar->setAccessibleDescription(tr("wie weit das Erstellen ist"));
+    ProgressBar->setAccessibleName(QString::fromUtf8(material_pages::kProgressBar.Label));
+    ProgressBar->setAccessibleDescription(
+        QString::fromUtf8(material_pages::kProgressBar.Description));
     left->addWidget(ProgressBar);
     TimeLeft = new QLabel;
     TimeLeft->setObjectName("timeLeft");
@@ -168,7 +150,7 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     columns->addLayout(right, 1);
     Preview = new TPreview;
     Preview->setObjectName("preview");
-    Preview->setAccessibleName(tr("Vorschau"));
+    Preview->setAccessibleName(QString::fromUtf8(material_pages::kPreviewName));
     auto* scroller = new QScrollArea; // a zoomed page grows larger than the room
     scroller->setObjectName("previewScroller");
     scroller->setFrameShape(QFrame::NoFrame);
@@ -178,10 +160,8 @@ TMaterialWindow::TMaterialWindow(const QString& runner, QWidget* parent)
     right->addWidget(scroller, 1);
     right->addWidget(new TPreviewControls(Preview));
     auto* resultButtons = new QHBoxLayout;
-    SaveButton = NewButton(tr("Speichern &unter …"), "saveButton",
-                           tr("speichert das Ergebnis in eine Datei; das Format folgt der Endung"));
-    CopyButton = NewButton(tr("In die Zwischenablage &kopieren"), "copyButton",
-                           tr("legt das Bild in die Zwischenablage, zum Einfügen in Folien"));
+    SaveButton = NewButton(material_pages::kSaveButton, "saveButton");
+    CopyButton = NewButton(material_pages::kCopyButton, "copyButton");
     resultButtons->addWidget(SaveButton);
     resultButtons->addWidget(CopyButton);
     resultButtons->addStretch(1);
@@ -267,11 +247,7 @@ void TMaterialWindow::UpdateCommand() {
 }
 
 QString TMaterialWindow::WrongValue() const {
-    for (const TNumberField* field : CurrentPage()->findChildren<TNumberField*>())
-        if (field->isEnabled() && !field->InRange())
-            return tr("%1: bitte einen Wert von %2 eingeben.")
-                .arg(field->accessibleName(), field->RangeText());
-    return {};
+    return CurrentPage()->WrongValue();
 }
 
 bool TMaterialWindow::Confirmed(const QString& notice) {
@@ -293,7 +269,7 @@ void TMaterialWindow::ShowResult() {
     const TResult& result = Results[static_cast<size_t>(Pages->currentIndex())];
     if (result.File.isEmpty() || !Preview->ShowFile(result.File)) {
         Preview->Clear();
-        Preview->setAccessibleDescription(tr("noch kein Ergebnis"));
+        Preview->setAccessibleDescription(QString::fromUtf8(material_pages::kNoResultText));
     } else {
         Preview->setAccessibleDescription(SpokenUnits(result.Description));
     }
@@ -302,10 +278,10 @@ void TMaterialWindow::ShowResult() {
 
 void TMaterialWindow::UpdateResultState() {
     const bool current = ResultIsCurrent();
-    Preview->SetNotice(Busy && SaveTarget.isEmpty() ? tr("Ein neues Ergebnis wird erstellt …")
+    Preview->SetNotice(Busy && SaveTarget.isEmpty() ? QString::fromUtf8(material_pages::kMakingText)
                        : Busy                       ? tr("Das Ergebnis wird gespeichert …")
                        : !current && !Preview->CurrentImage().isNull()
-                           ? tr("Vorschau passt nicht mehr zu den Einstellungen")
+                           ? QString::fromUtf8(material_pages::kOutdatedText)
                            : QString());
     MakeButton->setEnabled(!Busy && WrongValue().isEmpty());
     SaveButton->setEnabled(!Busy && current);
@@ -357,11 +333,12 @@ void TMaterialWindow::Make() {
         return;
     }
     if (const QString notice = page->Notice();
-        !notice.isEmpty() && !Confirmed(notice + tr("\n\nTrotzdem erstellen?")))
+        !notice.isEmpty() &&
+        !Confirmed(QString::fromStdString(material_pages::NoticeQuestion(notice.toStdString()))))
         return;
     if (const double seconds = page->Seconds();
-        seconds > 60 &&
-        !Confirmed(tr("Das dauert etwa %1. Trotzdem erstellen?").arg(RoughDuration(seconds))))
+        seconds > material_pages::kLongJobSeconds &&
+        !Confirmed(QString::fromStdString(material_pages::LongJobQuestion(seconds))))
         return;
     JobPage = Pages->currentIndex();
     SaveTarget.clear();
@@ -384,7 +361,8 @@ void TMaterialWindow::JobProgress(qint64 done, qint64 total, const QString& unit
     const double scale = total > 1'000'000'000 ? 1e9 / static_cast<double>(total) : 1.0;
     ProgressBar->setRange(0, static_cast<int>(static_cast<double>(total) * scale));
     ProgressBar->setValue(static_cast<int>(static_cast<double>(done) * scale));
-    QString text = tr("%1 von %2 %3").arg(done).arg(total).arg(UnitWord(unit));
+    QString text =
+        QString::fromStdString(material_pages::ProgressText(done, total, unit.toStdString()));
     if (const std::optional<double> left =
             Left.Update(done, total, static_cast<double>(JobClock.elapsed()) / 1000.0))
         text += ", " + TimeLeftText(*left);
@@ -405,15 +383,17 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
     });
     SetRunning(false);
     if (outcome == TJobOutcome::Cancelled) {
-        ShowMessage(tr("Abgebrochen; es wurde keine Datei geschrieben."), false);
+        ShowMessage(QString::fromUtf8(material_pages::kCancelledText), false);
         MakeButton->setFocus();
         return;
     }
     if (outcome == TJobOutcome::Failed) {
-        ShowMessage((target.isEmpty() ? tr("Das Material konnte nicht erstellt werden: %1")
-                                      : tr("%1 konnte nicht gespeichert werden: %2").arg(target))
-                        .arg(FailureText(failure)),
-                    true);
+        ShowMessage(
+            target.isEmpty()
+                ? QString::fromStdString(
+                      material_pages::NotMadeText(FailureText(failure).toStdString()))
+                : tr("%1 konnte nicht gespeichert werden: %2").arg(target, FailureText(failure)),
+            true);
         MakeButton->setFocus();
         return;
     }
@@ -438,16 +418,14 @@ void TMaterialWindow::JobFinished(TJobOutcome outcome, const TFailure& failure) 
     TResult& result = Results[static_cast<size_t>(JobPage)];
     const TMaterialPage* page = PageWidgets[static_cast<size_t>(JobPage)];
     QFile table(folder->filePath(kTableFile));
-    const QString shown = table.open(QIODevice::ReadOnly)
-                              ? page->TableSummary(QString::fromUtf8(table.readAll()))
-                              : QString();
+    const QString description = page->MadeDescription(
+        table.open(QIODevice::ReadOnly) ? QString::fromUtf8(table.readAll()) : QString());
     result = {std::shared_ptr<QTemporaryDir>(std::move(folder)), JobFile, JobArguments,
-              shown.isEmpty() ? page->ResultDescription()
-                              : page->ResultDescription() + QStringLiteral(". ") + shown};
+              description};
     ShowResult();
-    ShowMessage(
-        tr("Fertig nach %1.").arg(DurationText(static_cast<double>(JobClock.elapsed()) / 1000)),
-        false);
+    ShowMessage(QString::fromStdString(material_pages::FinishedText(
+                    static_cast<double>(JobClock.elapsed()) / 1000, DecimalSeparator())),
+                false);
     SaveButton->setFocus();
 }
 
@@ -529,9 +507,8 @@ void TMaterialWindow::CopyToClipboard() {
     if (image.isNull() || Busy || !ResultIsCurrent())
         return;
     QApplication::clipboard()->setImage(image);
-    ShowMessage(Preview->Playing()
-                    ? tr("Das gerade gezeigte Bild der Animation liegt in der Zwischenablage.")
-                    : tr("Das Bild liegt in der Zwischenablage."),
+    ShowMessage(QString::fromUtf8(Preview->Playing() ? material_pages::kCopiedFrameText
+                                                     : material_pages::kCopiedText),
                 false);
 }
 

@@ -40,16 +40,12 @@ bool TNumberField::InRange() const {
     return value() >= Low - 1e-9 && value() <= High + 1e-9;
 }
 
+double TNumberField::Lowest() const {
+    return Low;
+}
+
 double TNumberField::Highest() const {
     return High;
-}
-
-QString TNumberField::RangeText() const {
-    return tr("%1 bis %2%3").arg(textFromValue(Low), textFromValue(High), suffix());
-}
-
-qint64 TNumberField::Whole() const {
-    return std::llround(value());
 }
 
 void TNumberField::Mark() {

@@ -16,11 +16,8 @@ public:
     /// The values allowed; one outside them stays as it is and is marked.
     void SetAllowed(double low, double high);
     bool InRange() const;
+    double Lowest() const;
     double Highest() const;
-    /// "5,00 bis 40,00 MHz"
-    QString RangeText() const;
-    /// The value as a whole number, for the runner.
-    qint64 Whole() const;
 
     QValidator::State validate(QString& text, int& position) const override;
     double valueFromText(const QString& text) const override;

@@ -161,45 +161,6 @@ void LabelWithEntry(QFormLayout* form, QComboBox* box) {
     QObject::connect(box, &QComboBox::currentTextChanged, label, name);
 }
 
-QStringList TRunnerTable::Column(const QString& name) const {
-    const qsizetype at = Header.indexOf(name);
-    QStringList fields;
-    if (at >= 0)
-        for (const QStringList& row : Rows)
-            fields << row.value(at);
-    return fields;
-}
-
-TRunnerTable ReadRunnerTable(const QString& text) {
-    QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-    if (lines.size() < 2)
-        return {};
-    const QChar separator = lines.first().contains(';') ? ';' : ',';
-    TRunnerTable table{lines.takeFirst().split(separator), {}};
-    for (const QString& line : lines) {
-        QStringList row = line.split(separator);
-        if (separator == ';')
-            for (QString& field : row)
-                field.replace(',', '.');
-        table.Rows << row;
-    }
-    return table;
-}
-
-qsizetype IndexOfHighest(const QStringList& fields) {
-    qsizetype best = -1;
-    double highest = 0;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        bool ok = false;
-        const double value = fields[i].toDouble(&ok);
-        if (ok && (best < 0 || value > highest)) {
-            best = i;
-            highest = value;
-        }
-    }
-    return best;
-}
-
 QString SpokenUnits(QString text) {
     struct TUnit {
         const char* Symbol;
@@ -221,10 +182,6 @@ QString SpokenUnits(QString text) {
                      QStringLiteral("\\1 ") + QString::fromUtf8(unit.Many));
     }
     return text;
-}
-
-QString SpokenNumber(QString number) {
-    return number.replace('.', ',');
 }
 
 } // namespace velantor::material_window

@@ -27,6 +27,7 @@ const Bundle = async (entry, options) => (await esbuild.build({
 const workerScript = await Bundle("page/worker.ts", { alias: { "velantor-page": glue } });
 const script = await Bundle("page/main.ts", {
   define: { VELANTOR_WORKER_SCRIPT: JSON.stringify(workerScript) },
+  alias: { "velantor-material-forms": join(dirname(glue), "velantor-material-forms.js") },
 });
 // Started by the page from a Blob URL when the material is first asked for.
 const materialWorker = await Bundle("page/material/engine_worker.ts", {
@@ -60,7 +61,7 @@ const dataUrl = (file) => {
 };
 let single = html
   .replace(/content="default-src[^"]*"/,
-           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; worker-src blob:; style-src 'unsafe-inline'; img-src data:"`)
+           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; worker-src blob:; style-src 'unsafe-inline'; img-src data: blob:; connect-src data:; frame-src blob:"`)
   .replace('<link rel="stylesheet" href="velantor.css">', () => `<style>\n${style}</style>`)
   .replace('<script src="velantor.js"></script>', () =>
     `<script id="velantor-wasm" type="application/octet-stream">${readFileSync(wasm).toString("base64")}</script>\n` +

@@ -345,9 +345,10 @@ TEST_P(CliWorksheet, CaseOutcomesAreTheRunnersOutcomes) {
 }
 
 // Poppler takes U+202F for a word break, so the text shows it as a space; the words' boxes
-// keep its width: a narrow no-break space is about 0.2 em, an ordinary space 0.28 em. Every
+// keep its width: a narrow no-break space is about 0.2 em, an ordinary space 0.28 em, in boxes
+// as high as the standard font's ascender and descender, 0.925 em. Every
 // number of the running text stands on the line of its unit, a narrow space from it, and so do
-// the parts of "φ = 0°". The plots' captions, drawn as pictures at a smaller size, do not break.
+// the parts of "φ = 0°". The plots' captions, drawn at a smaller size, do not count.
 TEST_P(CliWorksheet, NumbersAreJoinedToTheirUnitsByANarrowSpace) {
     const QString html = QDir(Dir.path()).filePath("words.html");
     Tool("pdftotext", {"-bbox-layout", Written("pdf"), html});
@@ -378,14 +379,14 @@ TEST_P(CliWorksheet, NumbersAreJoinedToTheirUnitsByANarrowSpace) {
                             QRegularExpression::DotMatchesEverythingOption)
              .globalMatch(layout)) {
         std::vector<TWord> words;
+        // Words set smaller are a plot's captions, or indices and exponents, which no unit
+        // follows.
         for (const QRegularExpressionMatch& w : wordTag.globalMatch(line.captured(1)))
-            words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
-                             w.captured(3).toDouble(), w.captured(4).toDouble(),
-                             w.captured(5).replace("&amp;", "&")});
+            if (w.captured(4).toDouble() - w.captured(2).toDouble() >= 7)
+                words.push_back({w.captured(1).toDouble(), w.captured(2).toDouble(),
+                                 w.captured(3).toDouble(), w.captured(4).toDouble(),
+                                 w.captured(5).replace("&amp;", "&")});
         if (words.empty())
-            continue;
-        const double height = words.front().Bottom - words.front().Top;
-        if (height < 8) // a plot's caption
             continue;
         if (!previousLine.empty())
             EXPECT_FALSE(joined(previousLine.back().Text, words.front().Text))
@@ -396,7 +397,7 @@ TEST_P(CliWorksheet, NumbersAreJoinedToTheirUnitsByANarrowSpace) {
                 continue;
             ++pairs;
             const double unitHeight = words[i + 1].Bottom - words[i + 1].Top;
-            EXPECT_LT((words[i + 1].Left - words[i].Right) / unitHeight, 0.21)
+            EXPECT_LT((words[i + 1].Left - words[i].Right) / unitHeight, 0.25)
                 << "an ordinary space: " << words[i].Text.toStdString() << " "
                 << words[i + 1].Text.toStdString();
         }

@@ -1,15 +1,11 @@
 // The material window on the real widgets: the command each page builds, a short job end to end,
 // cancel, errors, the keyboard and what a screen reader is told.
-#include "beam_page.h"
-#include "curve_page.h"
-#include "gaps_page.h"
-#include "map_page.h"
+#include "material_page.h"
 #include "number_field.h"
 #include "preview.h"
 #include "reader_support.h"
 #include "shell_command.h"
 #include "window_fixture.h"
-#include "worksheet_page.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -1050,7 +1046,7 @@ TEST(SpokenUnits, SayTheSymbolsAfterANumberInWords) {
 
 // The gaps' picture is told by its largest gain, read from the runner's lines.
 TEST(GapsPage, TheSummaryNamesTheGapWithTheLargestGain) {
-    const TGapsPage page;
+    const TMaterialPage page(material_pages::TPageKind::Gaps);
     EXPECT_EQ(page.TableSummary("final_speed: 13,8326\n"
                                 "gap 1  time_us 0,074  phase_deg -8,21  gain_kev 99,751\n"
                                 "gap 2  time_us 0,099  phase_deg -6,12  gain_kev 101,334\n"
@@ -1063,9 +1059,9 @@ TEST(GapsPage, TheSummaryNamesTheGapWithTheLargestGain) {
 // What the pages read from the runner's tables, in its two layouts: ',' between fields, or ';'
 // with decimal commas; a table of another kind, or none, adds nothing.
 TEST(TableSummary, EachPageTellsWhatItsTableShows) {
-    const TCurvePage curve;
-    const TMapPage map;
-    const TBeamPage beam;
+    const TMaterialPage curve(material_pages::TPageKind::Curve);
+    const TMaterialPage map(material_pages::TPageKind::Map);
+    const TMaterialPage beam(material_pages::TPageKind::Beam);
     struct TCase {
         const TMaterialPage* Page;
         const char* Table;
@@ -1108,7 +1104,7 @@ TEST(TableSummary, EachPageTellsWhatItsTableShows) {
 
 // The runner prints nothing for a worksheet: its pages follow from the groups.
 TEST(TableSummary, TheWorksheetTellsItsPagesByTheGroups) {
-    TWorksheetPage page;
+    TMaterialPage page(material_pages::TPageKind::Worksheet);
     auto* groups = page.findChild<TNumberField*>("worksheetGroups");
     ASSERT_NE(groups, nullptr);
     const std::pair<int, const char*> cases[] = {

@@ -1,13 +1,15 @@
-// The runner's pictures in the page: the figures as SVG, the same bytes as the runner's, which
-// the page draws on a canvas for its PNG. Any other picture (a PNG, a GIF, a worksheet) fails
-// with a line saying so.
+// The runner's pictures in the page: the figures as SVG and the worksheet as PDF, the same bytes
+// as the runner's (the page draws the SVG on a canvas for its PNG). Any other picture (a PNG, a
+// GIF, a worksheet's ODT) fails with a line saying so.
 #include "velantor-cli/pictures.h"
 #include "velantor-cli/values.h"
 
 #include "material/beam_plots.h"
 #include "material/failure.h"
+#include "material/file_output.h"
 #include "material/plots.h"
 #include "material/svg_file.h"
+#include "material/worksheet_sheet.h"
 
 #include <string>
 #include <string_view>
@@ -79,8 +81,11 @@ bool WriteEnergyAlongAnimation(const std::string& file, const material::TRunSett
 bool WriteTransmissionPlot(const std::string& file, const material::TTransmissionCurve& curve) {
     return SvgOnly(file, material::TransmissionFigure(curve));
 }
-bool WriteWorksheet(const std::string& file, const material::TRunSettings&, int) {
-    return NotDrawn(file);
+// The worksheet as PDF, the runner's own file; the ODT needs Qt's rich text.
+bool WriteWorksheet(const std::string& file, const material::TRunSettings& settings, int groups) {
+    if (!material::IsPdfFile(file))
+        return NotDrawn(file);
+    return material::WriteWorksheetPdf(file, settings, groups);
 }
 
 } // namespace pictures

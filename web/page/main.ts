@@ -6,6 +6,7 @@
 import { FromWorker, PageCalls, Picture, ToWorker, TraceSize, ViewSize } from "./boundary";
 import { ControlElement, ControlName, ControlNumber, Controls, KeepFieldsUnselected } from "./controls";
 import { FitToWindow } from "./layout";
+import { ConnectMaterialView } from "./material/view";
 import { ConnectScrollBars } from "./scrollbars";
 import { runJob } from "./material/engine";
 
@@ -244,7 +245,7 @@ async function WasmBinary(): Promise<ArrayBuffer> {
 }
 
 function ConnectControls(): void {
-  for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button")))
+  for (const button of Array.from(document.querySelectorAll<HTMLButtonElement>("#Form1 button[id^=Button]")))
     button.addEventListener("click", () => Post(button.id as ControlName));
   ConnectScrollBars(Post);
   for (const radio of Array.from(document.querySelectorAll<HTMLInputElement>("#Form1 input[type=radio]")))
@@ -304,6 +305,7 @@ async function Start(): Promise<void> {
   // Tab goes in the window's order, panel by panel, not in the order of the markup.
   tabOrder.split(" ").forEach((name: string, index: number) => { byId(name).tabIndex = index + 1; });
   ConnectControls();
+  ConnectMaterialView();
   document.documentElement.dataset.ready = "";
 }
 

@@ -1,14 +1,14 @@
 // The rich text is laid out by QTextDocument on a 96 dpi device, so that pt sizes and the pixel
-// lengths of tables mean the same in both files; the PDF painter is scaled from those units to
-// the writer's resolution, which keeps the text real text and the plots vectors.
-#include "worksheet_document.h"
+// lengths of tables mean the same as in the PDF.
+#include "worksheet_odt.h"
+
+#include "figure_painter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFont>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include <zlib.h>
@@ -32,11 +30,8 @@ namespace velantor::material {
 namespace {
 
 constexpr double kUnitsPerInch = 96;
-constexpr int kPdfResolution = 1200;
-constexpr double kPageWidthMm = 210, kPageHeightMm = 297;
-constexpr double kSideMarginMm = 15, kTopMarginMm = 10, kBottomMarginMm = 8;
-constexpr double kLinePitchMm = 7.5;
-constexpr double kBesideGapMm = 4;
+// Print resolution for the figures: three pixels per unit of the drawing.
+constexpr int kPictureScale = 3;
 
 double Units(double mm) {
     return mm * kUnitsPerInch / 25.4;
@@ -71,220 +66,29 @@ void SetHtml(QTextDocument& doc, const QString& html) {
         at.insertText(QString(narrow));
 }
 
-std::unique_ptr<QTextDocument> LaidOut(const QString& html, double width, double points = 9.5) {
-    auto doc = std::make_unique<QTextDocument>();
-    doc->documentLayout()->setPaintDevice(LayoutDevice());
-    doc->setDefaultFont(BodyFont(points));
-    doc->setDocumentMargin(0);
-    SetHtml(*doc, html);
-    doc->setTextWidth(width);
-    return doc;
-}
-
 double FigureHeight(const TSheetBlock& b, double width) {
-    const QSizeF size = b.Draw ? b.DrawSize : QSizeF(b.Picture.size());
-    return width * size.height() / size.width();
+    const TSize size = b.Figure->Drawing.Canvas;
+    return width * size.Height / size.Width;
 }
 
-// A text directly above ruled lines is the task they are for: it goes to a new sheet with them
-// rather than stand alone at the foot of one.
-bool KeptWithNext(const std::vector<TSheetBlock>& blocks, size_t i) {
-    return blocks[i].Kind == TSheetBlock::TKind::Text && i + 1 < blocks.size() &&
-           blocks[i + 1].Kind == TSheetBlock::TKind::Lines;
+// The figure rendered at print resolution: its picture, then its drawing over it.
+QImage Rendered(const TSheetFigure& figure) {
+    const QSizeF size(figure.Drawing.Canvas.Width, figure.Drawing.Canvas.Height);
+    QImage image((size * kPictureScale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(kPictureScale, kPictureScale);
+    if (!figure.Picture.Bytes.empty()) {
+        const QImage picture =
+            QImage::fromData(reinterpret_cast<const uchar*>(figure.Picture.Bytes.data()),
+                             static_cast<int>(figure.Picture.Bytes.size()), "PNG");
+        const TRect& at = figure.PictureAt;
+        painter.drawImage(QRectF(at.Left, at.Top, at.Width, at.Height), picture);
+    }
+    DrawFigure(painter, QRectF(QPointF(), size), figure.Drawing);
+    return image;
 }
-
-void RuleLines(QPainter& p, double left, double right, double top, int count) {
-    p.setPen(QPen(QColor(150, 150, 150), 0.6));
-    for (int i = 1; i <= count; ++i) {
-        const double y = top + Units(kLinePitchMm) * i;
-        p.drawLine(QPointF(left, y), QPointF(right, y));
-    }
-}
-
-// Lays out one page's blocks from the top of a sheet, continuing on a new sheet when a block
-// would reach into the bottom margin. Each block is measured first and then drawn.
-class TPdfPages {
-public:
-    TPdfPages(QPdfWriter& writer, QPainter& painter) : Writer(writer), Painter(painter) { Reset(); }
-
-    void NewSheet() {
-        Writer.newPage();
-        Reset();
-    }
-
-    // The page's block i; a text kept with the ruled lines under it moves with them. A text
-    // with a table is laid out as one piece, so that no table is split across sheets.
-    void Place(const TSheetPage& page, size_t i) {
-        const TSheetBlock& b = page[i];
-        const double left = Units(kSideMarginMm);
-        const double right = Units(kPageWidthMm - kSideMarginMm);
-        double height = Lay(b, left, right, Y, false);
-        if (KeptWithNext(page, i))
-            height += Units(b.GapAfterMm) + Lay(page[i + 1], left, right, Y, false);
-        if (Y > Units(kTopMarginMm) && Y + height > Units(kPageHeightMm - kBottomMarginMm))
-            NewSheet();
-        Y += Lay(b, left, right, Y, true) + Units(b.GapAfterMm);
-    }
-
-private:
-    void Reset() {
-        // newPage keeps the painter but not necessarily its transformation.
-        Painter.resetTransform();
-        Painter.scale(kPdfResolution / kUnitsPerInch, kPdfResolution / kUnitsPerInch);
-        Y = Units(kTopMarginMm);
-    }
-
-    // The block's height between left and right from y; drawn too when `paint` is set.
-    double Lay(const TSheetBlock& b, double left, double right, double y, bool paint) {
-        const double width = right - left;
-        switch (b.Kind) {
-        case TSheetBlock::TKind::Text: {
-            const auto doc = LaidOut(b.Html, width, b.FontPt);
-            if (paint)
-                DrawAt(*doc, left, y);
-            return doc->size().height();
-        }
-        case TSheetBlock::TKind::NameDate: {
-            const double height = Units(8);
-            if (!paint)
-                return height;
-            const auto name = LaidOut(QStringLiteral("Name:"), width);
-            const auto date = LaidOut(QStringLiteral("Datum:"), width);
-            const double base = y + height - Units(1.5);
-            const double dateLeft = left + width * 0.66;
-            DrawAt(*name, left, base - name->size().height());
-            DrawAt(*date, dateLeft, base - date->size().height());
-            Painter.setPen(QPen(QColor(60, 60, 60), 0.6));
-            Painter.drawLine(QPointF(left + name->idealWidth() + Units(2), base),
-                             QPointF(dateLeft - Units(6), base));
-            Painter.drawLine(QPointF(dateLeft + date->idealWidth() + Units(2), base),
-                             QPointF(right, base));
-            return height;
-        }
-        case TSheetBlock::TKind::Lines:
-            if (paint)
-                RuleLines(Painter, left, right, y, b.Lines);
-            return Units(kLinePitchMm) * b.Lines + Units(1);
-        case TSheetBlock::TKind::Figure: {
-            const double figureWidth = b.WidthMm > 0 ? std::min(Units(b.WidthMm), width) : width;
-            const double figureHeight = FigureHeight(b, figureWidth);
-            const double textLeft = left + figureWidth + Units(kBesideGapMm);
-            std::unique_ptr<QTextDocument> beside;
-            double besideHeight = 0;
-            if (!b.Html.isEmpty()) {
-                beside = LaidOut(b.Html, right - textLeft, b.FontPt);
-                besideHeight = beside->size().height();
-            }
-            if (paint) {
-                const QRectF target(left, y, figureWidth, figureHeight);
-                if (b.Draw) {
-                    Painter.save();
-                    Painter.translate(target.topLeft());
-                    Painter.scale(target.width() / b.DrawSize.width(),
-                                  target.height() / b.DrawSize.height());
-                    Painter.setClipRect(QRectF(QPointF(), b.DrawSize));
-                    Painter.setRenderHint(QPainter::Antialiasing);
-                    b.Draw(Painter);
-                    Painter.restore();
-                } else {
-                    // Qt stores a picture with an alpha channel losslessly, one without as JPEG.
-                    Painter.drawImage(target, b.Picture.convertToFormat(QImage::Format_ARGB32));
-                }
-                if (beside)
-                    DrawAt(*beside, textLeft, y);
-                RuleLines(Painter, textLeft, right, y + besideHeight, b.Lines);
-            }
-            return std::max(figureHeight, besideHeight + Units(kLinePitchMm) * b.Lines);
-        }
-        case TSheetBlock::TKind::Columns: {
-            const double count = static_cast<double>(b.Columns.size());
-            const double columnWidth = (width - Units(kBesideGapMm) * (count - 1)) / count;
-            double height = 0;
-            for (size_t c = 0; c < b.Columns.size(); ++c) {
-                const double columnLeft = left + (columnWidth + Units(kBesideGapMm)) * c;
-                double at = y;
-                for (const TSheetBlock& inner : b.Columns[c])
-                    at += Lay(inner, columnLeft, columnLeft + columnWidth, at, paint) +
-                          Units(inner.GapAfterMm);
-                height = std::max(height, at - y);
-            }
-            return height;
-        }
-        }
-        return 0;
-    }
-
-    void DrawAt(QTextDocument& doc, double x, double y) {
-        Painter.save();
-        Painter.translate(x, y);
-        doc.drawContents(&Painter);
-        Painter.restore();
-    }
-
-    QPdfWriter& Writer;
-    QPainter& Painter;
-    double Y = 0;
-};
-
-// Overwrites the value of a PDF string entry such as "/CreationDate (...)" in place, so that no
-// offset of the cross-reference table moves: with `text` padded by spaces, or, when text is
-// empty, the whole entry blanked.
-void ReplaceEntry(QByteArray& pdf, const QByteArray& key, const QByteArray& text) {
-    const qsizetype at = pdf.indexOf(key + " (");
-    if (at < 0)
-        return;
-    const qsizetype open = at + key.size() + 1;
-    const qsizetype close = pdf.indexOf(')', open);
-    if (close < 0)
-        return;
-    if (text.isEmpty()) {
-        std::fill(pdf.begin() + at, pdf.begin() + close + 1, ' ');
-        return;
-    }
-    // The string closes right after the text; the rest of the old one becomes white space.
-    const qsizetype room = close - open;
-    QByteArray value = text.left(room - 1) + ')';
-    value.append(QByteArray(room - value.size(), ' '));
-    std::memcpy(pdf.data() + open + 1, value.constData(), static_cast<size_t>(room));
-}
-
-const QByteArray kXmp = R"(<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>
-<x:xmpmeta xmlns:x="adobe:ns:meta/">
-<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
-<rdf:Description rdf:about="" xmlns:pdf="http://ns.adobe.com/pdf/1.3/" pdf:Producer="Velantor"/>
-</rdf:RDF>
-</x:xmpmeta>
-<?xpacket end='w'?>)";
-
-} // namespace
-
-QByteArray PdfDocument(const std::vector<TSheetPage>& pages, const QString& title) {
-    QByteArray data;
-    {
-        QBuffer out(&data);
-        out.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&out);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(kPdfResolution);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Velantor"));
-        writer.setDocumentXmpMetadata(kXmp);
-        QPainter painter(&writer);
-        TPdfPages sheets(writer, painter);
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                sheets.NewSheet();
-            for (size_t k = 0; k < pages[i].size(); ++k)
-                sheets.Place(pages[i], k);
-        }
-    }
-    ReplaceEntry(data, "/CreationDate", "");
-    ReplaceEntry(data, "/Producer", "Velantor");
-    return data;
-}
-
-namespace {
 
 // The ODF writer writes no default style, so that an office program sets unstyled text in its
 // own default size; every fragment gets its size, and the file a page style and a default font.
@@ -393,7 +197,7 @@ QTextDocumentFragment Sized(const QString& html, double points, double gapAfterM
 void AppendImage(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, double widthMm,
                  int& figures) {
     const QString name = QStringLiteral("figure-%1.png").arg(++figures);
-    doc.addResource(QTextDocument::ImageResource, QUrl(name), b.Picture);
+    doc.addResource(QTextDocument::ImageResource, QUrl(name), Rendered(*b.Figure));
     QTextImageFormat image;
     image.setName(name);
     image.setWidth(Units(widthMm));
@@ -425,7 +229,7 @@ void Append(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, doubl
             bool inCell, int& figures, bool keepWithNext = false) {
     switch (b.Kind) {
     case TSheetBlock::TKind::Text:
-        cursor.insertFragment(Sized(b.Html, b.FontPt, b.GapAfterMm));
+        cursor.insertFragment(Sized(QString::fromStdString(b.Html), b.FontPt, b.GapAfterMm));
         if (keepWithNext)
             KeepWithNext(cursor.block());
         break;
@@ -441,7 +245,7 @@ void Append(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, doubl
         break;
     case TSheetBlock::TKind::Figure: {
         const double figureMm = b.WidthMm > 0 ? std::min(b.WidthMm, widthMm) : widthMm;
-        if (b.Html.isEmpty()) {
+        if (b.Html.empty()) {
             AppendImage(doc, cursor, b, figureMm, figures);
             break;
         }
@@ -449,7 +253,7 @@ void Append(QTextDocument& doc, QTextCursor& cursor, const TSheetBlock& b, doubl
         QTextCursor picture = table->cellAt(0, 0).firstCursorPosition();
         AppendImage(doc, picture, b, figureMm - kBesideGapMm, figures);
         QTextCursor beside = table->cellAt(0, 1).firstCursorPosition();
-        beside.insertFragment(Sized(b.Html, b.FontPt, 0));
+        beside.insertFragment(Sized(QString::fromStdString(b.Html), b.FontPt, 0));
         for (int n = 0; n < b.Lines; ++n)
             AppendRuled(beside, widthMm - figureMm, false, true);
         JoinCellParagraphs(table);
