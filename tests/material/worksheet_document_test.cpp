@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-
 namespace {
 
 using namespace velantor::material;
