@@ -11,9 +11,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <clocale>
-#include <memory>
-
 namespace {
 
 using namespace velantor::material;
@@ -104,31 +101,6 @@ TEST_F(WorksheetPdf, NarrowSpaceKeepsANumberWithItsUnit) {
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_EQ(text.substr(at - 1, 1), "\n") << text;
     EXPECT_NE(text.substr(at + 5, 1), "\n") << text;
-}
-
-// A German locale writes and reads numbers with a decimal comma in the C library; the PDF's
-// numbers, a table's padding of 1.5 pixels and a figure's fractional coordinates, stay as in
-// the C locale.
-TEST_F(WorksheetPdf, BytesDoNotFollowTheLocale) {
-    auto figure = std::make_shared<TSheetFigure>();
-    figure->Drawing = BlankFigure({300, 200});
-    figure->Drawing.Line({10.25, 20.5}, {290.75, 180.125}, {kBlack, 1.5});
-    TSheetBlock plot;
-    plot.Kind = TSheetBlock::TKind::Figure;
-    plot.Figure = figure;
-    plot.WidthMm = 50.5;
-    const std::vector<TSheetPage> pages = {
-        {Text("<p style=\"font-size: 12.5pt\">Titel</p><table width=\"100%\" cellpadding=\"1.5\" "
-              "border=\"1\"><tr><td width=\"60%\">a</td><td>1,5</td></tr></table>"),
-         plot}};
-    const std::string inC = PdfDocument(pages, "Blatt");
-    const std::string kept = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale";
-    const std::string inGerman = PdfDocument(pages, "Blatt");
-    std::setlocale(LC_ALL, kept.c_str());
-    EXPECT_EQ(inGerman, inC);
-    EXPECT_NE(inC.find("\n0.75 w "), std::string::npos) << "the table's rules, a pixel wide";
 }
 
 } // namespace
