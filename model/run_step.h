@@ -186,8 +186,10 @@ void ResetDisplayForStart();
     const Extended dt = StepTime;
     RfClock = RfClock + dt;
     runTime = RunTimeAfterStep(runTime);
-    // Equal values of the step are equal bits (both positive), and the store is slow.
-    if (TimeStep != dt)
+    // Equal values of the step are equal bits (both positive), and the store is slow; the bits
+    // are compared in memory, without loading TimeStep.
+    const TExtendedBits now = BitsOf(StepTime), next = BitsOf(TimeStep);
+    if (now.Significand != next.Significand || now.SignExponent != next.SignExponent)
         StepTime = TimeStep;
 }
 
