@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace velantor::material {
@@ -26,7 +27,8 @@ double NearestNice(double raw) {
     return best;
 }
 
-// A worker's line: the four counts and the six figures, tab-separated, numbers without locale.
+// A worker's line: the four counts and the six figures, tab-separated, each figure as the whole
+// number of its bits, which every platform's library reads back exactly.
 std::string Encode(const TBeamStats& s) {
     std::string line;
     const auto add = [&](auto value) {
@@ -38,8 +40,11 @@ std::string Encode(const TBeamStats& s) {
     };
     for (int64_t n : {s.Injected, s.ReachedEnd, s.TurnedBack, s.InLine})
         add(n);
-    for (double v : {s.Transmission, s.InWindow, s.MeanKeV, s.SpreadKeV, s.Q10KeV, s.Q90KeV})
-        add(v);
+    for (double v : {s.Transmission, s.InWindow, s.MeanKeV, s.SpreadKeV, s.Q10KeV, s.Q90KeV}) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
     return line;
 }
 
@@ -54,8 +59,12 @@ TBeamStats Decode(const std::string& line) {
     };
     for (int64_t* n : {&s.Injected, &s.ReachedEnd, &s.TurnedBack, &s.InLine})
         next(*n);
-    for (double* v : {&s.Transmission, &s.InWindow, &s.MeanKeV, &s.SpreadKeV, &s.Q10KeV, &s.Q90KeV})
-        next(*v);
+    for (double* v :
+         {&s.Transmission, &s.InWindow, &s.MeanKeV, &s.SpreadKeV, &s.Q10KeV, &s.Q90KeV}) {
+        uint64_t bits = 0;
+        next(bits);
+        std::memcpy(v, &bits, sizeof bits);
+    }
     return s;
 }
 

@@ -318,7 +318,8 @@ bool EndsWithGif(const std::string& file) {
 }
 
 bool WriteAnimation(const std::string& file, const TGifAnimation& animation, int delayCs) {
-    const std::optional<TWriteError> error = WriteFileAtomically(file, animation.Encode(delayCs));
+    const std::optional<TWriteError> error =
+        WriteFileAtomically(file, animation.Encode(delayCs).toStdString());
     if (error)
         ReportFailure(error->Failure, "", error->Message());
     return !error;

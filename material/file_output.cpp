@@ -6,12 +6,11 @@
 #include "interruption.h"
 #include "worksheet.h"
 
-#include <QString>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -23,9 +22,13 @@ namespace velantor::material {
 // Declared in worksheet.h: the worksheet's name is checked where the other names are, without
 // the worksheet's code.
 bool IsWorksheetFile(const std::string& file) {
-    const QString name = QString::fromStdString(file);
-    return name.size() > 4 && (name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ||
-                               name.endsWith(QStringLiteral(".odt"), Qt::CaseInsensitive));
+    // In any case, as the runner's other names are compared.
+    const auto endsWith = [&](std::string_view tail) {
+        return std::equal(tail.rbegin(), tail.rend(), file.rbegin(), [](char a, char b) {
+            return a == b || (a >= 'a' && a <= 'z' && (b | 0x20) == a);
+        });
+    };
+    return file.size() > 4 && (endsWith(".pdf") || endsWith(".odt"));
 }
 
 namespace {
@@ -63,17 +66,16 @@ struct TTemporary {
     }
 };
 
-int WriteAll(int fd, const QByteArray& data) {
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n =
-            write(fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+int WriteAll(int fd, std::string_view data) {
+    for (size_t done = 0; done < data.size();) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return errno;
         if (n == 0)
             return EIO;
-        done += n;
+        done += static_cast<size_t>(n);
     }
     return 0;
 }
@@ -142,7 +144,7 @@ std::optional<TWriteError> CheckWritable(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<TWriteError> WriteFileAtomically(const std::string& path, const QByteArray& data) {
+std::optional<TWriteError> WriteFileAtomically(const std::string& path, std::string_view data) {
     if (auto error = CheckTargetName(path))
         return error;
     // Through a link, dangling or not, its target is written and the link kept.

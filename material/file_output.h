@@ -4,10 +4,9 @@
 
 #include "failure.h"
 
-#include <QByteArray>
-
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velantor::material {
 
@@ -30,7 +29,7 @@ std::string FileBehindLinks(const std::string& path);
 /// checked, then renamed over the target. On failure the temporary file is removed, the target
 /// is as it was, and the error says why. A target that exists and is not a regular file (a
 /// folder, a device, a FIFO, or a link to one) is left alone.
-std::optional<TWriteError> WriteFileAtomically(const std::string& path, const QByteArray& data);
+std::optional<TWriteError> WriteFileAtomically(const std::string& path, std::string_view data);
 
 /// Whether path could be written, found without writing it: its name fits the file system, it
 /// is no other kind of file, and its folder takes a new file (tried and removed again).

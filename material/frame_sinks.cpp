@@ -37,7 +37,8 @@ private:
         QBuffer out(&data);
         out.open(QIODevice::WriteOnly);
         image.save(&out, "PNG");
-        return Written(WriteFileAtomically(Folder + "/" + name + "-" + number + ".png", data));
+        return Written(
+            WriteFileAtomically(Folder + "/" + name + "-" + number + ".png", data.toStdString()));
     }
 
     std::string Folder;
@@ -65,7 +66,9 @@ public:
         return true;
     }
 
-    bool Finish() override { return Written(WriteFileAtomically(Path, Animation.Encode(DelayCs))); }
+    bool Finish() override {
+        return Written(WriteFileAtomically(Path, Animation.Encode(DelayCs).toStdString()));
+    }
 
 private:
     std::string Path;

@@ -2,7 +2,9 @@
 // signals held, kill, waitpid, unlink, rmdir and raise.
 #include "interruption.h"
 
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,7 +112,9 @@ void BecomeWorker(pid_t parent) {
     WorkerCount = 0;
     for (TPathSlot& slot : PathSlots)
         slot.Used = 0;
+#ifdef __linux__ // the page's build has workers of the browser's, and no processes
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
     if (getppid() != parent)
         _exit(1);
     const sigset_t set = HandledSignals();

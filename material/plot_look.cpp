@@ -229,7 +229,7 @@ bool SavePlot(const std::string& file, const std::function<void(QPainter&)>& dra
         painter.end();
         image.save(&out, "PNG");
     }
-    const std::optional<TWriteError> error = WriteFileAtomically(file, data);
+    const std::optional<TWriteError> error = WriteFileAtomically(file, data.toStdString());
     if (error)
         ReportFailure(error->Failure, "", error->Message());
     return !error;

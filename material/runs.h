@@ -5,6 +5,7 @@
 
 #include "settings.h"
 
+#include "model/extended.h"
 #include "model/single_run.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct TSingleResult {
     std::string FlightTime;
     int64_t Steps = 0;
     const char* Outcome = "stopped";     ///< "end", "backwards" or "stopped"
-    long double VX = 0;                  ///< model m/s when the run ended
+    Extended VX = 0;                     ///< model m/s when the run ended
     double RunTime = 0;                  ///< model s when the run ended
     std::vector<TGapCrossing> Crossings; ///< the crossings the tally keeps, in order
 };

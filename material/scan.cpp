@@ -18,13 +18,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velantor::material {
@@ -269,12 +270,14 @@ double ShownNumber(const std::string& text) {
         at == std::string::npos
             ? text
             : text.substr(0, at) + "." + text.substr(at + DecimalSeparator.size());
-    double value = std::numeric_limits<double>::quiet_NaN();
-    std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    return value;
+    if (plain.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::strtod(plain.c_str(), nullptr); // the runner keeps the C locale's point
 }
 
 } // namespace
+
+TPieceRunner ScanPieces;
 
 bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
                 const std::function<void(size_t, const std::string&)>& sink,
@@ -284,7 +287,13 @@ bool RunInOrder(size_t count, int jobs, TProgressMode mode, const TRunLine& run,
     ReportProgress(progress, 0);
     const size_t workers = JobCount(jobs, count);
     std::optional<TScanFailure> failure;
-    if (workers == 1) {
+    if (ScanPieces) {
+        const TPieceRunner pieces = std::exchange(ScanPieces, nullptr);
+        pieces(count, run, [&](size_t i, std::string line) {
+            results.Arrived(i, std::move(line));
+            ReportProgress(progress, static_cast<int64_t>(results.Delivered()));
+        });
+    } else if (workers == 1) {
         for (size_t i = 0; i < count; ++i) {
             results.Arrived(i, run(i));
             ReportProgress(progress, static_cast<int64_t>(i + 1));

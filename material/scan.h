@@ -62,6 +62,15 @@ using TRunLine = std::function<std::string(size_t index)>;
 /// "voltage=100,frequency=2040".
 using TRunPlace = std::function<std::string(size_t index)>;
 
+/// Where the pieces of a scan run when the program cannot start worker processes of its own (in
+/// the page, whose workers are the browser's): given the count and the run of one piece, it hands
+/// every piece's line to `arrived` under its index, in any order. Taken by the next RunInOrder
+/// only, so that a command's later scans run in place; unset, the pieces go to processes.
+using TPieceRunner =
+    std::function<void(size_t count, const TRunLine& run,
+                       const std::function<void(size_t index, std::string line)>& arrived)>;
+extern TPieceRunner ScanPieces;
+
 /// Runs the pieces 0..count-1 on `jobs` worker processes (0: one per core), each in a model of its
 /// own, with the progress line in runs; `sink` gets each result in the order of the indices, as
 /// soon as those before are done. False, with a line on stderr, when a worker failed: a worker

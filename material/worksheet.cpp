@@ -183,7 +183,7 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
         QString::fromStdString(file).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
             ? PdfDocument(pages, WorksheetTitle)
             : OdtDocument(pages);
-    if (const auto error = WriteFileAtomically(file, data))
+    if (const auto error = WriteFileAtomically(file, data.toStdString()))
         return Fail(*error);
     return true;
 }

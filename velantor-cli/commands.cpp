@@ -16,9 +16,6 @@
 #include "model/species.h"
 #include "model/texts.h"
 
-#include <QString>
-
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,14 +26,6 @@
 namespace velantor::cli {
 
 namespace {
-
-// printf's %.<precision>g (or %.<precision>Lg), always with a point.
-template <typename TFloat> std::string General(TFloat value, int precision) {
-    char buf[64];
-    return std::string(
-        buf,
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision).ptr);
-}
 
 int RunSingle(const TOptions& options) {
     material::TSingleResult r;
@@ -49,7 +38,7 @@ int RunSingle(const TOptions& options) {
                      "steps", "outcome", "vx", "run_time"});
         PrintCsvRow({SpeciesName(s.SpeciesChoice), Whole(s.Voltage), Whole(s.Frequency),
                      Whole(s.Speed), r.FinalSpeed, r.FlightTime, Whole(r.Steps), r.Outcome,
-                     General(r.VX, 21), General(r.RunTime, 17)});
+                     std::string(GeneralText(r.VX, 21)), std::string(GeneralText(r.RunTime, 17))});
     } else {
         Print("final_speed: " + r.FinalSpeed + "\nflight_time: " + r.FlightTime +
               "\nsteps: " + Whole(r.Steps) + "\noutcome: " + r.Outcome + "\n");
@@ -65,7 +54,7 @@ int RunSingle(const TOptions& options) {
         const std::string phase(FixedText(c.PhaseDegrees, 2, 6));
         const std::string gain(FixedText(c.GainKeV, 3, 7));
         if (options.Csv)
-            PrintCsvRow({Whole(c.Gap), General(c.RunTime, 17), phase, gain});
+            PrintCsvRow({Whole(c.Gap), std::string(GeneralText(c.RunTime, 17)), phase, gain});
         else
             Print("gap " + Whole(c.Gap) + "  time_us " + std::string(FlightTimeText(c.RunTime)) +
                   "  phase_deg " + phase + "  gain_kev " + gain + "\n");
@@ -172,7 +161,7 @@ void PrintSpectrum(const material::TSpectrum& spectrum) {
 }
 
 bool EndsWithGif(const std::string& file) {
-    return QString::fromStdString(file).endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
+    return file.size() >= 4 && SameWord(std::string_view(file).substr(file.size() - 4), ".gif");
 }
 
 // The single particle's final energy at the same settings, or none when it does not pass the end.

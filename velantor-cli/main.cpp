@@ -1,6 +1,7 @@
 // velantor-cli: the accelerator model on the command line, for scripts and classrooms.
 #include "commands.h"
 #include "csv.h"
+#include "decimal_point.h"
 #include "options.h"
 #include "pictures.h"
 
@@ -9,8 +10,6 @@
 
 #include "model/start_up.h"
 #include "model/texts.h"
-
-#include <QLocale>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,8 +47,7 @@ int main(int argc, char** argv) {
     HoldClosedStandardStreams();
     velantor::material::CleanUpOnSignals();
     // The locale's separator first: the refusals of the command line show megahertz with it.
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    velantor::DecimalSeparator = separator.empty() ? "." : separator;
+    velantor::DecimalSeparator = velantor::cli::SystemDecimalSeparator();
 
     const velantor::cli::TParseResult parsed =
         velantor::cli::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));

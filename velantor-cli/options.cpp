@@ -16,8 +16,8 @@
 #include "model/texts.h"
 
 #include <CLI/CLI.hpp>
-#include <QFileInfo>
-#include <QString>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -152,10 +152,9 @@ std::string OneLine(std::string text) {
 }
 
 // Whether the file's name ends in `tail` and has more before it.
-bool EndsWith(const std::string& path, const char* tail) {
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    return name.endsWith(QLatin1String(tail), Qt::CaseInsensitive) &&
-           name.size() > QLatin1String(tail).size();
+bool EndsWith(const std::string& path, std::string_view tail) {
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    return name.size() > tail.size() && SameWord(name.substr(name.size() - tail.size()), tail);
 }
 
 std::string CheckGifName(const std::string& text) {
@@ -190,8 +189,7 @@ material::TProgressMode ProgressMode(int64_t index) {
 
 TRead ReadProgress(const TValueKind& kind, std::string_view text) {
     for (int64_t k = 0; const char* name : {"auto", "lines", "none"}) {
-        if (QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                .compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+        if (SameWord(text, name))
             return {k, ""};
         ++k;
     }
@@ -627,12 +625,12 @@ void CheckFolder(const std::string& text) {
     if (const auto error = material::CheckTargetName(text);
         error && error->Failure == material::TFailure::NameTooLong)
         throw TargetRefusal("--frames", *error);
-    const QFileInfo folder(QString::fromStdString(text));
-    if (text.empty() || !folder.exists())
+    struct stat folder;
+    if (text.empty() || stat(text.c_str(), &folder) != 0)
         throw TRefusal{"--frames: there is no folder '" + text +
                            "'; it takes an existing folder to write to",
                        material::TFailure::NoFolder};
-    if (!folder.isDir())
+    if (!S_ISDIR(folder.st_mode))
         throw TRefusal{"--frames: '" + text +
                            "' is a file; it takes an existing folder to write to",
                        material::TFailure::NotAFile};

@@ -4,8 +4,6 @@
 
 #include "model/texts.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
@@ -158,16 +156,41 @@ TRead ReadVoltage(const TValueKind& kind, std::string_view text) {
     return read.Error.empty() ? read : Refused(kind, text);
 }
 
-// The name's index in the table of accepted words, compared in any case.
+// The length of the UTF-8 sequence at the text's start if it is one of the white space
+// characters of Unicode (tab to carriage return, the space separators, the line and paragraph
+// separators and the next-line character), else 0.
+size_t SpaceAt(std::string_view text) {
+    if (!text.empty() && (text[0] == ' ' || (text[0] >= '\t' && text[0] <= '\r')))
+        return 1;
+    for (std::string_view space :
+         {"\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
+          "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028", "\u2029", "\u202f", "\u205f",
+          "\u3000"})
+        if (text.starts_with(space))
+            return space.size();
+    return 0;
+}
+
+size_t SpaceBefore(std::string_view text) {
+    for (size_t length = 1; length <= 3 && length <= text.size(); ++length)
+        if (SpaceAt(text.substr(text.size() - length)) == length)
+            return length;
+    return 0;
+}
+
+// The name's index in the table of accepted words, compared in any case, white space at either
+// end left out.
 TRead ReadName(const TValueKind& kind, std::string_view text,
                std::initializer_list<std::initializer_list<const char*>> words) {
-    const QString folded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-                               .trimmed()
-                               .toCaseFolded();
+    std::string_view word = text;
+    while (const size_t n = SpaceAt(word))
+        word.remove_prefix(n);
+    while (const size_t n = SpaceBefore(word))
+        word.remove_suffix(n);
     int64_t index = 0;
     for (const auto& names : words) {
         for (const char* name : names)
-            if (folded == QString::fromUtf8(name).toCaseFolded())
+            if (SameWord(word, name))
                 return {index, ""};
         ++index;
     }
@@ -189,6 +212,26 @@ TRead ReadSetting(const TValueKind& kind, std::string_view text) {
 }
 
 } // namespace
+
+bool SameWord(std::string_view text, std::string_view word) {
+    for (const char letter : word) {
+        if (text.empty())
+            return false;
+        const char lower = static_cast<char>(letter | 0x20);
+        // The two letters outside ASCII that fold to an ASCII one: the Kelvin sign and the long s.
+        const std::string_view other = lower == 'k' ? "\u212a" : lower == 's' ? "\u017f" : "";
+        if (!other.empty() && text.starts_with(other)) {
+            text.remove_prefix(other.size());
+            continue;
+        }
+        const char given = text.front();
+        const char folded = static_cast<char>(given | 0x20);
+        if (given != letter && !(folded >= 'a' && folded <= 'z' && folded == lower))
+            return false;
+        text.remove_prefix(1);
+    }
+    return text.empty();
+}
 
 TValueKind WholeNumber(int64_t low, int64_t high) {
     return {"a whole number from " + std::to_string(low) + " to " + std::to_string(high), ReadWhole,

@@ -44,6 +44,9 @@ inline TRead Read(const TValueKind& kind, std::string_view text) {
     return kind.Read(kind, text);
 }
 
+/// Whether the text is the word (letters and digits of ASCII) in any case, as Unicode folds it.
+bool SameWord(std::string_view text, std::string_view word);
+
 const char* SpeciesName(Species species); ///< "proton"
 using material::SettingName;
 

@@ -85,8 +85,8 @@ std::optional<TFailure> CopyAtomically(const QString& source, const QString& tar
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return FailureOfErrno(errno);
-    if (const std::optional<material::TWriteError> error =
-            material::WriteFileAtomically(QFile::encodeName(target).toStdString(), in.readAll()))
+    if (const std::optional<material::TWriteError> error = material::WriteFileAtomically(
+            QFile::encodeName(target).toStdString(), in.readAll().toStdString()))
         return FailureOf(error->Failure);
     return std::nullopt;
 }

@@ -1,13 +1,15 @@
-// Bundles the page: the script from page/*.ts with the module's glue, then
+// Bundles the page: the script from page/*.ts with the module's glue, and the material's worker
+// script with the material module's glue, then
 //   OUT/velantor.html   one file with everything inlined, to open from disk;
-//   OUT/site/           index.html with its script, style, module and pictures, for a web server.
-// Usage: node build.mjs GLUE.js MODULE.wasm PICTURES_DIR OUT
+//   OUT/site/           index.html with its script, style, modules and pictures, for a web server.
+// Usage: node build.mjs GLUE.js MODULE.wasm PICTURES_DIR OUT MATERIAL_GLUE.js MATERIAL.wasm
 import * as esbuild from "esbuild";
 import { mkdirSync, readFileSync, writeFileSync, copyFileSync, renameSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const [glue, wasm, pictures, out] = process.argv.slice(2).map((p) => resolve(p));
+const [glue, wasm, pictures, out, materialGlue, materialWasm] =
+  process.argv.slice(2).map((p) => resolve(p));
 const here = dirname(fileURLToPath(import.meta.url));
 const pictureFiles = ["accelerator.png", "trace_background.jpg", "info_page.jpg", "constants.png"];
 
@@ -22,6 +24,17 @@ const bundle = await esbuild.build({
   logLevel: "warning",
 });
 const script = bundle.outputFiles[0].text;
+// Started by the page from a Blob URL when the material is first asked for.
+const materialWorker = (await esbuild.build({
+  entryPoints: [join(here, "page/material/engine_worker.ts")],
+  bundle: true,
+  minify: true,
+  format: "iife",
+  target: "es2022",
+  alias: { "velantor-material": materialGlue },
+  write: false,
+  logLevel: "warning",
+})).outputFiles[0].text;
 const style = readFileSync(join(here, "page/velantor.css"), "utf8");
 const html = readFileSync(join(here, "page/index.html"), "utf8");
 
@@ -36,6 +49,8 @@ Write(join(out, "site/index.html"), html);
 Write(join(out, "site/velantor.js"), script);
 Write(join(out, "site/velantor.css"), style);
 copyFileSync(wasm, join(out, "site/velantor-page.wasm"));
+Write(join(out, "site/velantor-material-worker.js"), materialWorker);
+copyFileSync(materialWasm, join(out, "site/velantor-material.wasm"));
 for (const file of pictureFiles) {
   mkdirSync(join(out, "site/pictures"), { recursive: true });
   copyFileSync(join(pictures, file), join(out, "site/pictures", file));
@@ -48,10 +63,12 @@ const dataUrl = (file) => {
 };
 let single = html
   .replace(/content="default-src[^"]*"/,
-           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:"`)
+           `content="default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; worker-src blob:; style-src 'unsafe-inline'; img-src data:"`)
   .replace('<link rel="stylesheet" href="velantor.css">', () => `<style>\n${style}</style>`)
   .replace('<script src="velantor.js"></script>', () =>
     `<script id="velantor-wasm" type="application/octet-stream">${readFileSync(wasm).toString("base64")}</script>\n` +
+    `<script id="velantor-material-wasm" type="application/octet-stream">${readFileSync(materialWasm).toString("base64")}</script>\n` +
+    `<script id="velantor-material-worker" type="text/plain">${materialWorker.replace(/<\/script/gi, "<\\/script")}</script>\n` +
     `<script>${script.replace(/<\/script/gi, "<\\/script")}</script>`);
 for (const file of pictureFiles)
   single = single.replaceAll(`src="pictures/${file}"`, () => `src="${dataUrl(file)}"`);

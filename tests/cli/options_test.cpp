@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TAcceptedCase{{"--species", "triton"}, "triton", "100", "2000"},
                     TAcceptedCase{{"--species", "TRITIUMKERNE"}, "triton", "100", "2000"},
                     TAcceptedCase{{"--species=t"}, "triton", "100", "2000"},
+                    // Compared as Unicode folds the case, white space of any kind at the ends.
+                    TAcceptedCase{
+                        {"--species", "\u2003Tritiumkerne\u00a0"}, "triton", "100", "2000"},
+                    TAcceptedCase{{"--species", "Deuterium\u212aerne"}, "deuteron", "100", "2000"},
                     // Given twice, the last one counts.
                     TAcceptedCase{{"--voltage", "50", "--voltage=60kV"}, "proton", "60", "2000"}),
     [](const auto& info) { return std::to_string(info.index) + "_" + CaseName(info.param.Args); });

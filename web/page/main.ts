@@ -2,10 +2,12 @@
 // event pump (inside a run) or when the page hands it over (between runs), and tells the page
 // what to show. Handlers that may start runs therefore all run in C++; the page never calls the
 // module while a run waits for a frame.
-import VelantorPage, { VelantorModule } from "velantor-page";
-import { ControlElement, ControlName, ControlNumber } from "./controls";
-import { FitToWindow } from "./layout";
-import { ConnectScrollBars } from "./scrollbars";
+import VelantorPage, {VelantorModule} from "velantor-page";
+
+import {ControlElement, ControlName, ControlNumber} from "./controls";
+import {FitToWindow} from "./layout";
+import {runJob} from "./material/engine";
+import {ConnectScrollBars} from "./scrollbars";
 
 interface QueuedEvent {
   control: number;
@@ -213,13 +215,14 @@ async function Start(): Promise<void> {
 // What the tests and the benchmark use: whether the page is idle, the input not yet taken, the
 // end of the handling in progress, the frames shown so far, and the module's own test entries.
 (window as any).velantor = {
-  idle: () => handling === null && queue.length === 0,
-  queued: () => queue.length,
-  handled: () => handling ?? Promise.resolve(),
-  framesShown: () => framesShown,
-  heap32: () => module.HEAP32,
-  call: (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
-    module.ccall(name, returnType, argTypes, args),
+    idle : () => handling === null && queue.length === 0,
+    queued : () => queue.length,
+    handled : () => handling ?? Promise.resolve(),
+    framesShown : () => framesShown,
+    heap32 : () => module.HEAP32,
+    call : (name: string, returnType: string|null, argTypes: string[] = [], args: unknown[] = []) =>
+        module.ccall(name, returnType, argTypes, args),
+    runJob,
 };
 
 // The module's calls run from a frame's callback or a handled promise: an error there ends up
