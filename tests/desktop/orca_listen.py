@@ -126,8 +126,13 @@ def open_page(page):
 
 
 def close(process):
+    # Chromium can ignore SIGTERM while its renderers are busy; it must not outlive the test.
     process.terminate()
-    process.wait()
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def no_stumbles(text, what, desktop=True):

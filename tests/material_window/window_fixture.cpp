@@ -89,7 +89,10 @@ QStringList Entries(const QString& folder) {
 std::vector<pid_t> RunnerChildren() {
     std::vector<pid_t> found;
     for (const TProcessStat& p : Processes())
-        if (p.Parent == getpid() && p.Comm == "velantor-cli" && p.State != 'Z')
+        // A runner that draws has become velantor-cli-pictures (same process; the kernel keeps
+        // 15 characters of its name).
+        if (p.Parent == getpid() && (p.Comm == "velantor-cli" || p.Comm == "velantor-cli-pi") &&
+            p.State != 'Z')
             found.push_back(p.Pid);
     return found;
 }

@@ -72,7 +72,7 @@ public:
 /// The entries of a folder, hidden ones too.
 QStringList Entries(const QString& folder);
 
-/// The velantor-cli processes whose parent is this test.
+/// The velantor-cli processes whose parent is this test, also after handing on to draw.
 std::vector<pid_t> RunnerChildren();
 /// Processes of the group that have not ended (zombies are ended).
 std::vector<pid_t> LiveInGroup(pid_t group);
