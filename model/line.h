@@ -119,11 +119,11 @@ extern int8_t Near[kBuckets];
 /// The cosine at RunTime, shared by all particles of a step and the bunch run's injection window
 /// after it; and the one at RfClock, shared by the polarity test and the trace point.
 extern TPhaseCos RunTimeCos, RfClockCos;
-/// The test before the rounding to double: the positive values with exponents
-/// from kCellExponentLow on, in cells of the exponent and the significand's eight bits below its
+/// The test before the rounding to double: the positive values with exponents from
+/// kCellExponentLow on, in cells of the exponent and the significand's eight bits below its
 /// leading one; a cell is true when the doubles of its values may reach a gap window, and false
 /// when they cannot, which rejects a position without rounding it (nine in ten), from the words
-/// of the position in memory: for the x87 no 80-bit load.
+/// of the position in memory: for the x87 without an 80-bit load.
 inline constexpr int kCellExponentLow = -24, kCellExponents = 26;
 extern bool CellNearGap[kCellExponents * 256];
 

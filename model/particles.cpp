@@ -20,9 +20,6 @@ TNewParticle NewParticle = {};
 namespace {
 std::mt19937 RandomSource;
 int64_t LastSerial = 0;
-} // namespace
-
-namespace {
 
 // Whether entries first..last hold only zero bytes, in one pass without an early exit, which the
 // compiler makes a vector loop of.

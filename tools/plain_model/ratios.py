@@ -5,7 +5,7 @@ Each pair runs in turns, the runner first, as often as --repeat says (default 5)
 time (user and system of the process and its children) and the best wall time of each are kept.
 The load average is printed beside them, as a busy machine moves both figures.
 
-    tools/plain_model/ratios.py [--build build] [--repeat 5] [single bunch scan]
+    tools/plain_model/ratios.py [--build build] [--repeat 5] [single bunch scan scan-jobs]
 """
 import argparse
 import os
@@ -14,15 +14,18 @@ import time
 
 # The runs compared, as the runner and the plain model each take them. The scan is the
 # benchmark's: 1000 frequency positions around the proton's resonance at the window's start
-# settings, the runner with one job, as the plain model runs in one loop.
+# settings, the runner with one job, as the plain model runs in one loop, and with its default of
+# one job per core, whose wall time is the figure to read.
 RUNS = {
-    "single": (["single", "--speed", "1"], ["single", "--speed", "1", "--voltage", "100"]),
+    "single": (["single", "--speed", "1"], ["single", "--speed", "1"]),
     "bunch": (["bunch", "--species", "proton", "--voltage", "10", "--frequency", "500",
                "--speed", "120", "--steps", "60000", "--seed", "1"],
               ["bunch", "--species", "p", "--voltage", "10", "--frequency", "500",
                "--speed", "120", "--steps", "60000", "--seed", "1"]),
     "scan": (["scan", "--from", "1500", "--to", "2499", "--jobs", "1"],
-             ["scan", "--from", "1500", "--to", "2499", "--voltage", "100"]),
+             ["scan", "--from", "1500", "--to", "2499"]),
+    "scan-jobs": (["scan", "--from", "1500", "--to", "2499"],
+                  ["scan", "--from", "1500", "--to", "2499"]),
 }
 
 
