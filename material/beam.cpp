@@ -110,13 +110,6 @@ TBeamStats BeamStats(const TBeam& beam, const TEnergyWindow& window) {
     return s;
 }
 
-int64_t EnergyLimitThousandths(int gaps) {
-    int64_t thousandths = 1000;
-    for (int k = 1; k <= gaps; ++k)
-        thousandths += std::llround(1000 * std::fabs(line_tables::Factor[k]));
-    return thousandths;
-}
-
 TReference ReferenceParticle(const TRunSettings& settings) {
     TRunSettings preset = settings;
     preset.Voltage = OptimalPreset(settings.SpeciesChoice).Voltage;

@@ -5,6 +5,7 @@
 // spread, the energy spectrum); and bunch runs over the positions of one setting on every core.
 #pragma once
 
+#include "energy_limit.h"
 #include "runs.h"
 #include "scan.h"
 #include "settings.h"
@@ -55,9 +56,6 @@ struct TBeam {
     int64_t Steps = 0; ///< that the run made, those after the last counted injection included
 };
 
-/// The most a particle can have after the pre-acceleration and gaps 1 to `gaps`, in thousandths
-/// of q U: the pre-acceleration's q U and each gap's factor (stated to three decimals) times q U.
-int64_t EnergyLimitThousandths(int gaps);
 
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 

@@ -4,6 +4,7 @@
 #include "worksheet.h"
 
 #include "drawing_application.h"
+#include "figure_painter.h"
 #include "file_output.h"
 #include "plot_look.h"
 #include "plots.h"
@@ -57,10 +58,12 @@ TSheetPlot Rendered(QSizeF size, std::function<void(QPainter&)> draw) {
     return plot;
 }
 
-// The plot drawn by `draw` on the compact canvas.
-TSheetPlot Plot(std::function<void(QPainter&, const QRectF&)> draw) {
-    return Rendered(kCompactPlotSize,
-                    [draw](QPainter& p) { draw(p, QRectF(QPointF(), kCompactPlotSize)); });
+// The figure on its canvas.
+TSheetPlot Plot(TFigure figure) {
+    const QSizeF size(figure.Canvas.Width, figure.Canvas.Height);
+    return Rendered(size, [figure = std::move(figure), size](QPainter& p) {
+        DrawFigure(p, QRectF(QPointF(), size), figure);
+    });
 }
 
 // x in the picture of a position on the line: the picture's 366 pixels per metre.
@@ -79,7 +82,8 @@ void DrawSheetAccelerator(QPainter& p) {
     p.restore();
     p.setRenderHint(QPainter::Antialiasing);
     const double tubeTop = kBandAbove + 39, tubeMiddle = kBandAbove + 68;
-    p.setPen(kInk);
+    const QColor ink = Colour(kInk);
+    p.setPen(ink);
     for (int k = 1; k <= 10; ++k) {
         const long double start = k == 1 ? LineEntrance() : GapPosition(k - 1);
         const long double end = k == 10 ? GapPosition(9) + TubeLength[10] : GapPosition(k);
@@ -94,7 +98,7 @@ void DrawSheetAccelerator(QPainter& p) {
     p.setFont(Font(17));
     for (int k = 1; k <= 9; ++k) {
         const QPointF centre(PictureX(GapPosition(k)), kBandAbove + 112);
-        p.setPen(QPen(kInk, 1.5));
+        p.setPen(QPen(ink, 1.5));
         p.setBrush(Qt::white);
         p.drawEllipse(centre, 11, 11);
         p.drawText(QRectF(centre - QPointF(11, 11), QSizeF(22, 22)), Qt::AlignCenter,
@@ -102,15 +106,15 @@ void DrawSheetAccelerator(QPainter& p) {
     }
     // The ion source before tube 1, and the beam's direction.
     const QRectF source(4, tubeMiddle - 26, 50, 52);
-    p.setPen(QPen(kInk, 2));
+    p.setPen(QPen(ink, 2));
     p.setBrush(QColor(255, 236, 200));
     p.drawRect(source);
     p.setFont(Font(15));
     p.drawText(source, Qt::AlignCenter, QStringLiteral("Ionen-\nquelle"));
     const auto arrow = [&](QPointF from, QPointF to) {
-        p.setPen(QPen(kInk, 2.5));
+        p.setPen(QPen(ink, 2.5));
         p.drawLine(from, to - QPointF(10, 0));
-        p.setBrush(kInk);
+        p.setBrush(ink);
         p.drawPolygon(QPolygonF{to, to + QPointF(-14, -7), to + QPointF(-14, 7)});
     };
     arrow(QPointF(source.right() + 2, tubeMiddle),
@@ -166,15 +170,11 @@ bool WriteWorksheet(const std::string& file, const TRunSettings& settings, int g
     const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     for (TSheetGroup& sheet : sheets) {
         const TSheetNumbers* n = &sheet.Numbers; // the vector is not resized from here on
-        sheet.Resonance = Plot([n](QPainter& p, const QRectF& area) {
-            DrawCurvePlot(p, area, n->Curve, kCompactPlotSize);
-        });
+        sheet.Resonance = Plot(CurveFigure(n->Curve, kCompactPlotSize));
         TRunSettings off = n->Setting;
         off.Frequency = n->OffFrequency;
         off.Speed = kPhysicsSpeed;
-        sheet.Gaps = Plot([n, off](QPainter& p, const QRectF& area) {
-            DrawGapsPlot(p, area, n->OffCrossings, off, kCompactPlotSize, TGapPhase::Centre);
-        });
+        sheet.Gaps = Plot(GapsFigure(n->OffCrossings, off, kCompactPlotSize, TGapPhase::Centre));
     }
     const TSheetPlot accelerator = Rendered(kAcceleratorSize, DrawSheetAccelerator);
 

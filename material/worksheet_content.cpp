@@ -125,7 +125,7 @@ TSheetBlock Figure(const TSheetPlot& plot, double widthMm, const QString& html, 
 
 // The species' name in the running text, as the window's caption.
 QString Name(Species s) {
-    return SpeciesCaption(s);
+    return QString::fromStdString(SpeciesCaption(s));
 }
 
 QString PhaseText(long double degrees, int decimals) {
@@ -144,7 +144,7 @@ QString GivenValues(const TSheetNumbers& n, int group) {
     QString html = QStringLiteral("<p><b>");
     if (group > 0)
         html += QStringLiteral("Gruppe %1: ").arg(group);
-    html += SpeciesCaption(s.SpeciesChoice) + QStringLiteral("</b><br>Masse: m = ") +
+    html += Name(s.SpeciesChoice) + QStringLiteral("</b><br>Masse: m = ") +
             PanelMass(s.SpeciesChoice) + QStringLiteral("<br>Ladung: q = e = ") + kPanelCharge +
             QStringLiteral("<br>Spannung: U = ") + kV(s.Voltage) +
             QStringLiteral(" zwischen benachbarten Röhren") + QStringLiteral("<br>Frequenz: f = ") +
@@ -300,7 +300,7 @@ std::vector<TSheetPage> TaskPages(const TSheetGroup& g, int group, const TSheetP
     page.clear();
     if (group > 0)
         page.push_back(Text(QStringLiteral("<p><b>Gruppe %1</b> (").arg(group) +
-                                SpeciesCaption(n.Setting.SpeciesChoice) + QStringLiteral(", U = ") +
+                                Name(n.Setting.SpeciesChoice) + QStringLiteral(", U = ") +
                                 kV(n.Setting.Voltage) + QStringLiteral(", f = ") +
                                 MHz(n.Setting.Frequency) + QStringLiteral(")</p>"),
                             1));
@@ -596,7 +596,7 @@ TSheetPage AnswerPage(const std::vector<TSheetGroup>& groups) {
     page.push_back(Text(Heading(QStringLiteral("Lösungen")), 1));
 
     QString setting =
-        QStringLiteral("<p>") + WorksheetTitle + QStringLiteral(", ") + SpeciesCaption(species);
+        QStringLiteral("<p>") + WorksheetTitle + QStringLiteral(", ") + Name(species);
     if (count == 1)
         setting += QStringLiteral(", U = ") + kV(first.Setting.Voltage) + QStringLiteral(", f = ") +
                    MHz(first.Setting.Frequency);

@@ -41,6 +41,8 @@ done
 if [ -f "$web/velantor.html" ]; then
     expected+=(/usr/share/velantor/web/velantor.html /usr/share/velantor/web/index.html
         /usr/share/velantor/web/velantor.js /usr/share/velantor/web/velantor-page.wasm
+        /usr/share/velantor/web/velantor-material-worker.js
+        /usr/share/velantor/web/velantor-material.wasm
         /usr/share/velantor/web/pictures/info_page.jpg)
 fi
 for path in "${expected[@]}"; do

@@ -3,6 +3,7 @@
 
 #include "material/beam_plots.h"
 #include "material/drawing_application.h"
+#include "material/plot_files.h"
 #include "material/plots.h"
 #include "material/worksheet.h"
 
@@ -26,36 +27,37 @@ std::shared_ptr<void> StartDrawing() {
 
 bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
                    const material::TRunSettings& settings) {
-    return material::WriteGapsPlot(file, crossings, settings);
+    return material::SavePlot(file, material::GapsFigure(crossings, settings));
 }
 bool WriteCurvePlot(const std::string& file, const material::TCurve& curve) {
-    return material::WriteCurvePlot(file, curve);
+    return material::SavePlot(file, material::CurveFigure(curve));
 }
 bool WriteMapPlot(const std::string& file, const material::TMap& map) {
-    return material::WriteMapPlot(file, map);
+    return material::SavePlot(file, material::MapFigure(map));
 }
 bool WriteSpectrumPlot(const std::string& file, const material::TSpectrumPlot& plot) {
-    return material::WriteSpectrumPlot(file, plot);
+    return material::SavePlot(file, material::SpectrumFigure(plot));
 }
 bool WritePhaseSpacePlot(const std::string& file, const material::TPhaseSpace& space) {
-    return material::WritePhaseSpacePlot(file, space);
+    return material::SavePlot(file, material::PhaseSpaceFigure(space));
 }
 bool WritePhaseSpaceAnimation(const std::string& file, std::span<const material::TPhaseSpace> gaps,
                               int delayCs) {
-    return material::WritePhaseSpaceAnimation(file, gaps, delayCs);
+    return material::SaveAnimation(file, material::PhaseSpaceFrames(gaps), delayCs);
 }
 bool WriteEnergyAlongPlot(const std::string& file, const material::TRunSettings& settings,
                           const material::TStepEffect& step,
                           const material::TEnergyAlongFrame& frame) {
-    return material::WriteEnergyAlongPlot(file, settings, step, frame);
+    return material::SavePlot(file, material::EnergyAlongFigure(settings, step, frame));
 }
 bool WriteEnergyAlongAnimation(const std::string& file, const material::TRunSettings& settings,
                                const material::TStepEffect& step,
                                std::span<const material::TEnergyAlongFrame> frames, int delayCs) {
-    return material::WriteEnergyAlongAnimation(file, settings, step, frames, delayCs);
+    return material::SaveAnimation(file, material::EnergyAlongFrames(settings, step, frames),
+                                   delayCs);
 }
 bool WriteTransmissionPlot(const std::string& file, const material::TTransmissionCurve& curve) {
-    return material::WriteTransmissionPlot(file, curve);
+    return material::SavePlot(file, material::TransmissionFigure(curve));
 }
 bool WriteWorksheet(const std::string& file, const material::TRunSettings& settings, int groups) {
     return material::WriteWorksheet(file, settings, groups);

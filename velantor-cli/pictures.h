@@ -34,7 +34,8 @@ namespace pictures {
 /// display); kept until the run has ended.
 std::shared_ptr<void> StartDrawing();
 
-// As the material's functions of the same names (plots.h, beam_plots.h, worksheet.h).
+// The material's figures (plots.h, beam_plots.h) written as PNG, SVG or GIF by the file's ending
+// (plot_files.h), and its worksheet (worksheet.h); false, with a line on stderr, on an error.
 bool WriteGapsPlot(const std::string& file, std::span<const TGapCrossing> crossings,
                    const material::TRunSettings& settings);
 bool WriteCurvePlot(const std::string& file, const material::TCurve& curve);

@@ -1,5 +1,6 @@
-// Bundles the page: the script from page/*.ts with the module's glue, and the material's worker
-// script with the material module's glue, then
+// Bundles the page: the worker's script from page/worker.ts with the module's glue, inside the
+// page's script from page/main.ts (the page makes its worker from that text), and the material's
+// worker script with the material module's glue, then
 //   OUT/velantor.html   one file with everything inlined, to open from disk;
 //   OUT/site/           index.html with its script, style, modules and pictures, for a web server.
 // Usage: node build.mjs GLUE.js MODULE.wasm PICTURES_DIR OUT MATERIAL_GLUE.js MATERIAL.wasm
@@ -13,28 +14,24 @@ const [glue, wasm, pictures, out, materialGlue, materialWasm] =
 const here = dirname(fileURLToPath(import.meta.url));
 const pictureFiles = ["accelerator.png", "trace_background.jpg", "info_page.jpg", "constants.png"];
 
-const bundle = await esbuild.build({
-  entryPoints: [join(here, "page/main.ts")],
+const Bundle = async (entry, options) => (await esbuild.build({
+  entryPoints: [join(here, entry)],
   bundle: true,
   minify: true,
   format: "iife",
   target: "es2022",
-  alias: { "velantor-page": glue },
   write: false,
   logLevel: "warning",
-});
-const script = bundle.outputFiles[0].text;
-// Started by the page from a Blob URL when the material is first asked for.
-const materialWorker = (await esbuild.build({
-  entryPoints: [join(here, "page/material/engine_worker.ts")],
-  bundle: true,
-  minify: true,
-  format: "iife",
-  target: "es2022",
-  alias: { "velantor-material": materialGlue },
-  write: false,
-  logLevel: "warning",
+  ...options,
 })).outputFiles[0].text;
+const workerScript = await Bundle("page/worker.ts", { alias: { "velantor-page": glue } });
+const script = await Bundle("page/main.ts", {
+  define: { VELANTOR_WORKER_SCRIPT: JSON.stringify(workerScript) },
+});
+// Started by the page from a Blob URL when the material is first asked for.
+const materialWorker = await Bundle("page/material/engine_worker.ts", {
+  alias: { "velantor-material": materialGlue },
+});
 const style = readFileSync(join(here, "page/velantor.css"), "utf8");
 const html = readFileSync(join(here, "page/index.html"), "utf8");
 

@@ -4,6 +4,8 @@
 // picture.
 #include "material/beam_plots.h"
 #include "material/drawing_application.h"
+#include "material/figure_painter.h"
+#include "material/plot_files.h"
 #include "material/plot_look.h"
 #include "material/plots.h"
 
@@ -34,7 +36,7 @@ QImage Drawn(QSize size, QRectF area, const TCurve& curve) {
     QImage page(size, QImage::Format_RGB32);
     page.fill(Qt::red);
     QPainter painter(&page);
-    DrawCurvePlot(painter, area, curve);
+    DrawFigure(painter, area, CurveFigure(curve));
     return page;
 }
 
@@ -42,9 +44,11 @@ TEST(PlotOnAPainter, IsThePictureTheFileHolds) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = folder.filePath("curve.png");
-    ASSERT_TRUE(WriteCurvePlot(file.toStdString(), SmallCurve()));
+    ASSERT_TRUE(SavePlot(file.toStdString(), CurveFigure(SmallCurve())));
     const QImage written = QImage(file).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(Drawn(kPlotSize.toSize(), QRectF(QPointF(), kPlotSize), SmallCurve()), written);
+    EXPECT_EQ(
+        Drawn(QSize(kPlotWidth, kPlotHeight), QRectF(0, 0, kPlotWidth, kPlotHeight), SmallCurve()),
+        written);
 }
 
 TEST(PlotOnAPainter, FillsItsAreaAndLeavesTheRestOfThePage) {
@@ -87,12 +91,12 @@ TEST(PlotNumbers, DecimalCommaGroupsAndATrueMinus) {
         {0.05, 1, u"0,1"}, // the shortest decimal nearest the value: 0.05 is just above it
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Tick(c.Value, c.Decimals), QString::fromUtf16(c.Text))
+        EXPECT_EQ(QString::fromStdString(Tick(c.Value, c.Decimals)), QString::fromUtf16(c.Text))
             << c.Value << " with " << c.Decimals;
-    EXPECT_EQ(SignedTick(1.47, 1), QStringLiteral("+1,5"));
-    EXPECT_EQ(SignedTick(-1.47, 1), QString::fromUtf16(u"\u22121,5"));
-    EXPECT_EQ(SignedTick(0.01, 1), QStringLiteral("0,0"));
-    EXPECT_EQ(Count(2799), QString::fromUtf16(u"2\u202F799"));
+    EXPECT_EQ(SignedTick(1.47, 1), "+1,5");
+    EXPECT_EQ(SignedTick(-1.47, 1), "\u22121,5");
+    EXPECT_EQ(SignedTick(0.01, 1), "0,0");
+    EXPECT_EQ(Count(2799), "2\u202F799");
 }
 
 // One forward passage left of the reference and one backward right of it: blue dots only on the
@@ -103,10 +107,7 @@ TEST(PhaseSpacePlot, TurnedBackPassagesAreDrawnApart) {
     two.ReferencePhase = 0;
     two.ReferenceKeV = 300;
     two.Points = {{2, -40, 300, false, 0}, {2, 40, 250, true, 0}};
-    QImage image(kPlotSize.toSize(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    DrawPhaseSpacePlot(painter, QRectF(QPointF(), kPlotSize), two);
-    painter.end();
+    const QImage image = RenderFigure(PhaseSpaceFigure(two));
     int blue[2] = {0, 0}, red[2] = {0, 0}; // left and right of the frame's centre, x = 655
     for (int y = 120; y < 580; ++y)
         for (int x = 140; x < 1140; ++x) {
@@ -145,19 +146,19 @@ TEST(BeamPlotLimitNote, AppearsExactlyAboveTheGapsLimit) {
         if (c.Gap == -1) {
             const TEnergyAlongFrame frame{
                 70000, {{1.2, c.HighestKeV - 500, -4, 0}, {2.3, c.HighestKeV, 3, 0}}};
-            ASSERT_TRUE(WriteEnergyAlongPlot(file.toStdString(), {}, {120, 1.5}, frame));
+            ASSERT_TRUE(SavePlot(file.toStdString(), EnergyAlongFigure({}, {120, 1.5}, frame)));
         } else if (c.Gap == 0) {
             TSpectrumPlot plot;
             const std::vector<double> energies = {c.HighestKeV - 3, c.HighestKeV - 1, c.HighestKeV};
             plot.Spectrum = EnergySpectrum(energies);
             plot.Stats.ReachedEnd = plot.Stats.Injected = 3;
-            ASSERT_TRUE(WriteSpectrumPlot(file.toStdString(), plot));
+            ASSERT_TRUE(SavePlot(file.toStdString(), SpectrumFigure(plot)));
         } else {
             TPhaseSpace space;
             space.Gap = c.Gap;
             space.Points = {{c.Gap, 0, c.HighestKeV - 2, false, 0},
                             {c.Gap, 5, c.HighestKeV, false, 0}};
-            ASSERT_TRUE(WritePhaseSpacePlot(file.toStdString(), space));
+            ASSERT_TRUE(SavePlot(file.toStdString(), PhaseSpaceFigure(space)));
         }
         const QStringList texts = SvgTexts(file);
         ASSERT_FALSE(texts.isEmpty());

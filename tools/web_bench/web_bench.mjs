@@ -1,8 +1,10 @@
 // The page in Chromium against the desktop window: the preset's single run in each (median of
-// nine), and the frames and steps per second of the page's bunch stream near 2000 particles.
+// nine), and the frames and steps per second of the page's bunch stream near 2000 particles
+// against the desktop window loop's bunch stream at the cap (velantor-bench, offscreen), in the
+// same sitting.
 // Usage: node tools/web_bench/web_bench.mjs [BUILD_DIR [WEB_DIR]] (defaults build, build-web);
 // the desktop window is timed offscreen and, where xvfb-run is installed, on an X server.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 
@@ -19,6 +21,27 @@ try {
 } catch {
   // no X server to be had
 }
+
+// velantor-bench's window loop comes first in its output; the rest of its benchmarks are not
+// waited for.
+function DesktopStream() {
+  return new Promise((resolve, reject) => {
+    const bench = spawn(`${build}/tools/bench/velantor-bench`, [],
+                        { env: { ...process.env, QT_QPA_PLATFORM: "offscreen" } });
+    let output = "";
+    bench.stdout.on("data", (data) => {
+      output += data;
+      const row = output.match(/^bunch run, .*?(\d+) steps\/s/m);
+      if (row) {
+        bench.kill();
+        resolve(Number(row[1]));
+      }
+    });
+    bench.on("error", reject);
+    bench.on("exit", () => reject(new Error(`velantor-bench ended without its window loop: ${output}`)));
+  });
+}
+const desktopStream = await DesktopStream();
 
 const browser = await LaunchBrowser(web, { width: 1280, height: 800 });
 const page = await browser.newPage();
@@ -41,9 +64,7 @@ const single = await page.evaluate(async () => {
 // about 300. Measured once the line holds 1900 particles.
 async function Stream() {
   return page.evaluate(async () => {
-    const steps = velantor.call("velantor_bunch_steps", "number");
-    const particles = velantor.call("velantor_particle_count", "number");
-    const state = () => [velantor.heap32()[steps >> 2], velantor.heap32()[particles >> 2]];
+    const state = () => [velantor.stream().steps, velantor.stream().particles];
     const set = (id, value) => {
       const bar = document.getElementById(id);
       bar.value = String(value);
@@ -76,3 +97,5 @@ console.log(`single run at the preset, desktop window on Xvfb:   ${xvfb} ms`);
 console.log(`single run at the preset, page in Chromium:         ${single.toFixed(1)} ms`);
 console.log(`bunch stream, page in Chromium:                     ${stream.fps.toFixed(1)} frames/s, ` +
             `${Math.round(stream.steps)} steps/s, ${stream.particles} particles in the line`);
+console.log(`bunch stream at the cap, desktop window loop offscreen: ${desktopStream} steps/s; ` +
+            `page/desktop ${(stream.steps / desktopStream).toFixed(2)}`);

@@ -1,108 +1,164 @@
-// The page: the window's controls queue their input for the C++ shell, which handles it in its
-// event pump (inside a run) or when the page hands it over (between runs), and tells the page
-// what to show. Handlers that may start runs therefore all run in C++; the page never calls the
-// module while a run waits for a frame.
-import VelantorPage, {VelantorModule} from "velantor-page";
+// The page: the DOM, the canvases and the input. The module runs in a worker (worker.ts), made
+// from the page's own bytes so that the page still opens from a file; input goes to it as it
+// comes, and once a frame it sends back what changed on the controls, which the page applies at
+// once, and the areas that changed, which the page draws at its next animation frame.
+// boundary.ts is what crosses between the two.
+import { FromWorker, PageCalls, Picture, ToWorker, TraceSize, ViewSize } from "./boundary";
+import { ControlElement, ControlName, ControlNumber, Controls } from "./controls";
+import { FitToWindow } from "./layout";
+import { ConnectScrollBars } from "./scrollbars";
+import { runJob } from "./material/engine";
 
-import {ControlElement, ControlName, ControlNumber} from "./controls";
-import {FitToWindow} from "./layout";
-import {runJob} from "./material/engine";
-import {ConnectScrollBars} from "./scrollbars";
+// The worker's script, which build.mjs bundles with the module's glue.
+declare const VELANTOR_WORKER_SCRIPT: string;
 
-interface QueuedEvent {
-  control: number;
-  position: number;
-}
-
-const queue: QueuedEvent[] = [];
-let module: VelantorModule;
-let handling: Promise<void> | null = null;
+let worker: Worker;
 let closed = false;
 let framesShown = 0;
+// Events sent, and the worker's last word on how many it has taken and whether it waits.
+let posted = 0;
+let taken = 0;
+let workerIdle = true;
+let stream = { steps: 0, particles: 0 };
+let updates = 0;
+// The areas not yet drawn: only the newest of each is.
+let view: ArrayBuffer | null = null;
+let trace: ArrayBuffer | null = null;
+let drawing = 0;
+const waitingForIdle: (() => void)[] = [];
+const answers = new Map<number, (value: unknown) => void>();
+let nextCall = 0;
+// For each control, the number of the last event posted for it: a position the worker sends
+// before it has taken that event is older than what the page shows, and is not put back.
+const lastPosted = new Map<number, number>();
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
-function Post(name: ControlName, position = 0): void {
-  queue.push({ control: ControlNumber(name), position });
-  if (!handling && module)
-    handling = HandleQueue();
+function Send(message: ToWorker, transfer: Transferable[] = []): void {
+  worker.postMessage(message, transfer);
 }
 
-// Between runs the page is the event loop: it hands the queue over and waits while a handler
-// (a start: its whole run) is at work.
-async function HandleQueue(): Promise<void> {
-  while (queue.length > 0 && !closed)
-    await module.ccall("velantor_handle_events", null, [], [], { async: true });
-  handling = null;
+function Post(name: ControlName, position = 0): void {
+  if (closed || !worker)
+    return;
+  ++posted;
+  lastPosted.set(ControlNumber(name), posted);
+  Send({ kind: "event", control: ControlNumber(name), position });
 }
+
+const Idle = () => posted === taken && workerIdle;
 
 function DecimalSeparator(): string {
   const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
   return parts.find((part) => part.type === "decimal")?.value ?? ".";
 }
 
-function ShowImage(context: CanvasRenderingContext2D, pointer: number, width: number,
-                   height: number): void {
-  const pixels = new Uint8ClampedArray(module.HEAPU8.buffer as ArrayBuffer, pointer, width * height * 4);
-  context.putImageData(new ImageData(pixels, width, height), 0, 0);
+function DrawArea(id: string, buffer: ArrayBuffer, size: { width: number; height: number }): void {
+  const pixels = new Uint8ClampedArray(buffer);
+  const context = byId<HTMLCanvasElement>(id).getContext("2d")!;
+  context.putImageData(new ImageData(pixels, size.width, size.height), 0, 0);
 }
 
-function PageInterface() {
-  const view = byId<HTMLCanvasElement>("PaintBox1").getContext("2d")!;
-  const trace = byId<HTMLCanvasElement>("PaintBox2").getContext("2d")!;
-  return {
-    nextEvent: () => queue.shift() ?? null,
-    waitForFrame: () => new Promise((resolve) => requestAnimationFrame(resolve)),
-    showText(control: number, text: string) {
-      (ControlElement(control) as HTMLInputElement).value = text;
-    },
-    showControl(control: number, visible: boolean) {
-      ControlElement(control).hidden = !visible;
-    },
-    // What a shown panel covers takes no focus and no input.
-    setCovered(control: number, covered: boolean) {
-      ControlElement(control).inert = covered;
-    },
-    showRange(control: number, minimum: number, maximum: number, start: number, largeStep: number) {
-      const bar = ControlElement(control) as HTMLInputElement;
-      Object.assign(bar, { min: String(minimum), max: String(maximum), value: String(start) });
-      bar.dataset.largeStep = String(largeStep);
-    },
-    showPosition(control: number, position: number) {
-      (ControlElement(control) as HTMLInputElement).value = String(position);
-    },
-    showValueText(control: number, text: string) {
-      ControlElement(control).setAttribute("aria-valuetext", text);
-    },
-    describe(control: number, text: string) {
-      ControlElement(control).setAttribute("aria-description", text);
-    },
-    announce(text: string) {
-      byId("Announcer").textContent = text;
-    },
-    focus: (control: number) => ControlElement(control).focus(),
-    holdsFocus: (control: number) => ControlElement(control).contains(document.activeElement),
-    scrollInfoPageToTop() {
-      byId("ScrollBox1").scrollTop = 0;
-    },
-    showNestingLimit(mostRuns: number) {
-      ShowNotice(`Zu viele Läufe ineinander gestartet (höchstens ${mostRuns}); alle Läufe ` +
-                 "wurden beendet. Ein neuer Start geht wieder.", false);
-    },
-    showClosed() {
-      closed = true;
-      byId("Form1").hidden = true;
-      byId("Closed").hidden = false;
-      byId("Reopen").focus();
-    },
-    showFrame(viewPixels: number, tracePixels: number) {
-      ++framesShown;
-      if (viewPixels)
-        ShowImage(view, viewPixels, 1000, 280);
-      if (tracePixels)
-        ShowImage(trace, tracePixels, 1001, 110);
-    },
-  };
+// The worker fills the buffers again.
+function Spare(buffers: (ArrayBuffer | null)[]): void {
+  const spare = buffers.filter((buffer): buffer is ArrayBuffer => buffer !== null);
+  if (spare.length > 0)
+    Send({ kind: "spare", buffers: spare }, spare);
+}
+
+function DrawAreas(): void {
+  drawing = 0;
+  if (!view && !trace)
+    return;
+  ++framesShown;
+  if (view)
+    DrawArea("PaintBox1", view, ViewSize);
+  if (trace)
+    DrawArea("PaintBox2", trace, TraceSize);
+  Spare([view, trace]);
+  view = trace = null;
+}
+
+// The module's calls on the controls, made in the worker, applied here in the same order.
+const Page: PageCalls = {
+  showText(control, text) {
+    (ControlElement(control) as HTMLInputElement).value = text;
+  },
+  showControl(control, visible) {
+    ControlElement(control).hidden = !visible;
+  },
+  // What a shown panel covers takes no focus and no input.
+  setCovered(control, covered) {
+    ControlElement(control).inert = covered;
+  },
+  showRange(control, minimum, maximum, start, largeStep) {
+    const bar = ControlElement(control) as HTMLInputElement;
+    Object.assign(bar, { min: String(minimum), max: String(maximum), value: String(start) });
+    bar.dataset.largeStep = String(largeStep);
+  },
+  showPosition(control, position) {
+    (ControlElement(control) as HTMLInputElement).value = String(position);
+  },
+  showValueText(control, text) {
+    ControlElement(control).setAttribute("aria-valuetext", text);
+  },
+  describe(control, text) {
+    ControlElement(control).setAttribute("aria-description", text);
+  },
+  announce(text) {
+    byId("Announcer").textContent = text;
+  },
+  focus: (control) => ControlElement(control).focus(),
+  scrollInfoPageToTop() {
+    byId("ScrollBox1").scrollTop = 0;
+  },
+  showNestingLimit(mostRuns) {
+    ShowNotice(`Zu viele Läufe ineinander gestartet (höchstens ${mostRuns}); alle Läufe ` +
+               "wurden beendet. Ein neuer Start geht wieder.", false);
+  },
+  showClosed() {
+    closed = true;
+    byId("Form1").hidden = true;
+    byId("Closed").hidden = false;
+    byId("Reopen").focus();
+  },
+};
+
+function Receive(message: FromWorker): void {
+  switch (message.kind) {
+    case "update":
+      ++updates;
+      for (const [name, ...args] of message.calls) {
+        if (name === "showPosition" && (lastPosted.get(args[0] as number) ?? 0) > message.taken)
+          continue;
+        (Page[name] as (...args: unknown[]) => void)(...args);
+      }
+      // Only the newest of each area is drawn.
+      Spare([message.view && view, message.trace && trace]);
+      view = message.view ?? view;
+      trace = message.trace ?? trace;
+      ({ taken, idle: workerIdle } = message);
+      stream = { steps: message.steps, particles: message.particles };
+      // Idle, the areas are drawn at once: what the module shows is on the page when it waits.
+      if (Idle()) {
+        cancelAnimationFrame(drawing);
+        DrawAreas();
+        waitingForIdle.splice(0).forEach((resolve) => resolve());
+      } else if (!drawing && (view || trace)) {
+        drawing = requestAnimationFrame(DrawAreas);
+      }
+      break;
+    case "answer":
+      answers.get(message.id)!(message.value);
+      answers.delete(message.id);
+      break;
+    case "fatal":
+      console.error(`the module's worker failed: ${message.message}`);
+      ShowFatalError();
+      break;
+    case "started":
+      break; // Start() awaits it
+  }
 }
 
 // A message over the page with one button: the nesting limit's, which the button closes, or a
@@ -141,7 +197,7 @@ async function Pixels(image: HTMLImageElement): Promise<Uint8ClampedArray> {
 
 // A polarity label's cell in the page's bold sans-serif face of 21 pixels: the advance of the
 // text by the font's full height, filled with the labels' background.
-function DrawLabelCell(pointer: number, text: string, colour: string): void {
+function DrawLabelCell(text: string, colour: string): Picture {
   const canvas = document.createElement("canvas");
   const context = canvas.getContext("2d", { willReadFrequently: true })!;
   const font = 'bold 21px "Liberation Sans", Arial, Helvetica, sans-serif';
@@ -157,9 +213,7 @@ function DrawLabelCell(pointer: number, text: string, colour: string): void {
   context.fillRect(0, 0, width, height);
   context.fillStyle = colour;
   context.fillText(text, 0, ascent);
-  module.HEAP32[pointer >> 2] = width;
-  module.HEAP32[(pointer >> 2) + 1] = height;
-  module.HEAPU8.set(context.getImageData(0, 0, width, height).data, pointer + 8);
+  return { width, height, pixels: context.getImageData(0, 0, width, height).data };
 }
 
 async function WasmBinary(): Promise<ArrayBuffer> {
@@ -192,22 +246,47 @@ function ReaderText(id: string, text: string): void {
   }
 }
 
+// The controls whose element contains `element`, innermost first.
+function ControlsAround(element: Element | null): number[] {
+  const inside: number[] = [];
+  for (; element; element = element.parentElement)
+    if (element.id && Controls.includes(element.id as ControlName))
+      inside.push(ControlNumber(element.id as ControlName));
+  return inside;
+}
+
+// The worker answers the window's question whether a control holds the focus from what the page
+// tells it here.
+function TellFocus(): void {
+  Send({ kind: "focus", controls: ControlsAround(document.activeElement) });
+}
+
 async function Start(): Promise<void> {
   FitToWindow(byId("Form1"));
   const [binary, schematic, traceBackground] = await Promise.all([
     WasmBinary(), Pixels(byId("ImageNull")), Pixels(byId("image_Spannung"))]);
-  module = await VelantorPage({ wasmBinary: binary, page: PageInterface() });
-  module.HEAPU8.set(schematic, module.ccall("velantor_schematic_pixels", "number", [], []));
-  module.HEAPU8.set(traceBackground,
-                    module.ccall("velantor_trace_background_pixels", "number", [], []));
-  DrawLabelCell(module.ccall("velantor_label_cell", "number", ["boolean"], [true]), "+ ", "rgb(255, 0, 0)");
-  DrawLabelCell(module.ccall("velantor_label_cell", "number", ["boolean"], [false]), "-- ", "rgb(0, 0, 255)");
-  module.ccall("velantor_form_create", null, ["string"], [DecimalSeparator()]);
-  ReaderText("InfoPageText", module.ccall("velantor_info_page_text", "string", [], []));
-  ReaderText("ConstantsText", module.ccall("velantor_constants_text", "string", [], []));
+  const script = new Blob([VELANTOR_WORKER_SCRIPT], { type: "text/javascript" });
+  worker = new Worker(URL.createObjectURL(script));
+  worker.addEventListener("error", ShowFatalError);
+  document.addEventListener("focusin", TellFocus);
+  document.addEventListener("focusout", TellFocus);
+  const started = new Promise<Extract<FromWorker, { kind: "started" }>>((resolve) =>
+    worker.addEventListener("message", (event: MessageEvent<FromWorker>) => {
+      if (event.data.kind === "started")
+        resolve(event.data);
+      Receive(event.data);
+    }));
+  Send({
+    kind: "start", binary, schematic, traceBackground, separator: DecimalSeparator(),
+    plusCell: DrawLabelCell("+ ", "rgb(255, 0, 0)"),
+    minusCell: DrawLabelCell("-- ", "rgb(0, 0, 255)"),
+    containers: Controls.map((name) => ControlsAround(name ? byId(name) : null)),
+  }, [binary]);
+  const { infoPageText, constantsText, tabOrder } = await started;
+  ReaderText("InfoPageText", infoPageText);
+  ReaderText("ConstantsText", constantsText);
   // Tab goes in the window's order, panel by panel, not in the order of the markup.
-  const order = module.ccall("velantor_tab_order", "string", [], []).split(" ");
-  order.forEach((name: string, index: number) => { byId(name).tabIndex = index + 1; });
+  tabOrder.split(" ").forEach((name: string, index: number) => { byId(name).tabIndex = index + 1; });
   ConnectControls();
   document.documentElement.dataset.ready = "";
 }
@@ -215,18 +294,25 @@ async function Start(): Promise<void> {
 // What the tests and the benchmark use: whether the page is idle, the input not yet taken, the
 // end of the handling in progress, the frames shown so far, and the module's own test entries.
 (window as any).velantor = {
-    idle : () => handling === null && queue.length === 0,
-    queued : () => queue.length,
-    handled : () => handling ?? Promise.resolve(),
-    framesShown : () => framesShown,
-    heap32 : () => module.HEAP32,
-    call : (name: string, returnType: string|null, argTypes: string[] = [], args: unknown[] = []) =>
-        module.ccall(name, returnType, argTypes, args),
-    runJob,
+  idle: Idle,
+  queued: () => posted - taken,
+  handled: () => (Idle() ? Promise.resolve()
+                         : new Promise<void>((resolve) => waitingForIdle.push(resolve))),
+  framesShown: () => framesShown,
+  // The bunch run's steps so far and the particles in its line, as of the last frame.
+  stream: () => stream,
+  // The worker's messages so far: one each time a run gives way, also while it is paused.
+  updates: () => updates,
+  // A call of one of the module's exports, made and answered between runs.
+  call: (name: string, returnType: string | null, argTypes: string[] = [], args: unknown[] = []) =>
+    new Promise((resolve) => {
+      answers.set(nextCall, resolve);
+      Send({ kind: "call", id: nextCall++, name, returnType, argTypes, args });
+    }),
+  runJob,
 };
 
-// The module's calls run from a frame's callback or a handled promise: an error there ends up
-// here.
+// An error of the page's own ends up here, the worker's comes as a message or an error event.
 window.addEventListener("error", ShowFatalError);
 window.addEventListener("unhandledrejection", ShowFatalError);
 Start();

@@ -33,15 +33,18 @@ std::string RecordedEvents;
 std::string RecordedAnnouncements;
 int PumpDepth = 0;
 
-// When the steps since the last frame began; a run gives way to the browser once its share of
-// a frame is used up.
+// When the steps since the last frame began; a run gives way once its share of a frame is used
+// up. The module has a thread of its own (the page draws and takes input on another), so the
+// share is nearly all of a 60 Hz frame, a little less so that each of the page's frames finds a
+// new one.
 double FrameStart = 0;
-constexpr double kFrameBudgetMs = 10;
+constexpr double kFrameBudgetMs = 14;
 
-// Each run started inside another keeps the older ones' calls on the browser's own stack, which
-// Chromium gives out at about 2 500 levels, and no page can catch its end: a start that would go
-// deeper ends every run instead (as "Neu" does, without the reset) and says why.
-constexpr int kMostNestedRuns = 1000;
+// Each run started inside another keeps the older ones' calls on the worker's stack, which
+// Chromium gives out at 820 to 890 levels (a worker's stack is a third of a page's), and no page
+// can catch its end: a start that would go deeper ends every run instead (as "Neu" does, without
+// the reset) and says why.
+constexpr int kMostNestedRuns = 500;
 
 bool RefusedAsTooDeep(TControl control) {
     if ((control != TControl::Button4 && control != TControl::Button5) ||
@@ -75,13 +78,13 @@ void HandlePendingEvents() {
         Handle(event);
 }
 
-// The run's event pump. The browser takes input only while the run waits for a frame, so the
-// pump gives way once a frame (and at every call while paused, where the run has nothing to
-// do), then handles what came in, as the desktop's pump does.
+// The run's event pump. Input comes in only while the run gives way, so the pump gives way once
+// a frame (and at every call while paused, where the run has nothing to do), then handles what
+// came in, as the desktop's pump does.
 void ProcessEvents() {
     if (Paused || Now() - FrameStart >= kFrameBudgetMs) {
         ShowChangedAreas();
-        WaitForFrame();
+        WaitForFrame(Paused);
         FrameStart = Now();
     }
     ++PumpDepth;
@@ -224,8 +227,13 @@ EMSCRIPTEN_KEEPALIVE const char* velantor_recorded_announcements() {
     return RecordedAnnouncements.c_str();
 }
 
-/// For the benchmark, which reads them while a run waits for a frame (the module takes no call
-/// then): where the bunch run counts its steps (64 bits) and the particles in the line (32 bits).
+/// Where the worker keeps the length of its event queue.
+EMSCRIPTEN_KEEPALIVE int32_t* velantor_events_queued() {
+    return &EventsQueued;
+}
+
+/// Where the bunch run counts its steps (64 bits) and the particles in the line (32 bits), which
+/// the worker sends to the page with each frame, for the benchmark.
 EMSCRIPTEN_KEEPALIVE const int64_t* velantor_bunch_steps() {
     return &BunchTally.Steps;
 }

@@ -1,5 +1,5 @@
-// The page's side of page.h: each call goes to Module.page, which the page's script installs
-// before the module starts (page/shell_bridge.ts).
+// The page's side of page.h: each call goes to Module.page, which the worker's script installs
+// before the module starts (page/worker.ts).
 #include "web/shell/page.h"
 
 #include <emscripten.h>
@@ -16,9 +16,10 @@ EM_JS(int32_t, page_next_event, (int32_t * position), {
     HEAP32[position >> 2] = event.position;
     return event.control;
 });
-// The only call that gives way to the browser: the run's stack is saved, and the promise of the
-// next frame resumes it.
-EM_ASYNC_JS(void, page_wait_for_frame, (), { await Module.page.waitForFrame(); });
+// The only call that gives way to the worker's event loop: the run's stack is saved, and the
+// promise resumes it.
+EM_ASYNC_JS(void, page_wait_for_frame, (bool nothingToDo),
+            { await Module.page.waitForFrame(nothingToDo); });
 EM_JS(void, page_show_text, (int32_t control, const char* text, int32_t length),
       { Module.page.showText(control, UTF8ToString(text, length)); });
 EM_JS(void, page_show_control, (int32_t control, bool visible),
@@ -47,15 +48,19 @@ EM_JS(void, page_show_frame, (const uint32_t* view, const uint32_t* trace),
 
 } // namespace
 
+int32_t EventsQueued = 0;
+
 bool NextEvent(TEvent& event) {
+    if (EventsQueued == 0)
+        return false;
     int32_t position = 0;
     const int32_t control = page_next_event(&position);
     event = TEvent{static_cast<TControl>(control), position};
     return control != 0;
 }
 
-void WaitForFrame() {
-    page_wait_for_frame();
+void WaitForFrame(bool nothingToDo) {
+    page_wait_for_frame(nothingToDo);
 }
 
 double Now() {

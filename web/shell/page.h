@@ -1,7 +1,8 @@
 // What the C++ shell asks of the page (the TypeScript side): the controls it shows, the keyboard
-// focus, the input waiting in the page's queue, the pixels of a frame, and the wait for the next
-// frame. Controls are named by their number in TControl (window/controls.h), the same in
-// page/controls.ts.
+// focus, the input waiting in the queue, the pixels of a frame, and the wait for the next frame.
+// The module runs in a worker (page/worker.ts): the input, the focus and the wait are answered
+// there, the rest goes to the page with the next frame, in the order of the calls. Controls are
+// named by their number in TControl (window/controls.h), the same in page/controls.ts.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,12 @@ struct TEvent {
 
 /// The next event of the page's queue; false when it is empty.
 bool NextEvent(TEvent& event);
-/// Returns on the page's next animation frame; the browser handles input meanwhile.
-void WaitForFrame();
+/// How many events the queue holds, which the worker keeps up to date in the module's memory, so
+/// that a pump with nothing queued (nearly every step's) does not call out of the module.
+extern int32_t EventsQueued;
+/// Hands the frame to the page and returns once the input that came in meanwhile is queued: at
+/// once, or, when the run has `nothingToDo` (paused), at the next input or frame.
+void WaitForFrame(bool nothingToDo);
 /// Milliseconds on the page's clock.
 double Now();
 

@@ -1,44 +1,56 @@
 // The material's engine in the page opened from its file, in Chromium and in Firefox: a table of
-// jobs whose output is velantor-cli's byte for byte, a scan that gives the same table with one
-// worker and with four, and a cancel that ends every worker at once.
+// jobs whose output and SVG are velantor-cli's byte for byte, a scan that gives the same table
+// with one worker and with four, and a cancel that ends every worker at once.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { OpenPage } from "./support.mjs";
+import { OpenPage, TestDir } from "./support.mjs";
 
-// The runner in the page's language: German, as the page opens in the tests.
+// The runner in the page's language (German, as the page opens in the tests), in a folder of its
+// own: its output and the files it wrote there.
 function Cli(args) {
   const env = { ...process.env, LC_ALL: "de_DE.UTF-8", LANG: "de_DE.UTF-8" };
+  const cwd = mkdtempSync(join(TestDir, "material-engine-"));
+  let result;
   try {
-    const stdout = execFileSync(process.env.VELANTOR_CLI, args, { encoding: "utf8", env,
+    const stdout = execFileSync(process.env.VELANTOR_CLI, args, { encoding: "utf8", env, cwd,
                                                                   stdio: ["ignore", "pipe", "pipe"] });
-    return { exitCode: 0, stdout, stderr: "" };
+    result = { exitCode: 0, stdout, stderr: "" };
   } catch (error) {
-    return { exitCode: error.status, stdout: error.stdout, stderr: error.stderr };
+    result = { exitCode: error.status, stdout: error.stdout, stderr: error.stderr };
   }
+  result.files = Object.fromEntries(readdirSync(cwd).map((name) => [name, readFileSync(join(cwd, name), "utf8")]));
+  rmSync(cwd, { recursive: true });
+  return result;
 }
 
-// In the page: the job's result, and the progress it reported.
+// In the page: the job's result with its files' texts, and the progress it reported.
 const RunInPage = (page, args, workers) => page.evaluate(async (args, workers) => {
   const progress = [];
   const result = await velantor.runJob(args, { workers, onProgress: (done, total) => progress.push([done, total]) });
-  return { ...result, files: result.files.map((file) => file.name), progress };
+  const files = Object.fromEntries(result.files.map((file) => [file.name, new TextDecoder().decode(file.bytes)]));
+  return { ...result, files, progress };
 }, args, workers);
 
 const Jobs = [
   { name: "the default resonance curve",
     args: ["scan", "--over", "frequency", "--from", "500", "--to", "4000", "--step", "5",
-           "--species", "proton", "--voltage", "100", "--speed", "120", "--progress=lines"] },
+           "--species", "proton", "--voltage", "100", "--speed", "120", "--progress=lines",
+           "--plot", "resonanzkurve.svg"] },
   { name: "a map with a coarse step",
     args: ["scan", "--map", "--from", "500", "--to", "4000", "--step", "250", "--voltage-from", "10",
-           "--voltage-to", "200", "--voltage-step", "38"] },
+           "--voltage-to", "200", "--voltage-step", "38", "--plot", "karte.svg"] },
   { name: "the gap table of a deuteron at 17 MHz",
-    args: ["single", "--gaps", "--csv", "--species", "deuteron", "--frequency", "1700"] },
+    args: ["single", "--gaps", "--csv", "--species", "deuteron", "--frequency", "1700",
+           "--plot", "spalte.svg"] },
   { name: "the transmission curve of 5 frequencies",
     args: ["scan", "--bunch", "--over", "frequency", "--from", "1900", "--to", "2100", "--step", "50",
-           "--steps", "20000", "--seed", "7"] },
-  { name: "a bunch's figures",
-    args: ["bunch", "--steps", "20000", "--seed", "7", "--stats", "--csv", "--progress=lines"] },
+           "--steps", "20000", "--seed", "7", "--plot", "transmission.svg"] },
+  { name: "a bunch spectrum",
+    args: ["bunch", "--steps", "20000", "--seed", "7", "--stats", "--csv", "--progress=lines",
+           "--spectrum", "spektrum.svg"] },
   { name: "a refused command line", args: ["scan", "--frequency", "20"] },
 ];
 
@@ -58,6 +70,7 @@ for (const kind of ["chromium", "firefox"]) {
         const cli = Cli(job.args);
         assert.equal(page.stdout, cli.stdout);
         assert.equal(page.exitCode, cli.exitCode);
+        assert.deepEqual(page.files, cli.files, "the files written, with their bytes");
         if (cli.exitCode !== 0)
           assert.equal(page.stderr, cli.stderr);
         const last = page.progress.at(-1);
@@ -66,11 +79,19 @@ for (const kind of ["chromium", "firefox"]) {
       });
     }
 
+    test("a picture the page does not draw fails with a line and leaves no file", async () => {
+      const page = await RunInPage(opened.page, ["single", "--gaps", "--plot", "spalte.png"], 1);
+      assert.equal(page.exitCode, 1);
+      assert.equal(page.stderr, "velantor-cli: cannot write spalte.png: the page does not draw this picture\n");
+      assert.deepEqual(page.files, {});
+    });
+
     test("a scan gives the same table with one worker and with four", async () => {
       const args = ["scan", "--over", "voltage", "--from", "10", "--to", "200", "--step", "7",
                     "--species", "deuteron", "--frequency", "1415"];
       const one = await RunInPage(opened.page, args, 1);
-      const four = await RunInPage(opened.page, args, 4);
+      const four = await opened.page.evaluate(async (args) => (await velantor.runJob(args, { workers: 4 })),
+                                              args); // and without a progress callback
       assert.equal(one.exitCode, 0);
       assert.equal(four.stdout, one.stdout);
       assert.equal(one.stdout, Cli(args).stdout);

@@ -8,8 +8,8 @@ import { AssertDesktopStream, CliSingle, Idle, OpenPage, Value } from "./support
 const Preset = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 120 });
 const Generous = { timeout: 120000, polling: 50 };
 
-async function WithPage(body) {
-  const opened = await OpenPage();
+async function WithPage(body, browser = "chromium") {
+  const opened = await OpenPage({ browser });
   try {
     await opened.page.click("#Button1"); // "Simulation"
     await Idle(opened.page);
@@ -42,22 +42,24 @@ test("a hundred bunch streams nest one inside the other, and a single particle e
     assert.deepEqual(errors, []);
   }));
 
-test("a start past the limit ends every run, says so, and the page runs on", () =>
-  WithPage(async ({ page, errors }) => {
-    // All at once: each stream's first pump call takes the next start.
-    await page.evaluate(() => {
-      for (let i = 0; i < 1001; ++i)
-        document.getElementById("Button4").click();
-    });
-    await page.waitForSelector("#Notice", { timeout: 120000 });
-    assert.match(await page.$eval("#Notice", (element) => element.textContent),
-                 /^Zu viele Läufe ineinander gestartet \(höchstens 1000\); alle Läufe wurden beendet\./);
-    await Idle(page);
-    await page.click("#Notice button");
-    assert.equal(await page.$("#Notice"), null, "the button closes the message");
-    await AssertSingleRun(page);
-    assert.deepEqual(errors, []);
-  }));
+// Each browser gives the module's worker a stack of its own size; the limit holds in both.
+for (const browser of ["chromium", "firefox"])
+  test(`${browser}: a start past the limit ends every run, says so, and the page runs on`, () =>
+    WithPage(async ({ page, errors }) => {
+      // All at once: each stream's first pump call takes the next start.
+      await page.evaluate(() => {
+        for (let i = 0; i < 501; ++i)
+          document.getElementById("Button4").click();
+      });
+      await page.waitForSelector("#Notice", { timeout: 120000 });
+      assert.match(await page.$eval("#Notice", (element) => element.textContent),
+                   /^Zu viele Läufe ineinander gestartet \(höchstens 500\); alle Läufe wurden beendet\./);
+      await Idle(page);
+      await page.click("#Notice button");
+      assert.equal(await page.$("#Notice"), null, "the button closes the message");
+      await AssertSingleRun(page);
+      assert.deepEqual(errors, []);
+    }, browser));
 
 test("a fatal error shows a message whose button loads the page again", () =>
   WithPage(async ({ page }) => {

@@ -1,6 +1,7 @@
 // The page as separate files on a web server (build-web/site/, served here on a port the system
 // picks): it loads its module and pictures from its own origin only and runs as the single file.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { extname, join, normalize } from "node:path";
@@ -33,6 +34,11 @@ test("the page from a web server gives the single file's results", async () => {
     const preset = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 120 });
     assert.equal((await Value(page, "Edit1")).trim(), preset.finalSpeed);
     assert.equal((await Value(page, "Edit4")).trim(), preset.flightTime);
+    // The material's module and its worker's script come from the site as well.
+    const scan = ["scan", "--from", "1990", "--to", "2010", "--step", "10"];
+    const table = await page.evaluate(async (args) => (await velantor.runJob(args, { workers: 2 })).stdout, scan);
+    assert.equal(table, execFileSync(process.env.VELANTOR_CLI, scan, {
+      encoding: "utf8", env: { ...process.env, LC_ALL: "de_DE.UTF-8", LANG: "de_DE.UTF-8" } }));
     assert.deepEqual(leaving, [], "requests that left the site");
     assert.deepEqual(errors, []);
   } finally {

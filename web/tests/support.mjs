@@ -47,10 +47,10 @@ export async function OpenPage({ browser: kind = "chromium", lang = "de-DE", wid
   }
   await page.goto(target);
   await page.waitForSelector("html[data-ready]", { timeout: 20000 });
-  await page.evaluate((seed) => {
-    velantor.call("velantor_seed", null, ["number"], [seed]);
-    velantor.call("velantor_record_stream", null);
-  }, Seed);
+  await page.evaluate((seed) => Promise.all([
+    velantor.call("velantor_seed", null, ["number"], [seed]),
+    velantor.call("velantor_record_stream", null),
+  ]), Seed);
   return { browser, page, leaving, errors };
 }
 
@@ -90,10 +90,10 @@ export const Value = (page, id) => page.$eval(`#${id}`, (element) => element.val
 export const Focused = (page) => page.evaluate(() => document.activeElement?.id ?? "");
 
 async function PageStream(page) {
-  return page.evaluate(() => ({
-    stream: velantor.call("velantor_recorded_stream", "string"),
-    events: velantor.call("velantor_recorded_events", "string"),
-    announced: velantor.call("velantor_recorded_announcements", "string"),
+  return page.evaluate(async () => ({
+    stream: await velantor.call("velantor_recorded_stream", "string"),
+    events: await velantor.call("velantor_recorded_events", "string"),
+    announced: await velantor.call("velantor_recorded_announcements", "string"),
   }));
 }
 
