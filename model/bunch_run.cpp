@@ -67,7 +67,7 @@ template <class THooks, bool Records> int32_t Pass(double runTime) {
             at = Integrate(p, field, dt);
         }
         MoveMarker<THooks>(p, at, 1, RowMemos[i]);
-        if (!AboveZeroAtMost(at.X, BunchRunEnd)) { // 0 < X <= 2.8
+        if (!AboveZeroAtMost(p.X, BunchRunEnd)) { // 0 < X <= 2.8, the X that at holds
             if constexpr (Records)
                 TallyExit(i, RunTimeAfterStep(runTime));
             else
@@ -91,7 +91,7 @@ template <class THooks, bool Records> void BunchSteps() {
     double traceValue = 0;
     ResetBunchTally();
 
-    const double entrance = LineEntrance();
+    const Extended entrance = LineEntrance(); // compared with in bits, once converted
     for (;;) {
         FlipPolarityIfDue<THooks>(polaritySign);
         const int32_t visitedCount = Pass<THooks, Records>(runTime);

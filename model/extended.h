@@ -23,6 +23,11 @@ struct TExtendedBits {
     uint16_t SignExponent;
 };
 
+/// The exponent bias of those bits, and the significand's leading bit (alone, at the top
+/// exponent: the infinity).
+inline constexpr int32_t kExponentBias = 16383;
+inline constexpr uint64_t kTopBit = uint64_t{1} << 63;
+
 #if VELANTOR_SOFT_EXTENDED
 
 using Extended = SoftExtended;
@@ -43,6 +48,11 @@ inline TBinaryValue BinaryOf(Extended x) {
 
 inline TExtendedBits BitsOf(Extended x) {
     return {x.Significand, x.SignExponentBits()};
+}
+
+/// The value of a normal number's bits at run time (ExtendedFromBits makes constants).
+inline Extended ExtendedFromWords(uint16_t signExponent, uint64_t significand) {
+    return SoftExtended::Make(signExponent, significand);
 }
 
 #else
@@ -107,16 +117,6 @@ inline bool IsFinite(Extended x) {
 inline bool IsZero(Extended x) {
     return x == 0;
 }
-/// c < x, 0 < x <= c and x < 0 for a positive finite c (the software type's in one compare).
-inline bool Above(Extended x, Extended c) {
-    return c < x;
-}
-inline bool AboveZeroAtMost(Extended x, Extended c) {
-    return 0 < x && x <= c;
-}
-inline bool BelowZero(Extended x) {
-    return x < 0;
-}
 inline bool IsNaN(Extended x) {
     return std::isnan(x);
 }
@@ -131,13 +131,55 @@ inline TBinaryValue BinaryOf(Extended x) {
     return {std::signbit(x), static_cast<uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
 }
 
-inline TExtendedBits BitsOf(Extended x) {
+// By reference: the bits of a value in memory are read with integer loads, no 80-bit load.
+inline TExtendedBits BitsOf(const Extended& x) {
     TExtendedBits bits;
     std::memcpy(&bits.Significand, &x, 8);
     std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + 8, 2);
     return bits;
 }
 
+inline Extended ExtendedFromWords(uint16_t signExponent, uint64_t significand) {
+    long double v = 0;
+    std::memcpy(&v, &significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&v) + 8, &signExponent, 2);
+    return v;
+}
+
+// c < x, 0 < x <= c and x < 0 for a positive finite c from the bits, as the software type
+// compares them: an x in memory needs no 80-bit load then, which the step's tests would make
+// several times. The positive values are in the order of their exponent and significand words and
+// the negative ones in the reverse order above them; the infinity has the significand 2^63, a NaN
+// any other at the top exponent (the x87's arithmetic makes no unnormals).
+inline bool Above(const Extended& x, const Extended& c) {
+    const TExtendedBits b = BitsOf(x), k = BitsOf(c);
+    return (b.SignExponent > k.SignExponent ||
+            (b.SignExponent == k.SignExponent && b.Significand > k.Significand)) &&
+           (b.SignExponent < 0x7fff || (b.SignExponent == 0x7fff && b.Significand == kTopBit));
+}
+inline bool AboveZeroAtMost(const Extended& x, const Extended& c) {
+    const TExtendedBits b = BitsOf(x), k = BitsOf(c);
+    return (b.SignExponent < k.SignExponent ||
+            (b.SignExponent == k.SignExponent && b.Significand <= k.Significand)) &&
+           (b.SignExponent | b.Significand) != 0;
+}
+inline bool BelowZero(const Extended& x) {
+    const TExtendedBits b = BitsOf(x);
+    return b.SignExponent >= 0x8000 && (b.SignExponent != 0x8000 || b.Significand != 0) &&
+           (b.SignExponent != 0xffff || b.Significand == kTopBit);
+}
+
 #endif
+
+/// IsZero from the bits: for a value in memory quicker than the x87's compare, which loads it.
+inline bool IsZeroBits(const Extended& x) {
+    const TExtendedBits bits = BitsOf(x);
+    return bits.Significand == 0 && (bits.SignExponent & 0x7fff) == 0;
+}
+
+/// IsFinite from the bits, alike.
+inline bool IsFiniteBits(const Extended& x) {
+    return (BitsOf(x).SignExponent & 0x7fff) != 0x7fff;
+}
 
 } // namespace velantor

@@ -58,24 +58,22 @@ void InitTubeLengths() {
              b <= static_cast<int>(Trunc(high * 100)) + 1; ++b)
             Near[b] = static_cast<int8_t>(k);
     }
-#if VELANTOR_SOFT_EXTENDED
     // A cell holds the values from its first, lo, up to the next cell's first, hi, exclusive;
     // rounding is monotonic, so their doubles lie from double(lo) to double(hi).
     for (int c = 0; c < kCellExponents * 256; ++c) {
-        const int32_t biased = c / 256 + kCellExponentLow + soft::kBias;
-        const uint64_t top = soft::kHalf | (static_cast<uint64_t>(c % 256) << 55);
-        const Extended lo = SoftExtended::Make(static_cast<uint32_t>(biased), top);
+        const int32_t biased = c / 256 + kCellExponentLow + kExponentBias;
+        const uint64_t top = kTopBit | (static_cast<uint64_t>(c % 256) << 55);
+        const Extended lo = ExtendedFromWords(static_cast<uint16_t>(biased), top);
         const Extended hi =
             c % 256 == 255
-                ? SoftExtended::Make(static_cast<uint32_t>(biased + 1), soft::kHalf)
-                : SoftExtended::Make(static_cast<uint32_t>(biased), top + (uint64_t{1} << 55));
+                ? ExtendedFromWords(static_cast<uint16_t>(biased + 1), kTopBit)
+                : ExtendedFromWords(static_cast<uint16_t>(biased), top + (uint64_t{1} << 55));
         const double first = static_cast<double>(lo), last = static_cast<double>(hi);
         bool near = false;
         for (int k = 1; k <= 9; ++k)
             near = near || (first <= LastIn[k] && FirstIn[k] <= last);
         CellNearGap[c] = near;
     }
-#endif
 }
 
 TGapField FieldInGapOutOfLine(double t, int p) {

@@ -96,7 +96,7 @@ struct TGapField {
 
 /// The gap test and the field at x, t, p, with GapFactor set on a match but the three field
 /// quantities not stored: a run stores them itself and integrates with the value it holds.
-inline TGapField GapField(Extended x, double t, int p);
+inline TGapField GapField(const Extended& x, double t, int p);
 
 /// Sets GapVoltage, GapForce and Acceleration for a particle at x at model time t with the
 /// voltage position p; true when x is in a gap.
@@ -119,10 +119,11 @@ extern int8_t Near[kBuckets];
 /// The cosine at RunTime, shared by all particles of a step and the bunch run's injection window
 /// after it; and the one at RfClock, shared by the polarity test and the trace point.
 extern TPhaseCos RunTimeCos, RfClockCos;
-/// The software type's test before the rounding to double: the positive values with exponents
-/// from kCellExponentLow on, in cells of the exponent and the significand's eight bits below its
+/// The test before the rounding to double: the positive values with exponents from
+/// kCellExponentLow on, in cells of the exponent and the significand's eight bits below its
 /// leading one; a cell is true when the doubles of its values may reach a gap window, and false
-/// when they cannot, which rejects a position without rounding it (nine in ten).
+/// when they cannot, which rejects a position without rounding it (nine in ten), from the words
+/// of the position in memory: for the x87 without an 80-bit load.
 inline constexpr int kCellExponentLow = -24, kCellExponents = 26;
 extern bool CellNearGap[kCellExponents * 256];
 
@@ -161,17 +162,16 @@ inline TGapField FieldInGap(double t, int p) {
 /// the loop store and load its registers, 80-bit loads and slow.
 TGapField FieldInGapOutOfLine(double t, int p);
 
-/// The gap test on x rounded to double (InGap: GapFactor set in a gap); the software type first
-/// rejects the positions far from every gap from the bits of x.
-[[gnu::always_inline]] inline bool InGapAt(Extended x) {
-#if VELANTOR_SOFT_EXTENDED
+/// The gap test on x rounded to double (InGap: GapFactor set in a gap); the positions far from
+/// every gap are rejected first from the bits of x.
+[[gnu::always_inline]] inline bool InGapAt(const Extended& x) {
     // A sign bit puts the cell beyond the table, and the test below decides.
-    const uint32_t cell = static_cast<uint32_t>(static_cast<int32_t>(x.SignExponent) - soft::kBias -
-                                                line_tables::kCellExponentLow);
+    const TExtendedBits bits = BitsOf(x);
+    const uint32_t cell = static_cast<uint32_t>(static_cast<int32_t>(bits.SignExponent) -
+                                                kExponentBias - line_tables::kCellExponentLow);
     if (cell < line_tables::kCellExponents &&
-        !line_tables::CellNearGap[(cell << 8) | ((x.Significand >> 55) & 0xff)])
+        !line_tables::CellNearGap[(cell << 8) | ((bits.Significand >> 55) & 0xff)])
         return false;
-#endif
     return InGap(static_cast<double>(x));
 }
 
@@ -183,7 +183,7 @@ TGapField FieldInGapOutOfLine(double t, int p);
         return FieldInGap(t, p);
 }
 
-[[gnu::always_inline]] inline TGapField GapField(Extended x, double t, int p) {
+[[gnu::always_inline]] inline TGapField GapField(const Extended& x, double t, int p) {
     // Outside the gaps Charge x 0 / GapWidth / Mass is exactly +0: no need to divide.
     if (!InGapAt(x))
         return TGapField{false, 0, 0, 0};

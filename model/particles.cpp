@@ -20,9 +20,32 @@ TNewParticle NewParticle = {};
 namespace {
 std::mt19937 RandomSource;
 int64_t LastSerial = 0;
+
+// Whether entries first..last hold only zero bytes, in one pass without an early exit, which the
+// compiler makes a vector loop of.
+template <class TEntry> bool AllZero(const TEntry* entries, int first, int last) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(entries + first);
+    const size_t size = sizeof(TEntry) * static_cast<size_t>(last - first + 1);
+    unsigned char any = 0;
+    for (size_t k = 0; k < size; ++k)
+        any |= bytes[k];
+    return any == 0;
+}
+
 } // namespace
 
+// A table that is clear already is not written again: in a fresh process it lies in the system's
+// zero pages, which writes would fault in one by one, and reading it is as quick as writing.
+void ClearParticleTable() {
+    if (AllZero(Particles, 0, kParticleTableTop))
+        return;
+    for (TParticle& p : Particles)
+        p = TParticle{};
+}
+
 void ClearParticles() {
+    if (AllZero(Particles, 1, 10000) && AllZero(ParticleOrigins, 1, 10000))
+        return;
     for (int i = 1; i <= 10000; ++i) {
         Particles[i] = TParticle{};
         ParticleOrigins[i] = TParticleOrigin{};

@@ -41,6 +41,9 @@ extern TParticleOrigin ParticleOrigins[kParticleTableTop + 1];
 extern int32_t ParticleCount; ///< index of the most recently appended bunch entry
 extern TNewParticle NewParticle;
 
+/// Zeroes all fields of every entry, 0..kParticleTableTop; the origins and ParticleCount stay.
+void ClearParticleTable();
+
 /// Zeroes all fields of entries 1..10000 and their origins; entry 0 and ParticleCount stay.
 void ClearParticles();
 

@@ -87,14 +87,12 @@ template <class THooks> void PumpEvents() {
     return sum;
 }
 
-/// AddTo(x, a x b). In the software type a zero a is quicker to see than the product to make:
-/// a zero times a finite b is a zero, which leaves x as it is.
-[[gnu::always_inline]] inline Extended AddProductTo(Extended& x, Extended a, Extended b) {
-    if constexpr (VELANTOR_SOFT_EXTENDED) {
-        const Extended old = x;
-        if (IsZero(a) && IsFinite(b) && !IsZero(old))
-            return old;
-    }
+/// AddTo(x, a x b). A zero a is quicker to see from its bits than the product to make: a zero
+/// times a finite b is a zero, which leaves a non-zero x as it is.
+[[gnu::always_inline]] inline Extended AddProductTo(Extended& x, const Extended& a,
+                                                    const Extended& b) {
+    if (IsZeroBits(a) && IsFiniteBits(b) && !IsZeroBits(x))
+        return x;
     return AddTo(x, a * b);
 }
 
@@ -105,7 +103,7 @@ struct TPosition {
 /// Velocity first, then position with the new velocity, over dt, the StepTime of the step, in
 /// the field just evaluated; returns the new position, which the step goes on with.
 [[gnu::always_inline]] inline TPosition Integrate(TParticle& p, const TGapField& field,
-                                                  Extended dt) {
+                                                  const Extended& dt) {
     // Outside the gaps the acceleration is +0, and +0 x dt is +0 for the finite step. Speed and
     // position change in nearly every step anyway; the position across the line nearly never.
     const Extended vx =
@@ -114,11 +112,11 @@ struct TPosition {
     return TPosition{x, AddProductTo(p.Y, p.VY, dt)};
 }
 
-/// A marker's row, PixelOf(Y), kept with the bits of the Y it was computed for, in the software
-/// type. There is no transverse force, so a particle's Y does not change from step to step, and
-/// its row is computed again only when the bits of Y differ from the kept ones: whatever changes
-/// Y, and whichever particle the slot holds, the row is the one of the current Y. All bits zero
-/// is +0 and its row 0.
+/// A marker's row, PixelOf(Y), kept with the bits of the Y it was computed for. There is no
+/// transverse force, so a particle's Y does not change from step to step, and its row is computed
+/// again only when the bits of Y differ from the kept ones: whatever changes Y, and whichever
+/// particle the slot holds, the row is the one of the current Y. All bits zero is +0 and its row
+/// 0.
 struct TRowMemo {
     uint64_t YSignificand;
     uint32_t YSignExponent;
@@ -126,10 +124,9 @@ struct TRowMemo {
 };
 extern TRowMemo RowMemos[kParticleTableTop + 1]; ///< beside Particles, by index
 
-/// The x87 computes the row again, which is quicker than comparing.
+/// Comparing integers is quicker than the product and its rounding in either type (the x87's
+/// would load y, an 80-bit load).
 [[gnu::always_inline]] inline int32_t RowOf(const Extended& y, TRowMemo& memo) {
-    if constexpr (!VELANTOR_SOFT_EXTENDED)
-        return PixelOf(y);
     const TExtendedBits bits = BitsOf(y);
     if (bits.Significand != memo.YSignificand || bits.SignExponent != memo.YSignExponent)
         memo = TRowMemo{bits.Significand, bits.SignExponent, PixelOf(y)};
@@ -189,8 +186,10 @@ void ResetDisplayForStart();
     const Extended dt = StepTime;
     RfClock = RfClock + dt;
     runTime = RunTimeAfterStep(runTime);
-    // Equal values of the step are equal bits (both positive), and the store is slow.
-    if (TimeStep != dt)
+    // Equal values of the step are equal bits (both positive), and the store is slow; the bits
+    // are compared in memory, without loading TimeStep.
+    const TExtendedBits now = BitsOf(StepTime), next = BitsOf(TimeStep);
+    if (now.Significand != next.Significand || now.SignExponent != next.SignExponent)
         StepTime = TimeStep;
 }
 

@@ -82,7 +82,7 @@ template <class THooks> void SingleParticleSteps() {
     SingleTally.CrossingCount = 0;
 
     TParticle& p = Particles[0];
-    const double entrance = LineEntrance();
+    const Extended entrance = LineEntrance(); // compared with in bits, once converted
     for (;;) {
         if (Above(p.X, entrance))
             FlipPolarityIfDue<THooks>(polaritySign);

@@ -15,8 +15,7 @@ void StartUpModel(int frequencyPosition) {
     Paused = false;
     ResetRequested = false;
     SingleMode = false;
-    for (TParticle& p : Particles)
-        p = TParticle{};
+    ClearParticleTable();
     ParticleCount = 0;
     SeedRandomFromClock();
     UpdateFrequency(frequencyPosition);

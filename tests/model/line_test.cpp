@@ -133,6 +133,30 @@ TEST_F(LineTest, FastGapTestAgreesWithThePlainOne) {
     }
 }
 
+TEST_F(LineTest, GapTestOnTheExtendedPositionIsTheTestOnItsDouble) {
+    // The test from the bits of x rejects without rounding; where it does, the double of x lies
+    // in no window. Extended positions a few steps from each window's first and last double,
+    // where the rounding to double decides, a sweep along the line, and the special values.
+    std::vector<Extended> xs = {Extended(0),
+                                -Extended(0),
+                                Extended(-1),
+                                Extended(1e300) * 1e300,
+                                (Extended(1e300) * 1e300) * 0,
+                                ExtendedFromBits(0, 1)};
+    for (int k = 1; k <= 9; ++k)
+        for (const double edge : {line_tables::FirstIn[k], line_tables::LastIn[k]})
+            for (const double side : {0.0, 10.0}) {
+                Extended x = edge;
+                for (int n = 0; n < 2100; ++n, x = NextAfter(x, Extended(side)))
+                    if (n < 8 || n % 64 == 0 || (n > 1000 && n < 1060))
+                        xs.push_back(x);
+            }
+    for (int i = 0; i <= 300000; ++i)
+        xs.push_back(Extended(i) * Extended(1e-5) + Extended(1e-9) / 3);
+    for (const Extended& x : xs)
+        ASSERT_EQ(InGapAt(x), InGap(static_cast<double>(x))) << static_cast<double>(x);
+}
+
 TEST_F(LineTest, NoFieldOutsideTheGaps) {
     for (double x : {0.0, 0.2, 2.5, 2.79}) {
         GapFactor = 7;

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 
 namespace velantor {
 namespace {
@@ -97,6 +99,31 @@ TEST_F(ParticlesTest, ClearLeavesEntryZeroAndTheCount) {
     EXPECT_EQ(Particles[2].X, 0);
     EXPECT_EQ(Particles[2].PixelX, 0);
     EXPECT_EQ(Particles[10001].X, 5) << "only entries 1..10000 are cleared";
+}
+
+TEST_F(ParticlesTest, ClearFindsASingleSetBitAtEitherEndOfTheTable) {
+    // A table already clear is left unwritten; one bit anywhere, a -0 included, is not clear.
+    const std::function<void()> marks[] = {
+        [] { Particles[1].X = -0.0L; },
+        [] { Particles[10000].PixelY = 1; },
+        [] { ParticleOrigins[1].GapEntryTime = -0.0; },
+        [] { ParticleOrigins[10000].Gap = 1; },
+    };
+    for (size_t k = 0; k < std::size(marks); ++k) {
+        marks[k]();
+        ClearParticles();
+        for (const int i : {1, 10000}) {
+            EXPECT_FALSE(SignBit(Particles[i].X)) << "mark " << k;
+            EXPECT_EQ(Particles[i].PixelY, 0) << "mark " << k;
+            EXPECT_FALSE(std::signbit(ParticleOrigins[i].GapEntryTime)) << "mark " << k;
+            EXPECT_EQ(ParticleOrigins[i].Gap, 0) << "mark " << k;
+        }
+    }
+    for (const int i : {0, kParticleTableTop}) {
+        Particles[i].VY = -0.0L;
+        ClearParticleTable();
+        EXPECT_FALSE(SignBit(Particles[i].VY)) << "entry " << i;
+    }
 }
 
 TEST_F(ParticlesTest, FirstBunchAfterClear) {

@@ -1,6 +1,7 @@
 // The software extended type against the x87, bit for bit: every operation on random operands and
 // on operands made to hit the cases where rounding goes wrong first (ties, carries out of the
 // significand, cancellation), and the conversions and integer roundings the model uses.
+#include "model/extended.h"
 #include "model/soft_extended.h"
 
 #include <gtest/gtest.h>
@@ -422,6 +423,24 @@ TEST(SoftExtended, SpecialValuesAsTheX87) {
         double d = 0;
         std::memcpy(&d, &bits, 8);
         ASSERT_TRUE(SameBits(static_cast<long double>(d), Hard(SoftExtended(d)))) << bits;
+    }
+}
+
+TEST(Extended, TestsFromTheBitsAsTheX87Compares) {
+    // The step's tests read the bits of values in memory; over zeros, subnormals, infinities,
+    // NaNs and ordinary values, and against a constant equal to |a| or just below it, they say
+    // what the x87's compares say.
+    TSpecialOperands o(23);
+    for (int i = 0; i < kCount / 4; ++i) {
+        const long double a = o.Any(), b = o.Any();
+        for (const long double k : {std::fabs(b), std::fabs(a), std::nextafter(std::fabs(a), 0.0L)})
+            if (std::isfinite(k) && k > 0) {
+                ASSERT_EQ(k < a, Above(a, k)) << std::hexfloat << a << " " << k;
+                ASSERT_EQ(0 < a && a <= k, AboveZeroAtMost(a, k)) << std::hexfloat << a << " " << k;
+            }
+        ASSERT_EQ(a < 0, BelowZero(a)) << std::hexfloat << a;
+        ASSERT_EQ(a == 0, IsZeroBits(a)) << std::hexfloat << a;
+        ASSERT_EQ(std::isfinite(a), IsFiniteBits(a)) << std::hexfloat << a;
     }
 }
 

@@ -7,6 +7,9 @@
 //
 //   velantor-plain-model single [--species p|d|t] [--voltage V] [--frequency F] [--speed S]
 //   velantor-plain-model bunch --steps N [--seed K] [the same settings]
+//   velantor-plain-model scan --from F1 --to F2 [--step N] [the same settings]: a single run per
+//   frequency position, one after the other in one loop, as `velantor-cli scan` varies it
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +29,7 @@ struct TSettings {
     int Speed = 120;
     int64_t Steps = 0;
     uint32_t Seed = 1;
+    int From = 0, To = -1, Step = 1; // scan: the frequency positions
 };
 
 const long double kMass[3] = {1.67262158e-27L, 3.34358348e-27L, 5.0073563e-27L};
@@ -129,8 +133,15 @@ void Move(TParticle& p, long double dt) {
     }
 }
 
+struct TSingleResult {
+    int64_t Steps;
+    bool End; // else backwards
+    long double VX;
+    double RunTime;
+};
+
 // The single run, until the particle passes 2.79 m or leaves backwards.
-void RunSingle(const TSettings& s) {
+TSingleResult RunSingle(const TSettings& s) {
     ComputeInjectionSpeed(s.Voltage);
     TParticle& p = Particles[0];
     p = {0, 0.1803L, InjectionSpeed, 0, -2, -2};
@@ -148,8 +159,22 @@ void RunSingle(const TSettings& s) {
         if (p.X > 2.79L || p.X < 0)
             break;
     }
-    std::printf("steps,outcome,vx,run_time\n%lld,%s,%.21Lg,%.17g\n", static_cast<long long>(steps),
-                p.X > 2.79L ? "end" : "backwards", p.VX, runTime);
+    return {steps, p.X > 2.79L, p.VX, runTime};
+}
+
+void PrintSingle(const TSingleResult& r) {
+    std::printf("%lld,%s,%.21Lg,%.17g\n", static_cast<long long>(r.Steps),
+                r.End ? "end" : "backwards", r.VX, r.RunTime);
+}
+
+void RunScan(TSettings s) {
+    std::puts("frequency,steps,outcome,vx,run_time");
+    for (int f = s.From; f <= s.To; f += s.Step) {
+        s.Frequency = f;
+        Settle(s);
+        std::printf("%d,", f);
+        PrintSingle(RunSingle(s));
+    }
 }
 
 // The bunch run for a number of steps.
@@ -225,20 +250,31 @@ int main(int argc, char** argv) {
             s.Steps = std::atoll(value.c_str());
         else if (name == "--seed")
             s.Seed = static_cast<uint32_t>(std::atoll(value.c_str()));
+        else if (name == "--from")
+            s.From = std::atoi(value.c_str());
+        else if (name == "--to")
+            s.To = std::atoi(value.c_str());
+        else if (name == "--step")
+            s.Step = std::max(1, std::atoi(value.c_str()));
     }
-    if (command != "single" && command != "bunch") {
-        std::fputs("usage: velantor-plain-model single|bunch [--species p|d|t] [--voltage V] "
-                   "[--frequency F] [--speed S] [--steps N] [--seed K]\n",
+    if (command != "single" && command != "bunch" && command != "scan") {
+        std::fputs("usage: velantor-plain-model single|bunch|scan [--species p|d|t] [--voltage V] "
+                   "[--frequency F] [--speed S] [--steps N] [--seed K] [--from F1 --to F2 "
+                   "--step N]\n",
                    stderr);
         return 2;
     }
     const double start = CpuSeconds();
     InitTubeLengths();
     Settle(s);
-    if (command == "single")
-        RunSingle(s);
-    else
+    if (command == "single") {
+        std::puts("steps,outcome,vx,run_time");
+        PrintSingle(RunSingle(s));
+    } else if (command == "scan") {
+        RunScan(s);
+    } else {
         RunBunch(s);
+    }
     std::fprintf(stderr, "%.3f s CPU\n", CpuSeconds() - start);
     return 0;
 }
