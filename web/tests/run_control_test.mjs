@@ -6,7 +6,13 @@ import { test } from "node:test";
 import { AssertDesktopStream, CliSingle, Drag, Focused, Idle, OpenPage, Value } from "./support.mjs";
 
 const Preset = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 120 });
-const Pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// What the page shows of a run, waited for rather than given a fixed time.
+const Until = (page, condition, ...args) => page.waitForFunction(condition, { timeout: 60000 }, ...args);
+const StreamDrawn = async (page) => {
+  const shown = await page.evaluate(() => velantor.framesShown());
+  await Until(page, (before) => velantor.stream().steps > 0 && velantor.framesShown() > before, shown);
+};
+const FocusOn = (page, id) => Until(page, (id) => document.activeElement?.id === id, id);
 const Visible = (page, id) => page.$eval(`#${id}`, (element) => !element.hidden);
 
 // The view area as a frame shows it, against the schematic.
@@ -39,7 +45,7 @@ async function WithPage(body) {
 test("a single start inside the bunch stream runs to its end, and the stream ends with it", () =>
   WithPage(async (page) => {
     await page.click("#Button4");
-    await Pause(400);
+    await StreamDrawn(page);
     assert.equal(await page.evaluate(() => velantor.idle()), false, "the bunch stream runs until stopped");
     await page.click("#Button5");
     await Idle(page);
@@ -64,18 +70,19 @@ test("Pause holds a run and Weiter resumes it, the focus going from one to the o
     await Drag(page, "ScrollBar2", 2); // a long run
     await page.focus("#Button5");
     await page.keyboard.press("Enter");
-    await Pause(200);
+    const shown = await page.evaluate(() => velantor.framesShown());
+    await Until(page, (before) => !velantor.idle() && velantor.framesShown() > before, shown);
     await page.focus("#Button6");
     await page.keyboard.press("Space"); // "Pause"
-    await Pause(100);
-    assert.equal(await Focused(page), "Button7");
+    await FocusOn(page, "Button7");
     assert.equal(await Visible(page, "Button6"), false);
-    await Pause(300);
+    // Paused, the run still gives way at every turn: three of them and it has not ended.
+    const turns = await page.evaluate(() => velantor.updates());
+    await Until(page, (before) => velantor.updates() >= before + 3, turns);
     assert.equal(await page.evaluate(() => velantor.idle()), false, "paused, the run waits");
     assert.equal((await Value(page, "Edit4")).trim(), "");
     await page.keyboard.press("Space"); // "Weiter"
-    await Pause(100);
-    assert.equal(await Focused(page), "Button6");
+    await FocusOn(page, "Button6");
     await Idle(page);
     const slow = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 2 });
     assert.equal((await Value(page, "Edit4")).trim(), slow.flightTime);
@@ -84,7 +91,7 @@ test("Pause holds a run and Weiter resumes it, the focus going from one to the o
 test("Neu ends the bunch stream and empties the view", () =>
   WithPage(async (page) => {
     await page.click("#Button4");
-    await Pause(300);
+    await StreamDrawn(page);
     assert.equal(await ViewIsSchematic(page), false, "the stream is drawn");
     await page.click("#Button10");
     await Idle(page);
@@ -95,8 +102,7 @@ test("Konstanten during a run leaves it running; INFO ends it and covers the win
   WithPage(async (page) => {
     await page.click("#Button4");
     await page.click("#Button11");
-    await Pause(200);
-    assert.equal(await Visible(page, "Panel6"), true);
+    await Until(page, () => !document.getElementById("Panel6").hidden);
     assert.equal(await page.$eval("#Panel2", (element) => element.inert), true, "the covered settings take no input");
     assert.equal(await page.evaluate(() => velantor.idle()), false);
     await page.click("#Button9");
