@@ -39,13 +39,71 @@ constexpr bool IsNormalBiased(int32_t biased) {
     return static_cast<uint32_t>(biased - 1) < 0x7ffe;
 }
 
+/// a x b as hi:lo, hi returned, from four products of 32-bit halves: WebAssembly has a 64-bit
+/// multiply but none of 128 bits, which would be a library call for the whole 128 x 128 bits.
+constexpr uint64_t MultiplyHalves(uint64_t a, uint64_t b, uint64_t& lo) {
+    const uint64_t al = a & 0xffffffff, ah = a >> 32, bl = b & 0xffffffff, bh = b >> 32;
+    const uint64_t ll = al * bl, lh = al * bh, hl = ah * bl;
+    // Three terms below 2^32 each: the middle column cannot overflow.
+    const uint64_t middle = (ll >> 32) + (lh & 0xffffffff) + (hl & 0xffffffff);
+    lo = (middle << 32) | (ll & 0xffffffff);
+    return ah * bh + (lh >> 32) + (hl >> 32) + (middle >> 32);
+}
+
+/// a x b as hi:lo, hi returned: the 128-bit product where the target has one.
+[[gnu::always_inline]] constexpr uint64_t MultiplyWide(uint64_t a, uint64_t b, uint64_t& lo) {
+#if defined(__wasm__)
+    return MultiplyHalves(a, b, lo);
+#else
+    const U128 p = static_cast<U128>(a) * b;
+    lo = static_cast<uint64_t>(p);
+    return static_cast<uint64_t>(p >> 64);
+#endif
+}
+
+/// (hi:lo) / d with its remainder, for hi < d, by long division in 32-bit digits with the
+/// divisor's leading bit at the top, each digit estimated from the divisor's high half by one
+/// 64-bit division and corrected against its low half; exact, as the 128-bit division is, which
+/// WebAssembly makes a library call.
+inline uint64_t DivideDigits(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
+    const int s = std::countl_zero(d);
+    d <<= s;
+    if (s != 0) {
+        hi = (hi << s) | (lo >> (64 - s)); // below d << s still: hi has s leading zeros
+        lo <<= s;
+    }
+    const uint64_t base = uint64_t{1} << 32, dh = d >> 32, dl = d & 0xffffffff;
+    // One digit of (r:u) / d for r < d and a 32-bit u; r is left the remainder. The estimate
+    // from dh is at most two above; the test against dl with rhat below the base catches all of
+    // it, for the divisor has but the two digits.
+    const auto digit = [&](uint64_t& r, uint64_t u) {
+        uint64_t q = r / dh, rhat = r - q * dh;
+        while (q >= base || q * dl > ((rhat << 32) | u)) {
+            --q;
+            rhat += dh;
+            if (rhat >= base)
+                break;
+        }
+        r = (r << 32) + u - q * d; // the true remainder lies below d: exact modulo 2^64
+        return q;
+    };
+    uint64_t r = hi;
+    const uint64_t q1 = digit(r, lo >> 32);
+    const uint64_t q0 = digit(r, lo & 0xffffffff);
+    remainder = r >> s;
+    return (q1 << 32) | q0;
+}
+
 /// (hi:lo) / d with its remainder, for hi < d, so that the quotient fits 64 bits: one
-/// instruction on x86-64, the library's 128-bit division elsewhere.
+/// instruction on x86-64, the long division in 32-bit digits in WebAssembly, the library's
+/// 128-bit division elsewhere.
 inline uint64_t DivideWide(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
 #if defined(__x86_64__)
     uint64_t q = 0;
     asm("divq %4" : "=a"(q), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(d) : "cc");
     return q;
+#elif defined(__wasm__)
+    return DivideDigits(hi, lo, d, remainder);
 #else
     const U128 n = (static_cast<U128>(hi) << 64) | lo;
     const uint64_t q = static_cast<uint64_t>(n / d);
@@ -259,8 +317,8 @@ struct SoftExtended {
         if (!(soft::IsNormalBiased(ea) && soft::IsNormalBiased(eb)))
             return false;
         // Both leading bits set: the product has 127 or 128 bits.
-        const soft::U128 p = static_cast<soft::U128>(a.Significand) * b.Significand;
-        uint64_t hi = static_cast<uint64_t>(p >> 64), lo = static_cast<uint64_t>(p);
+        uint64_t lo = 0;
+        uint64_t hi = soft::MultiplyWide(a.Significand, b.Significand, lo);
         int32_t e = ea + eb - soft::kBias + 1;
         if (!(hi >> 63)) {
             hi = (hi << 1) | (lo >> 63);
@@ -353,8 +411,8 @@ private:
     if (soft::IsNormalBiased(static_cast<int32_t>(x.SignExponent)) &&
         soft::IsNormalBiased(static_cast<int32_t>(a.SignExponent)) &&
         soft::IsNormalBiased(static_cast<int32_t>(b.SignExponent))) [[likely]] {
-        const soft::U128 p = static_cast<soft::U128>(a.Significand) * b.Significand;
-        uint64_t hi = static_cast<uint64_t>(p >> 64), lo = static_cast<uint64_t>(p);
+        uint64_t lo = 0;
+        uint64_t hi = soft::MultiplyWide(a.Significand, b.Significand, lo);
         int32_t e = a.BiasedExponent() + b.BiasedExponent() - soft::kBias + 1;
         if (!(hi >> 63)) {
             hi = (hi << 1) | (lo >> 63);
@@ -503,8 +561,8 @@ namespace soft {
     // A positive normal x (one test: a sign bit puts the 16 bits beyond 0x7ffe), as the
     // positions are; the rest below.
     if (IsNormalBiased(static_cast<int32_t>(x.SignExponent))) [[likely]] {
-        const U128 p = static_cast<U128>(x.Significand) * kSignificand;
-        uint64_t hi = static_cast<uint64_t>(p >> 64), lo = static_cast<uint64_t>(p);
+        uint64_t lo = 0;
+        uint64_t hi = MultiplyWide(x.Significand, kSignificand, lo);
         // One place to normalize or none, without a branch: for positions it is a coin toss.
         const uint64_t shift = (hi >> 63) ^ 1;
         int32_t e = x.Exponent() + kExponent + 1 - static_cast<int32_t>(shift);
@@ -522,8 +580,8 @@ namespace soft {
             return static_cast<int64_t>(NearestInteger(hi, e));
     }
     if (x.IsNormal()) {
-        const U128 p = static_cast<U128>(x.Significand) * kSignificand;
-        uint64_t hi = static_cast<uint64_t>(p >> 64), lo = static_cast<uint64_t>(p);
+        uint64_t lo = 0;
+        uint64_t hi = MultiplyWide(x.Significand, kSignificand, lo);
         int32_t e = x.Exponent() + kExponent + 1;
         if (!(hi >> 63)) {
             hi = (hi << 1) | (lo >> 63);

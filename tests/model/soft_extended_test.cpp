@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <utility>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 
@@ -463,3 +464,66 @@ TEST(SoftExtended, EncodingsTheX87RefusesBecomeTheDefaultNaN) {
 } // namespace velantor
 
 #endif
+
+// The 128-bit helpers that WebAssembly uses in place of the 128-bit product and division, against
+// the compiler's 128-bit arithmetic: edge words (carries through every column, all ones, single
+// bits, a divisor's halves that make the digit estimate miss by the most) and random ones.
+namespace velantor {
+namespace {
+
+using soft::U128;
+
+const uint64_t kEdgeWords[] = {0,
+                               1,
+                               2,
+                               0xffffffff,
+                               0x100000000,
+                               0x7fffffffffffffff,
+                               0x8000000000000000,
+                               0x8000000000000001,
+                               0x80000000ffffffff,
+                               0xffffffff00000000,
+                               0xfffffffeffffffff,
+                               0xffffffffffffffff};
+
+TEST(SoftExtendedWords, MultiplyHalvesIsTheFullProduct) {
+    std::mt19937_64 random(39);
+    std::vector<uint64_t> words(std::begin(kEdgeWords), std::end(kEdgeWords));
+    for (int i = 0; i < 200; ++i)
+        words.push_back(random() >> (random() % 64));
+    for (const uint64_t a : words)
+        for (const uint64_t b : words) {
+            uint64_t lo = 0;
+            const uint64_t hi = soft::MultiplyHalves(a, b, lo);
+            const U128 p = static_cast<U128>(a) * b;
+            ASSERT_EQ(hi, static_cast<uint64_t>(p >> 64)) << std::hex << a << " " << b;
+            ASSERT_EQ(lo, static_cast<uint64_t>(p)) << std::hex << a << " " << b;
+        }
+}
+
+TEST(SoftExtendedWords, DivideDigitsGivesQuotientAndRemainder) {
+    // Each case made as q x d + r, so that hi < d holds and the answer is known: remainders of
+    // none, one unit, half the divisor (a tie) and one unit short of the divisor.
+    std::mt19937_64 random(40);
+    std::vector<uint64_t> divisors, quotients(std::begin(kEdgeWords), std::end(kEdgeWords));
+    for (const uint64_t d : kEdgeWords)
+        if (d != 0)
+            divisors.push_back(d);
+    for (int i = 0; i < 200; ++i) {
+        divisors.push_back((random() >> (random() % 64)) | 1);
+        quotients.push_back(random() >> (random() % 64));
+    }
+    for (const uint64_t d : divisors)
+        for (const uint64_t q : quotients)
+            for (const uint64_t r : {uint64_t{0}, uint64_t{1} % d, d / 2, d - 1, random() % d}) {
+                const U128 n = static_cast<U128>(q) * d + r;
+                uint64_t remainder = ~uint64_t{0};
+                const uint64_t quotient = soft::DivideDigits(
+                    static_cast<uint64_t>(n >> 64), static_cast<uint64_t>(n), d, remainder);
+                ASSERT_EQ(quotient, q) << std::hex << d << " " << q << " " << r;
+                ASSERT_EQ(remainder, r) << std::hex << d << " " << q << " " << r;
+            }
+}
+
+} // namespace
+} // namespace velantor
