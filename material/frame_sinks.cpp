@@ -4,6 +4,8 @@
 #include "file_output.h"
 #include "gif_writer.h"
 
+#include "view_qt/images.h"
+
 #include <QBuffer>
 #include <QPainter>
 
@@ -62,13 +64,11 @@ public:
         painter.drawImage(kViewAt, view);
         painter.drawImage(kTraceAt, trace);
         painter.end();
-        Animation.AddFrame(frame);
+        Animation.AddFrame(FromImage(frame));
         return true;
     }
 
-    bool Finish() override {
-        return Written(WriteFileAtomically(Path, Animation.Encode(DelayCs).toStdString()));
-    }
+    bool Finish() override { return Written(WriteFileAtomically(Path, Animation.Encode(DelayCs))); }
 
 private:
     std::string Path;
