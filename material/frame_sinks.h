@@ -2,7 +2,7 @@
 // picture of both as frames of an animated GIF.
 #pragma once
 
-#include <QImage>
+#include "view/pixels.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@ public:
     virtual ~TFrameSink() = default;
     /// The view and the trace of a step as the window shows them; false, with a line on stderr,
     /// when they cannot be kept.
-    virtual bool Take(int64_t step, const QImage& view, const QImage& trace) = 0;
+    virtual bool Take(int64_t step, const TPixels& view, const TPixels& trace) = 0;
     /// After the last frame of a successful run; false, with a line on stderr, on failure.
     virtual bool Finish() = 0;
 };

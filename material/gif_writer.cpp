@@ -1,12 +1,9 @@
 // The animation's frames as the first picture and the pixels each later one changed; the palette
-// and the LZW-coded file are made only when all frames are known, by giflib.
+// and the LZW-coded file are made only when all frames are known.
 #include "gif_writer.h"
-
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <unordered_map>
 
 namespace velantor::material {
@@ -17,18 +14,18 @@ constexpr int kLastFrameDelayCs = 300;
 constexpr int kMaxOpaqueColours = 255; // index 255 at most is the transparent one
 
 struct TWeighted {
-    QRgb Colour;
+    uint32_t Colour;
     uint64_t Count;
 };
 
-int Channel(QRgb colour, int channel) {
+int Channel(uint32_t colour, int channel) {
     return (colour >> (16 - 8 * channel)) & 0xff;
 }
 
 // The colours that the palette entries stand for, and which entry each colour of the frames gets.
 struct TPalette {
-    std::vector<QRgb> Entries;
-    std::unordered_map<QRgb, uint8_t> IndexOf;
+    std::vector<uint32_t> Entries;
+    std::unordered_map<uint32_t, uint8_t> IndexOf;
 };
 
 // Median cut: the box whose colours spread widest along one channel is split at the pixel-weighted
@@ -87,12 +84,12 @@ TPalette MedianCut(std::vector<TWeighted> colours, int entries) {
             palette.IndexOf[colours[k].Colour] = static_cast<uint8_t>(palette.Entries.size());
         }
         const auto mean = [&](int c) { return static_cast<int>((sum[c] + count / 2) / count); };
-        palette.Entries.push_back(qRgb(mean(0), mean(1), mean(2)));
+        palette.Entries.push_back(Rgb(mean(0), mean(1), mean(2)));
     }
     return palette;
 }
 
-TPalette MakePalette(const std::unordered_map<QRgb, uint64_t>& histogram) {
+TPalette MakePalette(const std::unordered_map<uint32_t, uint64_t>& histogram) {
     std::vector<TWeighted> colours;
     for (const auto& [colour, count] : histogram)
         colours.push_back({colour, count});
@@ -108,113 +105,174 @@ TPalette MakePalette(const std::unordered_map<QRgb, uint64_t>& histogram) {
     return palette;
 }
 
-int WriteToBuffer(GifFileType* gif, const GifByteType* data, int length) {
-    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
-    return length;
+// The file's bytes as they are written, numbers least significant byte first.
+struct TGifBytes {
+    std::string Data;
+
+    void Byte(int value) { Data.push_back(static_cast<char>(value)); }
+    void Word(int value) {
+        Byte(value & 0xff);
+        Byte(value >> 8 & 0xff);
+    }
+    void Text(std::string_view text) { Data.append(text); }
+};
+
+// The LZW codes of indices, packed least significant bit first into blocks of at most 255 bytes.
+// The table starts again with a clear code when its 4096 codes are used up.
+void PutLzw(TGifBytes& out, int minimumBits, const std::vector<uint8_t>& indices) {
+    constexpr int kMaxCodes = 4096;
+    const int clear = 1 << minimumBits;
+    const int end = clear + 1;
+    std::string packed;
+    uint32_t pending = 0;
+    int pendingBits = 0;
+    int bits = minimumBits + 1;
+    const auto emit = [&](int code) {
+        pending |= static_cast<uint32_t>(code) << pendingBits;
+        pendingBits += bits;
+        for (; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            packed.push_back(static_cast<char>(pending & 0xff));
+    };
+    std::unordered_map<uint32_t, int> table; // prefix code << 8 | index: its code
+    int next = end + 1;
+    const auto restart = [&] {
+        emit(clear);
+        table.clear();
+        bits = minimumBits + 1;
+        next = end + 1;
+    };
+    restart();
+    int prefix = indices.front();
+    for (size_t k = 1; k < indices.size(); ++k) {
+        const uint32_t key = static_cast<uint32_t>(prefix) << 8 | indices[k];
+        if (const auto found = table.find(key); found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        emit(prefix);
+        if (next < kMaxCodes) {
+            table.emplace(key, next++);
+            // The decoder adds each code one step later; it widens once the newest code needs it.
+            if (next - 1 == 1 << bits)
+                ++bits;
+        } else {
+            restart();
+        }
+        prefix = indices[k];
+    }
+    emit(prefix);
+    emit(end);
+    if (pendingBits > 0)
+        packed.push_back(static_cast<char>(pending & 0xff));
+    out.Byte(minimumBits);
+    for (size_t at = 0; at < packed.size(); at += 255) {
+        const size_t length = std::min<size_t>(255, packed.size() - at);
+        out.Byte(static_cast<int>(length));
+        out.Text(std::string_view(packed).substr(at, length));
+    }
+    out.Byte(0);
 }
 
-// The encoder writes into memory, which does not fail; an error is a frame or palette the code
-// got wrong.
-void Put(int status) {
-    if (status != GIF_OK)
-        throw std::logic_error("the GIF encoder refused its input");
+int BitsFor(int colours) {
+    int bits = 1;
+    while ((1 << bits) < colours)
+        ++bits;
+    return bits;
 }
 
 } // namespace
 
-void TGifAnimation::AddFrame(const QImage& frame) {
-    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
-    if (First.isNull()) {
-        First = Last = image;
+void TGifAnimation::AddFrame(const TPixels& frame) {
+    if (First.Words.empty()) {
+        First = Last = frame;
         return;
     }
     TChange change;
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* now = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const auto* before = reinterpret_cast<const QRgb*>(Last.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            if (now[x] != before[x]) {
-                change.Pixels.emplace_back(static_cast<uint32_t>(y * width + x), now[x]);
-                change.Rect |= QRect(x, y, 1, 1);
+    for (int32_t y = 0; y < frame.Height; ++y)
+        for (int32_t x = 0; x < frame.Width; ++x)
+            if (frame.At(x, y) != Last.At(x, y)) {
+                change.Pixels.emplace_back(static_cast<uint32_t>(y * frame.Width + x),
+                                           frame.At(x, y));
+                change.Rect = United(change.Rect, {x, y, 1, 1});
             }
-    }
     Changes.push_back(std::move(change));
-    Last = image;
+    Last = frame;
 }
 
-QByteArray TGifAnimation::Encode(int delayCs) const {
-    std::unordered_map<QRgb, uint64_t> histogram;
-    for (int y = 0; y < First.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(First.constScanLine(y));
-        for (int x = 0; x < First.width(); ++x)
-            ++histogram[row[x]];
-    }
+std::string TGifAnimation::Encode(int delayCs) const {
+    std::unordered_map<uint32_t, uint64_t> histogram;
+    for (const uint32_t colour : First.Words)
+        ++histogram[colour];
     for (const TChange& change : Changes)
         for (const auto& [offset, colour] : change.Pixels)
             ++histogram[colour];
     const TPalette palette = MakePalette(histogram);
     const auto transparent = static_cast<uint8_t>(palette.Entries.size());
-    const auto indexOf = [&palette](QRgb colour) { return palette.IndexOf.at(colour); };
+    const auto indexOf = [&palette](uint32_t colour) { return palette.IndexOf.at(colour); };
 
-    QByteArray data;
-    int error = 0;
-    GifFileType* gif = EGifOpen(&data, WriteToBuffer, &error);
-    if (!gif)
-        throw std::logic_error("the GIF encoder did not start");
-    EGifSetGifVersion(gif, true);
-    const int bits = GifBitSize(static_cast<int>(palette.Entries.size()) + 1);
-    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
-    for (size_t k = 0; k < palette.Entries.size(); ++k)
-        map->Colors[k] = {static_cast<GifByteType>(qRed(palette.Entries[k])),
-                          static_cast<GifByteType>(qGreen(palette.Entries[k])),
-                          static_cast<GifByteType>(qBlue(palette.Entries[k]))};
-    Put(EGifPutScreenDesc(gif, First.width(), First.height(), bits, 0, map));
-    GifFreeMapObject(map);
-
+    TGifBytes out;
+    out.Text("GIF89a");
+    const int bits = BitsFor(static_cast<int>(palette.Entries.size()) + 1);
+    out.Word(First.Width);
+    out.Word(First.Height);
+    out.Byte(0x80 | (bits - 1) << 4 | (bits - 1)); // a global table of 2^bits entries
+    out.Byte(0);                                   // background index
+    out.Byte(0);                                   // no aspect ratio
+    for (int k = 0; k < 1 << bits; ++k) {
+        const uint32_t colour =
+            k < static_cast<int>(palette.Entries.size()) ? palette.Entries[k] : 0;
+        out.Byte(colour >> 16 & 0xff);
+        out.Byte(colour >> 8 & 0xff);
+        out.Byte(colour & 0xff);
+    }
     // Loop forever.
-    Put(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE));
-    Put(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"));
-    const GifByteType loop[3] = {1, 0, 0};
-    Put(EGifPutExtensionBlock(gif, 3, loop));
-    Put(EGifPutExtensionTrailer(gif));
+    out.Byte(0x21);
+    out.Byte(0xff);
+    out.Byte(11);
+    out.Text("NETSCAPE2.0");
+    out.Byte(3);
+    out.Byte(1);
+    out.Word(0);
+    out.Byte(0);
 
     const int frames = 1 + static_cast<int>(Changes.size());
-    std::vector<GifPixelType> line;
-    const auto putFrame = [&](int number, const QRect& rect, const auto& pixelAt) {
-        GraphicsControlBlock control{
-            DISPOSE_DO_NOT, false, number + 1 == frames ? kLastFrameDelayCs : delayCs, transparent};
-        GifByteType extension[4];
-        const size_t length = EGifGCBToExtension(&control, extension);
-        Put(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-        Put(EGifPutImageDesc(gif, rect.x(), rect.y(), rect.width(), rect.height(), false, nullptr));
-        line.resize(rect.width());
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                line[x - rect.left()] = pixelAt(x, y);
-            Put(EGifPutLine(gif, line.data(), rect.width()));
-        }
+    const auto putFrame = [&](int number, const velantor::TRect& rect,
+                              const std::vector<uint8_t>& indices) {
+        out.Byte(0x21);
+        out.Byte(0xf9);
+        out.Byte(4);
+        out.Byte(1 << 2 | 1); // left in place, with a transparent index
+        out.Word(number + 1 == frames ? kLastFrameDelayCs : delayCs);
+        out.Byte(transparent);
+        out.Byte(0);
+        out.Byte(0x2c);
+        out.Word(rect.Left);
+        out.Word(rect.Top);
+        out.Word(rect.Width);
+        out.Word(rect.Height);
+        out.Byte(0); // no local table, not interlaced
+        PutLzw(out, std::max(2, bits), indices);
     };
 
-    putFrame(0, First.rect(), [&](int x, int y) { return indexOf(First.pixel(x, y)); });
-    std::vector<uint8_t> changed;
-    const int width = First.width();
+    std::vector<uint8_t> indices;
+    for (const uint32_t colour : First.Words)
+        indices.push_back(indexOf(colour));
+    putFrame(0, {0, 0, First.Width, First.Height}, indices);
     for (size_t k = 0; k < Changes.size(); ++k) {
         const TChange& change = Changes[k];
         // A frame like the one before still needs an image: one transparent pixel.
-        const QRect rect = change.Rect.isEmpty() ? QRect(0, 0, 1, 1) : change.Rect;
-        changed.assign(static_cast<size_t>(rect.width()) * rect.height(), transparent);
+        const velantor::TRect rect =
+            change.Rect.Empty() ? velantor::TRect{0, 0, 1, 1} : change.Rect;
+        indices.assign(static_cast<size_t>(rect.Width) * rect.Height, transparent);
         for (const auto& [offset, colour] : change.Pixels) {
-            const int x = static_cast<int>(offset % width) - rect.x();
-            const int y = static_cast<int>(offset / width) - rect.y();
-            changed[static_cast<size_t>(y) * rect.width() + x] = indexOf(colour);
+            const int32_t x = static_cast<int32_t>(offset % First.Width) - rect.Left;
+            const int32_t y = static_cast<int32_t>(offset / First.Width) - rect.Top;
+            indices[static_cast<size_t>(y) * rect.Width + x] = indexOf(colour);
         }
-        putFrame(static_cast<int>(k) + 1, rect, [&](int x, int y) {
-            return changed[static_cast<size_t>(y - rect.y()) * rect.width() + (x - rect.x())];
-        });
+        putFrame(static_cast<int>(k) + 1, rect, indices);
     }
-    Put(EGifCloseFile(gif, &error));
-    return data;
+    out.Byte(0x3b);
+    return out.Data;
 }
 
 } // namespace velantor::material

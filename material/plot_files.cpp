@@ -8,6 +8,8 @@
 #include "gif_writer.h"
 #include "svg_file.h"
 
+#include "view_qt/images.h"
+
 #include <QBuffer>
 #include <QString>
 
@@ -18,9 +20,8 @@ namespace velantor::material {
 
 namespace {
 
-bool Write(const std::string& file, const QByteArray& data) {
-    const std::optional<TWriteError> error =
-        WriteFileAtomically(file, std::string_view(data.constData(), data.size()));
+bool Write(const std::string& file, std::string_view data) {
+    const std::optional<TWriteError> error = WriteFileAtomically(file, data);
     if (error)
         ReportFailure(error->Failure, "", error->Message());
     return !error;
@@ -35,14 +36,14 @@ bool SavePlot(const std::string& file, const TFigure& figure) {
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
     RenderFigure(figure).save(&out, "PNG");
-    return Write(file, data);
+    return Write(file, std::string_view(data.constData(), data.size()));
 }
 
 bool SaveAnimation(const std::string& file, const TFigureFrames& frames, int delayCs) {
     const std::unique_ptr<QGuiApplication> application = MakeDrawingApplication();
     TGifAnimation animation;
     for (size_t k = 0; k < frames.Count; ++k)
-        animation.AddFrame(RenderFigure(frames.Frame(k)));
+        animation.AddFrame(FromImage(RenderFigure(frames.Frame(k))));
     return Write(file, animation.Encode(delayCs));
 }
 

@@ -21,9 +21,6 @@
 #if VELANTOR_MATERIAL_FRAMES
 #include "frame_sinks.h"
 #include "view_qt/display_pictures.h"
-#include "view_qt/images.h"
-
-#include <QImage>
 #endif
 
 #include <algorithm>
@@ -62,7 +59,7 @@ std::vector<std::unique_ptr<TFrameSink>> FrameSinks; // empty: the run draws not
 
 // The view as the single run's blit of a frame step showed it: the next step draws its polarity
 // labels into ViewBuffer before the pump that writes the frame.
-QImage BlitFrame;
+TPixels BlitFrame;
 int64_t BlitFrameStep = 0;
 
 // The sinks of the frames asked for, and the view buffer they are drawn from; false, with a line
@@ -102,8 +99,8 @@ bool CloseFrames() {
 
 // The view as given and the trace as it is now, after the step's last drawing; a failed write
 // ends the run.
-void WriteFrame(int64_t step, const QImage& view) {
-    const QImage trace = ToImage(ShownTrace());
+void WriteFrame(int64_t step, const TPixels& view) {
+    const TPixels& trace = ShownTrace();
     for (const std::unique_ptr<TFrameSink>& sink : FrameSinks)
         if (!FrameFailed && !sink->Take(step, view, trace))
             FrameFailed = true;
@@ -113,13 +110,13 @@ void WriteFrame(int64_t step, const QImage& view) {
 
 // The view as it is now.
 void WriteViewFrame(int64_t step) {
-    WriteFrame(step, ToImage(ShownView()));
+    WriteFrame(step, ShownView());
 }
 
 void SingleFrameBlit() {
     BlitView();
     if (FrameEvery != 0 && SingleTally.Steps % FrameEvery == 0) {
-        BlitFrame = ToImage(ShownView());
+        BlitFrame = ShownView();
         BlitFrameStep = SingleTally.Steps;
     }
 }

@@ -54,9 +54,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', project is $version"
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)'"
 depends=$(field Depends)
-# Computed from the binaries: the C library, Qt's libraries and giflib, besides the names given
-# by hand.
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libgif7 fonts-liberation2 \
+# Computed from the binaries: the C library and Qt's libraries, besides the names given by hand.
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 \
     qt6-qpa-plugins qt6-translations-l10n; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"

@@ -68,8 +68,8 @@ if(VELANTOR_BUILD_TOOLS)
   target_link_libraries(velantor-material PRIVATE velantor_icon)
 endif()
 
-# The Debian package: velantor_<version>_<arch>.deb. The library dependencies (Qt, libjpeg, giflib)
-# are read from the binaries by dpkg-shlibdeps; the fonts the window maps its faces to, the X11
+# The Debian package: velantor_<version>_<arch>.deb. The library dependencies (Qt, libjpeg) are
+# read from the binaries by dpkg-shlibdeps; the fonts the window maps its faces to, the X11
 # platform plugin (only recommended by Qt's GUI library) and Qt's German texts for the material
 # window's dialogs are named here.
 set(CPACK_GENERATOR DEB)

@@ -3,9 +3,8 @@
 
 namespace velantor {
 
-/// Fills DisplayPictures (view/display_pictures.h) from the embedded pictures and with label
-/// cells drawn in Qt's bold sans-serif face of 21 pixels; the first call does the work. Needs a
-/// QGuiApplication; comes before CreateViewBuffer.
+/// Fills DisplayPictures (view/display_pictures.h) from the embedded pictures and with the label
+/// cells of view/label_cells.h; the first call does the work. Comes before CreateViewBuffer.
 void InstallQtDisplayPictures();
 
 } // namespace velantor

@@ -1,9 +1,10 @@
 // velantor-cli --gif: the animation decoded with giflib against the --frames pictures of the same
 // steps, its timing and loop, its bytes on a second run, and the errors that must leave no file;
-// the encoder's palette with frames of few and of many colours.
+// the encoder's palette with frames of few and of many colours, and its code table when it fills.
 #include "cli_support.h"
 
 #include "material/gif_writer.h"
+#include "view_qt/images.h"
 
 #include <gtest/gtest.h>
 
@@ -354,15 +355,15 @@ TEST_P(GifPalette, ExactUpTo255ColoursCloseBeyond) {
     velantor::material::TGifAnimation animation;
     const std::vector<QImage> frames = FixtureFrames(GetParam().Colours);
     for (const QImage& frame : frames)
-        animation.AddFrame(frame);
-    const QByteArray bytes = animation.Encode(7);
+        animation.AddFrame(velantor::FromImage(frame));
+    const std::string bytes = animation.Encode(7);
     EXPECT_EQ(bytes, animation.Encode(7));
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     QFile file(folder.filePath("fixture.gif"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     file.close();
     const TGif decoded = DecodeGif(file.fileName().toStdString());
     ASSERT_EQ(decoded.Frames.size(), 3u);
@@ -381,6 +382,32 @@ INSTANTIATE_TEST_SUITE_P(Colours, GifPalette,
                          [](const auto& info) {
                              return std::to_string(info.param.Colours) + "Colours";
                          });
+
+// A noisy frame of 160 x 160 pixels needs more than the 4096 codes of one table: the encoder
+// must start its table again where the decoder does, or every later pixel is wrong.
+TEST(GifEncoder, FullCodeTableStartsAgain) {
+    QImage frame(160, 160, QImage::Format_RGB32);
+    uint32_t state = 12345;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            const int k = static_cast<int>(state >> 16) % 16;
+            frame.setPixel(x, y, qRgb(k * 16, 255 - k * 16, 128));
+        }
+    velantor::material::TGifAnimation animation;
+    animation.AddFrame(velantor::FromImage(frame));
+    const std::string bytes = animation.Encode(5);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("noise.gif"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    const TGif decoded = DecodeGif(file.fileName().toStdString());
+    ASSERT_EQ(decoded.Frames.size(), 1u);
+    EXPECT_EQ(LargestChannelError(decoded.Frames[0], frame), 0);
+}
 
 } // namespace
 
