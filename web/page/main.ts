@@ -97,8 +97,12 @@ const Page: PageCalls = {
     Object.assign(bar, { min: String(minimum), max: String(maximum), value: String(start) });
     bar.dataset.largeStep = String(largeStep);
   },
+  // Shown only once the worker has taken every position asked of this bar (see Receive), so
+  // what the keys asked is answered.
   showPosition(control, position) {
-    (ControlElement(control) as HTMLInputElement).value = String(position);
+    const bar = ControlElement(control) as HTMLInputElement;
+    bar.value = String(position);
+    delete bar.dataset.asked;
   },
   showValueText(control, text) {
     ControlElement(control).setAttribute("aria-valuetext", text);

@@ -1,7 +1,8 @@
 // The sliders work as the desktop's scroll bars: the arrows beside them (- and +) move the
 // position by 1, a press on the track by the bar's large step towards the press, PageUp and
 // PageDown by the large step too, and holding an arrow or the track repeats. Each new position
-// is asked of the C++ shell as dragging the thumb asks it.
+// is asked of the C++ shell as dragging the thumb asks it; the arrow keys, Home and End ask it
+// too instead of moving the bar themselves.
 import { ControlName } from "./controls";
 
 type Post = (name: ControlName, position: number) => void;
@@ -51,18 +52,34 @@ export function ConnectScrollBars(post: Post): void {
     // The window gives each bar its large step when it opens (showRange).
     const large = () => Number(bar.dataset.largeStep);
     const step = (delta: number) => {
+      delete bar.dataset.asked;
       const before = bar.value;
       bar.value = String(Number(bar.value) + delta);
       post(name, Number(bar.value));
       return bar.value !== before;
     };
-    bar.addEventListener("input", () => post(name, Number(bar.value)));
-    // A page step is the bar's large step, as on the desktop, not a tenth of its range.
+    bar.addEventListener("input", () => {
+      delete bar.dataset.asked;
+      post(name, Number(bar.value));
+    });
+    // Keys move the bar only once the module has taken the new position, which then comes back
+    // with its text for a reader in the same turn: moved at once here, a reader would say the
+    // old text with the new position. Keys pressed before the answer build on the last one
+    // asked for. A page step is the bar's large step, as on the desktop, not a tenth of its
+    // range.
     bar.addEventListener("keydown", (event) => {
-      if (event.key !== "PageUp" && event.key !== "PageDown")
+      const base = Number(bar.dataset.asked ?? bar.value);
+      const keyed: Record<string, number> = {
+        ArrowLeft: base - 1, ArrowDown: base - 1, ArrowRight: base + 1, ArrowUp: base + 1,
+        Home: Number(bar.min), End: Number(bar.max),
+        PageUp: base + large(), PageDown: base - large(),
+      };
+      if (!(event.key in keyed))
         return;
       event.preventDefault();
-      step(event.key === "PageUp" ? large() : -large());
+      const position = Math.min(Math.max(keyed[event.key], Number(bar.min)), Number(bar.max));
+      bar.dataset.asked = String(position);
+      post(name, position);
     });
     // The thumb is dragged as the browser drags it; a press beside it pages instead of jumping
     // there (for a finger the browser takes the touch, not the pointer, as its cue to jump).
