@@ -4,7 +4,7 @@
 // streams are the desktop window's for the same events.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { AssertDesktopStream, Drag, Focused, Idle, OpenPage } from "./support.mjs";
+import { Drag, Focused, Idle, ThreeMorePumps, WithSimulation } from "./support.mjs";
 
 const Generous = { timeout: 240000, polling: 100 };
 
@@ -18,27 +18,9 @@ async function BusyStream(page, particles) {
   await page.waitForFunction((least) => velantor.stream().particles >= least, Generous, particles);
 }
 
-async function WithPage(browser, body) {
-  const opened = await OpenPage({ browser });
-  try {
-    await opened.page.click("#Button1"); // "Simulation"
-    await Idle(opened.page);
-    await body(opened.page);
-    await AssertDesktopStream(opened.page);
-    assert.deepEqual(opened.leaving, [], "requests that left the file");
-    assert.deepEqual(opened.errors, []);
-  } finally {
-    await opened.browser.close();
-  }
-}
-
-// The paused run gives way three times more: its pump has run and found nothing to do.
-const ThreeMorePumps = async (page) => page.waitForFunction(
-  (before) => velantor.updates() >= before + 3, Generous, await page.evaluate(() => velantor.updates()));
-
 for (const browser of ["chromium", "firefox"]) {
   test(`${browser}: the page draws while the full stream runs; Pause holds it, Neu ends it`, () =>
-    WithPage(browser, async (page) => {
+    WithSimulation(async (page) => {
       await BusyStream(page, 1000);
       const frames = await page.evaluate(() => velantor.framesShown());
       await page.waitForFunction((before) => velantor.framesShown() >= before + 10, Generous, frames);
@@ -50,12 +32,12 @@ for (const browser of ["chromium", "firefox"]) {
       assert.equal(await page.evaluate(() => velantor.idle()), false, "paused, the stream waits");
       await page.click("#Button10"); // "Neu"
       await Idle(page);
-    }));
+    }, browser));
 
   // Pressed by a reader's action, "Konstanten" leaves the focus where it was: on a setting, which
   // the panel covers, so the module moves it to the panel's button.
   test(`${browser}: Konstanten with a setting focused during the full stream moves the focus`, () =>
-    WithPage(browser, async (page) => {
+    WithSimulation(async (page) => {
       await BusyStream(page, 500);
       await page.focus("#ScrollBar1");
       await page.$eval("#Button11", (button) => button.click());
@@ -64,5 +46,5 @@ for (const browser of ["chromium", "firefox"]) {
       await page.click("#Button9");
       await page.click("#Button10");
       await Idle(page);
-    }));
+    }, browser));
 }

@@ -3,7 +3,7 @@
 // Each stream is compared with the desktop window's for the same events at the same points.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { AssertDesktopStream, CliSingle, Drag, Focused, Idle, OpenPage, Value } from "./support.mjs";
+import { CliSingle, Drag, Focused, Idle, ThreeMorePumps, Value, WithSimulation } from "./support.mjs";
 
 const Preset = CliSingle({ species: "proton", voltage: 100, frequency: 2000, speed: 120 });
 // What the page shows of a run, waited for rather than given a fixed time.
@@ -28,22 +28,8 @@ const ViewIsSchematic = (page) => page.evaluate(async () => {
   return shown.every((value, i) => value === picture[i]);
 });
 
-async function WithPage(body) {
-  const opened = await OpenPage();
-  try {
-    await opened.page.click("#Button1"); // "Simulation"
-    await Idle(opened.page);
-    await body(opened.page);
-    await AssertDesktopStream(opened.page);
-    assert.deepEqual(opened.leaving, [], "requests that left the file");
-    assert.deepEqual(opened.errors, []);
-  } finally {
-    await opened.browser.close();
-  }
-}
-
 test("a single start inside the bunch stream runs to its end, and the stream ends with it", () =>
-  WithPage(async (page) => {
+  WithSimulation(async (page) => {
     await page.click("#Button4");
     await StreamDrawn(page);
     assert.equal(await page.evaluate(() => velantor.idle()), false, "the bunch stream runs until stopped");
@@ -54,7 +40,7 @@ test("a single start inside the bunch stream runs to its end, and the stream end
   }));
 
 test("a single start while the bunch stream is paused runs to its result: the start clears Pause", () =>
-  WithPage(async (page) => {
+  WithSimulation(async (page) => {
     await page.click("#Button4");
     await page.click("#Button6"); // "Pause", handled in the stream's pump
     await page.waitForFunction(() => !document.getElementById("Button7").hidden, { timeout: 60000 });
@@ -66,7 +52,7 @@ test("a single start while the bunch stream is paused runs to its result: the st
   }));
 
 test("Pause holds a run and Weiter resumes it, the focus going from one to the other", () =>
-  WithPage(async (page) => {
+  WithSimulation(async (page) => {
     await Drag(page, "ScrollBar2", 2); // a long run
     await page.focus("#Button5");
     await page.keyboard.press("Enter");
@@ -76,9 +62,7 @@ test("Pause holds a run and Weiter resumes it, the focus going from one to the o
     await page.keyboard.press("Space"); // "Pause"
     await FocusOn(page, "Button7");
     assert.equal(await Visible(page, "Button6"), false);
-    // Paused, the run still gives way at every turn: three of them and it has not ended.
-    const turns = await page.evaluate(() => velantor.updates());
-    await Until(page, (before) => velantor.updates() >= before + 3, turns);
+    await ThreeMorePumps(page);
     assert.equal(await page.evaluate(() => velantor.idle()), false, "paused, the run waits");
     assert.equal((await Value(page, "Edit4")).trim(), "");
     await page.keyboard.press("Space"); // "Weiter"
@@ -89,7 +73,7 @@ test("Pause holds a run and Weiter resumes it, the focus going from one to the o
   }));
 
 test("Neu ends the bunch stream and empties the view", () =>
-  WithPage(async (page) => {
+  WithSimulation(async (page) => {
     await page.click("#Button4");
     await StreamDrawn(page);
     assert.equal(await ViewIsSchematic(page), false, "the stream is drawn");
@@ -99,7 +83,7 @@ test("Neu ends the bunch stream and empties the view", () =>
   }));
 
 test("Konstanten during a run leaves it running; INFO ends it and covers the window", () =>
-  WithPage(async (page) => {
+  WithSimulation(async (page) => {
     await page.click("#Button4");
     await page.click("#Button11");
     await Until(page, () => !document.getElementById("Panel6").hidden);
@@ -114,7 +98,7 @@ test("Konstanten during a run leaves it running; INFO ends it and covers the win
   }));
 
 test("Ende during a paused run ends the run and the program", () =>
-  WithPage(async (page) => {
+  WithSimulation(async (page) => {
     await page.click("#Button4");
     await page.click("#Button6");
     await page.click("#Button2");

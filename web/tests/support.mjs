@@ -126,6 +126,27 @@ export async function AssertDesktopStream(page) {
                "hook calls of the page against the desktop window's (x87)");
 }
 
+/// The page opened on the simulation for `body`, whose streams must then be the desktop
+/// window's, and which must have reached nothing outside the file nor thrown.
+export async function WithSimulation(body, browser = "chromium") {
+  const opened = await OpenPage({ browser });
+  try {
+    await opened.page.click("#Button1"); // "Simulation"
+    await Idle(opened.page);
+    await body(opened.page);
+    await AssertDesktopStream(opened.page);
+    assert.deepEqual(opened.leaving, [], "requests that left the file");
+    assert.deepEqual(opened.errors, []);
+  } finally {
+    await opened.browser.close();
+  }
+}
+
+/// A paused run gives way three times more: its pump has run and found nothing to do.
+export const ThreeMorePumps = async (page, timeout = 240000) => page.waitForFunction(
+  (before) => velantor.updates() >= before + 3, { timeout, polling: 100 },
+  await page.evaluate(() => velantor.updates()));
+
 /// velantor-cli's texts for one single run, with the page's decimal comma.
 export function CliSingle({ species, voltage, frequency, speed }) {
   const out = execFileSync(process.env.VELANTOR_CLI, [
