@@ -91,12 +91,18 @@ TUnit Whole(double low, double high, double step = 1) {
     return {low, high, 0, "", "", step};
 }
 
+// A choice's entries as the field shows them, in the table's order.
+template <class TEntry, size_t N> std::vector<std::string> ShownOf(const TEntry (&table)[N]) {
+    std::vector<std::string> shown;
+    for (const TEntry& entry : table)
+        shown.push_back(entry.Shown);
+    return shown;
+}
+
 enum class TFieldSet { All, SpeciesAndSpeed };
 
 void AddSettingFields(std::vector<TField>& fields, const std::string& prefix, TFieldSet set) {
-    std::vector<std::string> species;
-    for (const TSpeciesEntry& entry : kSpecies)
-        species.push_back(entry.Shown);
+    const std::vector<std::string> species = ShownOf(kSpecies);
     fields.push_back(Choice(prefix + "Species", "&Teilchenart:", "Teilchenart",
                             "Protonen, Deuteriumkerne oder Tritiumkerne", species));
     if (set == TFieldSet::All) {
@@ -158,9 +164,7 @@ std::vector<TPage> MakePages() {
     std::vector<TPage> pages;
 
     TPage curve{TPageKind::Curve, "Resonanzkurve", {}, kPlotFilters};
-    std::vector<std::string> over;
-    for (const TOver& entry : kOver)
-        over.push_back(entry.Shown);
+    const std::vector<std::string> over = ShownOf(kOver);
     curve.Fields.push_back(Choice("curveOver", "Verlauf &über:", "Verlauf über",
                                   "die Einstellung, über der die Endgeschwindigkeit aufgetragen "
                                   "wird",
@@ -199,9 +203,7 @@ std::vector<TPage> MakePages() {
     pages.push_back(animation);
 
     TPage beam{TPageKind::Beam, "Teilchenpakete", {}, kPlotFilters};
-    std::vector<std::string> pictures;
-    for (const TPicture& picture : kPictures)
-        pictures.push_back(picture.Shown);
+    const std::vector<std::string> pictures = ShownOf(kPictures);
     beam.Fields.push_back(Choice("beamPicture", "B&ild:", "Bild",
                                  "Durchlasskurve über der Frequenz, Energiespektrum am Ende, "
                                  "Längsphasenraum am letzten Spalt oder Energie entlang der "

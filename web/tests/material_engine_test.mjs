@@ -5,8 +5,8 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { OpenPage, TestDir } from "./support.mjs";
+import { describe, test } from "node:test";
+import { PageForSuite, TestDir } from "./support.mjs";
 
 // The runner in the page's language (German, as the page opens in the tests), in a folder of its
 // own: its output and the files it wrote there.
@@ -56,13 +56,7 @@ const Jobs = [
 
 for (const kind of ["chromium", "firefox"]) {
   describe(`the material's engine in ${kind}`, () => {
-    let opened;
-    before(async () => { opened = await OpenPage({ browser: kind }); });
-    after(async () => {
-      assert.deepEqual(opened.leaving, [], "requests that left the file");
-      assert.deepEqual(opened.errors, []);
-      await opened.browser.close();
-    });
+    const opened = PageForSuite(kind);
 
     for (const job of Jobs) {
       test(`${job.name}: the runner's output`, async () => {

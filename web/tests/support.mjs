@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { after, before } from "node:test";
 import { pathToFileURL } from "node:url";
 import { LaunchBrowser } from "../browser.mjs";
 
@@ -124,6 +125,19 @@ export async function AssertDesktopStream(page) {
   const calls = (digest) => digest.split(" ")[1];
   assert.equal(calls(stream), calls(DesktopStream(process.env.VELANTOR_DESKTOP_STREAM, events).digest),
                "hook calls of the page against the desktop window's (x87)");
+}
+
+/// One page in the browser `kind` for the tests of the suite that asks for it, opened before
+/// them; after them it must have reached nothing outside the file nor thrown.
+export function PageForSuite(kind) {
+  const opened = {};
+  before(async () => Object.assign(opened, await OpenPage({ browser: kind })));
+  after(async () => {
+    assert.deepEqual(opened.leaving, [], "requests that left the file");
+    assert.deepEqual(opened.errors, []);
+    await opened.browser.close();
+  });
+  return opened;
 }
 
 /// The page opened on the simulation for `body`, whose streams must then be the desktop

@@ -6,8 +6,8 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { OpenPage } from "./support.mjs";
+import { describe, test } from "node:test";
+import { PageForSuite } from "./support.mjs";
 
 const folder = mkdtempSync(join(tmpdir(), "velantor-worksheet-"));
 
@@ -33,13 +33,7 @@ const Sheets = [
 
 for (const kind of ["chromium", "firefox"]) {
   describe(`the worksheet in ${kind}`, () => {
-    let opened;
-    before(async () => { opened = await OpenPage({ browser: kind }); });
-    after(async () => {
-      assert.deepEqual(opened.leaving, [], "requests that left the file");
-      assert.deepEqual(opened.errors, []);
-      await opened.browser.close();
-    });
+    const opened = PageForSuite(kind);
 
     for (const sheet of Sheets) {
       test(`${sheet.name}: the runner's PDF`, async () => {
